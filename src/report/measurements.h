@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+// A report file that cannot be opened or read; what() names the path and the reason.
+class ReportFileError : public std::runtime_error {
+public:
+    ReportFileError(const std::string& path, const std::string& message)
+        : std::runtime_error(message), path_(path) {}
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The report file does not exist.
+class ReportFileNotFound : public ReportFileError {
+public:
+    using ReportFileError::ReportFileError;
+};
+
+// One device report: the profile header and the data-point table. Byte texts hold characters in
+// the system's ANSI code page (on Linux: the character set of the user's locale, normally UTF-8).
+struct measurements_t {
+    struct tbl_row_t {
+        std::int32_t id = 0;
+        std::vector<double> readings;  // one per sensor; position = sensor index
+        double humidity = 0.0;
+
+        tbl_row_t() = default;
+        tbl_row_t(std::int32_t id_, std::vector<double> readings_, double humidity_)
+            : id(id_), readings(std::move(readings_)), humidity(humidity_) {}
+    };
+
+    std::string date = "01/01/1970";
+    std::string time = "00:00:00";
+    std::string experiment_name;
+    std::string repeat_no;
+    std::int32_t baseline = 0;
+    std::int32_t absorb = 0;
+    std::int32_t pause = 0;
+    std::int32_t desorb = 0;
+    std::int32_t flush = 0;
+    std::int32_t wait = 0;
+    std::int32_t total_profile_time = 0;
+    std::int32_t points_per_second = 0;
+    std::int32_t points_stored = 0;
+    std::vector<tbl_row_t> tbl_rows;
+
+    // Parses a whole report (byte text) into a new record owned by the caller.
+    // Throws std::invalid_argument / std::out_of_range on malformed text (what() gives the line,
+    // the offending text and what was expected); no partly filled record escapes.
+    static std::unique_ptr<measurements_t> parse_results(std::string_view data);
+
+    // Appends one row per data-point line of `data` (which begins with its "Data Points" line).
+    void parse_table(std::string_view data);
+
+    // Copy of `str` without leading and trailing `ch`; std::out_of_range when `str` is empty or
+    // consists only of `ch`.
+    static std::string trim(std::string_view str, char ch);
+
+    // Cuts every row to the listed sensor indices, in list order; no list leaves the record as is.
+    // An index outside a row's readings is a std::out_of_range error, and the record is unchanged.
+    void apply_sensor_list(const std::optional<std::vector<std::int32_t>>& sensor_list);
+
+    // Console dump of the record to standard output.
+    void print() const;
+    void print_tbl_row_ts() const;
+};
+
+// One series per sensor: series j holds reading j of every row, in row order. The sensor count
+// is that of the first row; a shorter later row is a std::invalid_argument error.
+std::vector<std::vector<double>> transpose_sensor_values(const std::vector<measurements_t::tbl_row_t>& matrix);
+
+// Reads a report file into a new record owned by the caller. File errors: ReportFileNotFound
+// (missing file) or ReportFileError (other), both std::runtime_error; parse errors as above.
+std::unique_ptr<measurements_t> openReport(const std::string& reportFilePath);
+
+// Converts display text (UTF-8) to byte text in the system's ANSI code page: characters the code
+// page cannot represent become "?", and the result ends at the first NUL.
+void MarshalString(std::string_view s, std::string& os);
+
+// Time between two data points in seconds: 1 / points_per_second, or 1 when that is not > 0.
+double timeStep(const measurements_t& report);
+
+}  // namespace orvane

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "table/RegionalFormat.h"
+
+using orvane::RegionalFormat;
+
+namespace {
+
+struct ParseCase {
+    const char* text;
+    bool comma;  // decimal-comma settings, else decimal point
+    std::optional<double> expected;
+};
+
+class ParseDouble : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseDouble, FollowsTheRegionalRules) {
+    const auto& c = GetParam();
+    RegionalFormat f = c.comma ? RegionalFormat::decimalComma() : RegionalFormat::invariant();
+    auto got = f.parseDouble(c.text);
+    ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
+    if (got) {
+        EXPECT_DOUBLE_EQ(*got, *c.expected) << c.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseDouble,
+    ::testing::Values(ParseCase{"1,0", true, 1.0}, ParseCase{"1,0", false, 10.0},
+                      ParseCase{"0,01", true, 0.01}, ParseCase{"0,01", false, 1.0},
+                      ParseCase{"0,5", false, 5.0}, ParseCase{"0.5", false, 0.5},
+                      ParseCase{"  -2,5e3 ", true, -2500.0}, ParseCase{"+7", true, 7.0},
+                      ParseCase{"1.234,5", true, 1234.5}, ParseCase{"1,2,3.5", false, 123.5},
+                      ParseCase{"abc", true, std::nullopt}, ParseCase{"", true, std::nullopt},
+                      ParseCase{"  ", false, std::nullopt}, ParseCase{"1e", false, std::nullopt},
+                      ParseCase{"1x", false, std::nullopt}, ParseCase{",5", false, std::nullopt},
+                      ParseCase{"1e400", false, std::nullopt}, ParseCase{"1e-400", false, 0.0},
+                      ParseCase{"Infinity", false, std::numeric_limits<double>::infinity()},
+                      ParseCase{"-Infinity", true, -std::numeric_limits<double>::infinity()},
+                      ParseCase{".5", false, 0.5}, ParseCase{"5.", false, 5.0}));
+
+TEST(ParseDoubleSymbols, NaNIsTheWholeText) {
+    RegionalFormat f;
+    auto v = f.parseDouble(" NaN ");
+    ASSERT_TRUE(v.has_value());
+    EXPECT_TRUE(std::isnan(*v));
+    EXPECT_FALSE(f.parseDouble("NaN1").has_value());
+}
+
+TEST(ParseInt32, AcceptsSignAndSpaceOnly) {
+    RegionalFormat f = RegionalFormat::decimalComma();
+    EXPECT_EQ(f.parseInt32("5"), 5);
+    EXPECT_EQ(f.parseInt32(" -3 "), -3);
+    EXPECT_EQ(f.parseInt32("+0"), 0);
+    EXPECT_EQ(f.parseInt32("2147483647"), 2147483647);
+    EXPECT_FALSE(f.parseInt32("2147483648").has_value());
+    EXPECT_FALSE(f.parseInt32("2,5").has_value());
+    EXPECT_FALSE(f.parseInt32("2.5").has_value());
+    EXPECT_FALSE(f.parseInt32("1.000").has_value());
+    EXPECT_FALSE(f.parseInt32("").has_value());
+    EXPECT_FALSE(f.parseInt32("-").has_value());
+}
+
+TEST(FormatNumber, UsesTheRegionalSeparatorAndSymbols) {
+    RegionalFormat comma = RegionalFormat::decimalComma();
+    EXPECT_EQ(comma.formatNumber(45.2), "45,2");
+    EXPECT_EQ(comma.formatNumber(0.25), "0,25");
+    EXPECT_EQ(comma.formatNumber(1e-5), "1E-05");
+    EXPECT_EQ(comma.formatNumber(-1.5), "-1,5");
+    comma.nanSymbol = "n. def.";
+    EXPECT_EQ(comma.formatNumber(std::numeric_limits<double>::quiet_NaN()), "n. def.");
+    EXPECT_EQ(RegionalFormat::invariant().formatNumber(45.2), "45.2");
+    EXPECT_EQ(comma.decimalText("0.01"), "0,01");
+    EXPECT_EQ(RegionalFormat::invariant().decimalText("1.0"), "1.0");
+}
+
+}  // namespace
