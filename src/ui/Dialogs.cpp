@@ -1,0 +1,79 @@
+#include "Dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace orvane::ui {
+
+QString qtFilterFromPairs(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList names;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) names << parts[i];
+    return names.join(";;");
+}
+
+QString QtDialogs::openFile(QWidget* parent, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), qtFilterFromPairs(filter));
+}
+
+QStringList QtDialogs::openFiles(QWidget* parent, const QString& filter) {
+    return QFileDialog::getOpenFileNames(parent, QString(), QString(), qtFilterFromPairs(filter));
+}
+
+QString QtDialogs::saveFile(QWidget* parent, const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), qtFilterFromPairs(filter));
+}
+
+QString QtDialogs::chooseFolder(QWidget* parent) {
+    return QFileDialog::getExistingDirectory(parent);
+}
+
+void QtDialogs::message(QWidget* parent, const QString& text, const QString& caption, Icon icon) {
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    switch (icon) {
+        case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    box.exec();
+}
+
+QString ScriptedDialogs::openFile(QWidget*, const QString& filter) {
+    filtersAsked.push_back(filter);
+    if (fileAnswers.empty()) return {};
+    QStringList answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer.isEmpty() ? QString() : answer.front();
+}
+
+QStringList ScriptedDialogs::openFiles(QWidget*, const QString& filter) {
+    filtersAsked.push_back(filter);
+    if (fileAnswers.empty()) return {};
+    QStringList answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedDialogs::saveFile(QWidget*, const QString& filter) {
+    filtersAsked.push_back(filter);
+    if (saveAnswers.empty()) return {};
+    QString answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedDialogs::chooseFolder(QWidget*) {
+    if (folderAnswers.empty()) return {};
+    QString answer = folderAnswers.front();
+    folderAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::message(QWidget*, const QString& text, const QString& caption, Icon icon) {
+    messages.push_back({text, caption, icon});
+}
+
+}  // namespace orvane::ui

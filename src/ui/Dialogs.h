@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace orvane::ui {
+
+// Every file, folder and message dialog of the windows goes through this interface, so that
+// tests can answer the dialogs and read the messages that were shown.
+class Dialogs {
+public:
+    enum class Icon { Error, Warning, Information };
+
+    virtual ~Dialogs() = default;
+
+    // Filters are written "Text report (*.txt)|*.txt|Any file (*.*)|*.*". An empty result means
+    // the user cancelled.
+    virtual QString openFile(QWidget* parent, const QString& filter) = 0;
+    virtual QStringList openFiles(QWidget* parent, const QString& filter) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& filter) = 0;
+    virtual QString chooseFolder(QWidget* parent) = 0;
+    // A message box with one OK button.
+    virtual void message(QWidget* parent, const QString& text, const QString& caption,
+                         Icon icon) = 0;
+
+    // The "Error" box of the windows: caption "Error", an OK button and the error icon.
+    void error(QWidget* parent, const QString& text) { message(parent, text, "Error", Icon::Error); }
+};
+
+// The real dialogs of the platform.
+class QtDialogs : public Dialogs {
+public:
+    QString openFile(QWidget* parent, const QString& filter) override;
+    QStringList openFiles(QWidget* parent, const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& filter) override;
+    QString chooseFolder(QWidget* parent) override;
+    void message(QWidget* parent, const QString& text, const QString& caption, Icon icon) override;
+};
+
+// For tests: answers come from queues (an empty queue answers "cancel"), and every message
+// shown is recorded.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Message {
+        QString text;
+        QString caption;
+        Icon icon;
+    };
+
+    std::deque<QStringList> fileAnswers;    // openFile takes the first entry of each answer
+    std::deque<QString> saveAnswers;
+    std::deque<QString> folderAnswers;
+    std::vector<Message> messages;
+    std::vector<QString> filtersAsked;      // the filter of every file dialog, in order
+
+    QString openFile(QWidget* parent, const QString& filter) override;
+    QStringList openFiles(QWidget* parent, const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& filter) override;
+    QString chooseFolder(QWidget* parent) override;
+    void message(QWidget* parent, const QString& text, const QString& caption, Icon icon) override;
+};
+
+// Turns "Name (*.a)|*.a|Other (*.*)|*.*" into the filter list of a Qt file dialog.
+QString qtFilterFromPairs(const QString& filter);
+
+}  // namespace orvane::ui
