@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   libxlsxwriter-dev zlib1g-dev libcli11-dev
   python3 python3-openpyxl
-  locales xvfb xauth
+  locales xvfb xauth time
   clang libclang-rt-14-dev
 )
 
