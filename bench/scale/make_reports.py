@@ -28,7 +28,7 @@ def header(name, points, rate=2):
 
 
 def caption(sensors):
-    return "Data Points\t" + "\t".join(f"S{i + 1}" for i in range(sensors)) + "\tHumidity\n"
+    return "Data Points\t" + "\t".join(f"S{i + 1}" for i in range(sensors)) + "\n"
 
 
 def block(rng, sensors, points):

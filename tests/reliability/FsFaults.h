@@ -1,0 +1,72 @@
+#pragma once
+
+// Helpers that put a file system into a faulty state for one test: a scratch folder, a tiny
+// tmpfs that fills up, a read-only mount, a folder the caller may not write to. Everything made
+// here is undone by the destructors, also when the test fails half-way.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvane::reliability {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+// A tmpfs of `kib` KiB mounted on a new folder (root only), unmounted and removed afterwards.
+// `readOnly` mounts it read-only. ok() is false, with why() saying why, where mounting is
+// impossible.
+class ScopedTmpfs {
+  public:
+    explicit ScopedTmpfs(unsigned kib, bool readOnly = false);
+    ~ScopedTmpfs();
+    ScopedTmpfs(const ScopedTmpfs&) = delete;
+    ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
+    bool ok() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    const std::string& path() const { return dir_.path(); }
+    std::string operator/(const std::string& name) const { return dir_ / name; }
+    // Remounts read-write or read-only in place (files already there stay).
+    bool remount(bool readOnly);
+
+  private:
+    TempDir dir_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// Fills the file system holding `dir` until a write fails with ENOSPC; returns the filler's path.
+std::string fillUp(const std::string& dir);
+
+// Every regular file below `dir` with its bytes: a snapshot to compare before and after a fault.
+std::map<std::string, std::string> snapshot(const std::string& dir);
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+// Runs `body` in a child process that has given up root for an unprivileged user (nobody), so
+// that file modes apply as they do for a user; without root the body runs in a child unchanged.
+// Returns the body's text result (what it wrote to the pipe), or an "error: ..." text.
+std::string runUnprivileged(const std::function<std::string()>& body);
+
+// Result of running a program: exit code (or 128 + signal), standard output and standard error.
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+RunResult runProgram(const std::vector<std::string>& argv);
+
+}  // namespace orvane::reliability
