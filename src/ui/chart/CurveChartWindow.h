@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+#include "plot/CurveSet.h"
+#include "ui/Dialogs.h"
+
+class QChart;
+class QLineSeries;
+class QPushButton;
+class QValueAxis;
+
+namespace orvane::ui {
+
+class CurveChartView;
+class PhaseBandItems;
+
+// Window with one line per curve over time in seconds, phase bands behind the curves, a legend
+// whose markers hide and show a curve, zoom (mouse wheel, rubber band; double click resets),
+// panning (right or middle button drag, arrow keys) and a "Save image" button writing PNG.
+// Curves are decimated to the pixels of the plot area and decimated again whenever the visible
+// time range or the plot width changes.
+class CurveChartWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    // The filter of the "Save image" file dialog.
+    static inline const QString imageFilter = QStringLiteral("PNG image (*.png)|*.png");
+
+    explicit CurveChartWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~CurveChartWindow() override;
+
+    // Replaces what the window shows and resets the zoom to the whole record.
+    void setCurves(plot::CurveSet curves);
+
+    // Writes the chart as it is shown as a PNG file. On failure returns false and, when `error`
+    // is given, sets it to a message for the user.
+    bool saveImage(const QString& path, QString* error = nullptr);
+
+    // Shows the whole record again: all data points, the values of the shown curves.
+    void resetZoom();
+
+    // Shows or hides curve `index` (as clicking its legend marker does).
+    void setCurveVisible(int index, bool visible);
+
+    // For tests and the screenshot program.
+    QChart* chart() const;
+    QWidget* chartView() const;
+    QPushButton* saveImageButton() const { return saveImageBtn_; }
+    const std::vector<QLineSeries*>& curveSeries() const { return series_; }
+    QStringList curveNames() const;
+    QStringList visibleCurveNames() const;
+    struct BandView {
+        QString name;
+        double startSeconds;
+        double endSeconds;
+    };
+    std::vector<BandView> bands() const;
+    QValueAxis* timeAxis() const { return axisX_; }
+    QValueAxis* valueAxis() const { return axisY_; }
+
+    // Renders the chart of a built-in example report (eight sensors over the six phases) into a
+    // PNG file of the given size. Needs a QApplication.
+    static bool renderExampleChart(const QString& path, int width = 1000, int height = 600,
+                                   QString* error = nullptr);
+    // The example report that renderExampleChart draws.
+    static measurements_t exampleReport();
+
+  private:
+    void saveImageBtn_Click();
+    void legendMarker_Clicked();
+    void redecimate();
+    void decimateSeries(std::size_t index);
+    void updateTicks(QValueAxis* axis);
+    void fitValueAxis();
+    double fullTimeEnd() const;
+
+    Dialogs& dialogs_;
+    plot::CurveSet curves_;
+    CurveChartView* view_ = nullptr;
+    QPushButton* saveImageBtn_ = nullptr;
+    QValueAxis* axisX_ = nullptr;
+    QValueAxis* axisY_ = nullptr;
+    std::vector<QLineSeries*> series_;
+    std::vector<std::pair<double, double>> ranges_;  // finite min and max of each curve
+    PhaseBandItems* bandItems_ = nullptr;
+    bool updating_ = false;
+};
+
+}  // namespace orvane::ui
