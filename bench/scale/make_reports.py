@@ -2,7 +2,8 @@
 """Writes device reports for the scale runs, fast and reproducibly.
 
   make_reports.py many DIR COUNT [--sensors S] [--points P]   COUNT reports DIR/report-NNNN.txt
-  make_reports.py big FILE MEGABYTES [--sensors S]            one report of about that size
+  make_reports.py big FILE MEGABYTES [--sensors S] [--max-points P]
+                                                              one report of about that size
 
 Readings follow a smooth absorb/desorb curve with a little noise; every report of a run differs
 (its seed is its number), so a mix-up between files shows up in their outputs.
@@ -67,11 +68,12 @@ def big(args):
         f.write(caption(args.sensors))
         written = f.tell()
         i = 0
-        while written < target:
-            chunk = "".join(f"{i + k + 1}\t{r}\n" for k, r in enumerate(rows))
+        while written < target and i < args.max_points:
+            take = rows[: args.max_points - i]
+            chunk = "".join(f"{i + k + 1}\t{r}\n" for k, r in enumerate(take))
             f.write(chunk)
             written += len(chunk)
-            i += len(rows)
+            i += len(take)
         f.write("End of iteration.\n")
     print(f"{args.file}: {i} data points, {os.path.getsize(args.file)} bytes")
 
@@ -88,6 +90,7 @@ def main():
     b.add_argument("file")
     b.add_argument("megabytes", type=int)
     b.add_argument("--sensors", type=int, default=16)
+    b.add_argument("--max-points", type=int, default=2**62, help="stop at this many data points")
     args = p.parse_args()
     many(args) if args.cmd == "many" else big(args)
 
