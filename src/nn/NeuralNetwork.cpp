@@ -1,0 +1,304 @@
+#include "nn/NeuralNetwork.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+namespace orvane {
+
+namespace {
+
+constexpr double kMomentum = 0.9;
+
+std::string countText(std::uint64_t n) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, n);
+    return std::string(buf, res.ptr);
+}
+
+std::string plural(std::size_t n, const char* one, const char* many) {
+    return countText(n) + " " + (n == 1 ? one : many);
+}
+
+// Describes the rows of a sample: "60 data points of 4 readings", or where they differ.
+std::string describeRows(const std::vector<std::vector<double>>& rows) {
+    std::string text = plural(rows.size(), "data point", "data points");
+    if (rows.empty()) return text;
+    const std::size_t width = rows.front().size();
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r].size() != width) {
+            return text + " whose readings differ in number (data point 1 has " + countText(width) +
+                   ", data point " + countText(r + 1) + " has " + countText(rows[r].size()) + ")";
+        }
+    }
+    return text + " of " + plural(width, "reading", "readings");
+}
+
+}  // namespace
+
+NeuralNetwork::NeuralNetwork(std::uint64_t num_sensors, std::uint64_t num_measurements,
+                             std::uint64_t hidden_layer_size)
+    : input_layer(static_cast<std::size_t>(num_sensors),
+                  Perceptron(num_measurements, Perceptron::Initialization::Xavier)),
+      hidden_layer(static_cast<std::size_t>(hidden_layer_size),
+                   Perceptron(num_sensors, Perceptron::Initialization::Xavier)),
+      output_neuron(hidden_layer_size, Perceptron::Initialization::Xavier),
+      norm_means(static_cast<std::size_t>(num_sensors), 0.0),
+      norm_stddevs(static_cast<std::size_t>(num_sensors), 0.0),
+      num_measurements_(static_cast<std::size_t>(num_measurements)),
+      velocity_(zero_gradient()) {}
+
+WeightsShape NeuralNetwork::shape() const {
+    return {num_sensors(), num_measurements(), hidden_layer_size()};
+}
+
+NeuralNetwork::Gradient NeuralNetwork::zero_gradient() const {
+    Gradient g;
+    g.input.assign(input_layer.size(), std::vector<double>(num_measurements_ + 1, 0.0));
+    g.hidden.assign(hidden_layer.size(), std::vector<double>(input_layer.size() + 1, 0.0));
+    g.output.assign(hidden_layer.size() + 1, 0.0);
+    return g;
+}
+
+std::optional<std::string> NeuralNetwork::shape_mismatch(const NNReport& report) const {
+    bool fits = report.rows.size() == num_measurements_;
+    for (std::size_t r = 0; fits && r < report.rows.size(); ++r) {
+        fits = report.rows[r].size() == input_layer.size();
+    }
+    if (fits) return std::nullopt;
+    return "the network takes " + plural(num_measurements_, "data point", "data points") + " of " +
+           plural(input_layer.size(), "sensor reading", "sensor readings") + ", the sample has " +
+           describeRows(report.rows);
+}
+
+void NeuralNetwork::check_sample(const NNReport& report) const {
+    if (auto problem = shape_mismatch(report)) throw std::invalid_argument(*problem);
+}
+
+void NeuralNetwork::forward(const NNReport& report, Activations& act) const {
+    const std::size_t S = input_layer.size();
+    const std::size_t H = hidden_layer.size();
+    act.a.resize(S);
+    act.h.resize(H);
+
+    // Input neuron i reads column i; walking the rows in order keeps the sample's memory access
+    // sequential.
+    for (std::size_t i = 0; i < S; ++i) act.a[i] = input_layer[i].weights[num_measurements_];
+    for (std::size_t r = 0; r < num_measurements_; ++r) {
+        const double* row = report.rows[r].data();
+        for (std::size_t i = 0; i < S; ++i) act.a[i] += input_layer[i].weights[r] * row[i];
+    }
+    for (std::size_t i = 0; i < S; ++i) act.a[i] = Perceptron::sigmoid(act.a[i]);
+
+    for (std::size_t j = 0; j < H; ++j) {
+        const std::vector<double>& w = hidden_layer[j].weights;
+        double s = w[S];
+        for (std::size_t i = 0; i < S; ++i) s += w[i] * act.a[i];
+        act.h[j] = Perceptron::sigmoid(s);
+    }
+
+    const std::vector<double>& w = output_neuron.weights;
+    double s = w[H];
+    for (std::size_t j = 0; j < H; ++j) s += w[j] * act.h[j];
+    act.y = Perceptron::sigmoid(s);
+}
+
+void NeuralNetwork::backward(const NNReport& report, Activations& act, Gradient& grad) const {
+    const std::size_t S = input_layer.size();
+    const std::size_t H = hidden_layer.size();
+    const std::size_t M = num_measurements_;
+
+    // For the cross-entropy loss of a sigmoid output, dLoss/dz at the output is y - L.
+    const double d_out = act.y - static_cast<double>(report.label);
+    for (std::size_t j = 0; j < H; ++j) grad.output[j] = d_out * act.h[j];
+    grad.output[H] = d_out;
+
+    std::vector<double>& d_input = act.d_input;
+    d_input.assign(S, 0.0);
+    for (std::size_t j = 0; j < H; ++j) {
+        const double d_j = d_out * output_neuron.weights[j] * act.h[j] * (1.0 - act.h[j]);
+        const std::vector<double>& w = hidden_layer[j].weights;
+        std::vector<double>& g = grad.hidden[j];
+        for (std::size_t i = 0; i < S; ++i) {
+            g[i] = d_j * act.a[i];
+            d_input[i] += d_j * w[i];
+        }
+        g[S] = d_j;
+    }
+    for (std::size_t i = 0; i < S; ++i) {
+        d_input[i] *= act.a[i] * (1.0 - act.a[i]);
+        grad.input[i][M] = d_input[i];
+    }
+    for (std::size_t r = 0; r < M; ++r) {
+        const double* row = report.rows[r].data();
+        for (std::size_t i = 0; i < S; ++i) grad.input[i][r] = d_input[i] * row[i];
+    }
+}
+
+double NeuralNetwork::predict(const NNReport& report) const {
+    check_sample(report);
+    Activations act;
+    forward(report, act);
+    return act.y;
+}
+
+double NeuralNetwork::loss(const NNReport& report) const {
+    const double y = predict(report);
+    const double L = static_cast<double>(report.label);
+    return -(L * std::log(y) + (1.0 - L) * std::log(1.0 - y));
+}
+
+NeuralNetwork::Gradient NeuralNetwork::loss_gradient(const NNReport& report) const {
+    check_sample(report);
+    Activations act;
+    forward(report, act);
+    Gradient grad = zero_gradient();
+    backward(report, act, grad);
+    return grad;
+}
+
+namespace {
+
+void step(std::vector<double>& w, std::vector<double>& v, const std::vector<double>& g,
+          double rate) {
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        v[k] = kMomentum * v[k] - rate * g[k];
+        w[k] += v[k];
+    }
+}
+
+}  // namespace
+
+void NeuralNetwork::train(const std::vector<NNReport>& data, double learning_rate,
+                          std::uint64_t epochs) {
+    if (epochs == 0) return;
+    for (std::size_t s = 0; s < data.size(); ++s) {
+        if (auto problem = shape_mismatch(data[s])) {
+            throw std::invalid_argument("training sample " + countText(s + 1) + ": " + *problem);
+        }
+    }
+
+    Activations act;
+    Gradient grad = zero_gradient();
+    for (std::uint64_t e = 0; e < epochs; ++e) {
+        if (learning_rate != 0.0) {
+            for (const NNReport& sample : data) {
+                forward(sample, act);
+                backward(sample, act, grad);
+                for (std::size_t i = 0; i < input_layer.size(); ++i) {
+                    step(input_layer[i].weights, velocity_.input[i], grad.input[i], learning_rate);
+                }
+                for (std::size_t j = 0; j < hidden_layer.size(); ++j) {
+                    step(hidden_layer[j].weights, velocity_.hidden[j], grad.hidden[j],
+                         learning_rate);
+                }
+                step(output_neuron.weights, velocity_.output, grad.output, learning_rate);
+            }
+        }
+        std::cout << "Epoch " << countText(e + 1) << "/" << countText(epochs) << " completed"
+                  << std::endl;
+    }
+}
+
+void NeuralNetwork::compute_normalization_values(const std::vector<NNReport>& data) {
+    if (data.empty() || data.front().rows.empty()) {
+        throw std::invalid_argument(
+            "the normalisation needs a first sample with at least one data point");
+    }
+    const std::size_t R = data.front().rows.size();
+    const std::size_t C = data.front().rows.front().size();
+    for (std::size_t s = 0; s < data.size(); ++s) {
+        const auto& rows = data[s].rows;
+        bool same = rows.size() == R;
+        for (std::size_t r = 0; same && r < R; ++r) same = rows[r].size() == C;
+        if (!same) {
+            throw std::invalid_argument("sample " + countText(s + 1) + " has " +
+                                        describeRows(rows) + ", the first sample has " +
+                                        describeRows(data.front().rows));
+        }
+    }
+
+    std::vector<double> means(C), stddevs(C);
+    std::vector<double> pooled(R * data.size());
+    for (std::size_t c = 0; c < C; ++c) {
+        std::size_t k = 0;
+        for (std::size_t r = 0; r < R; ++r) {
+            for (const NNReport& sample : data) pooled[k++] = sample.rows[r][c];
+        }
+        means[c] = mean(pooled);
+        stddevs[c] = stddev(pooled, means[c]);
+    }
+    norm_means = std::move(means);
+    norm_stddevs = std::move(stddevs);
+}
+
+double NeuralNetwork::mean(const std::vector<double>& data) {
+    double sum = 0.0;
+    for (double x : data) sum += x;
+    return sum / static_cast<double>(data.size());
+}
+
+double NeuralNetwork::stddev(const std::vector<double>& data, double mean) {
+    double sum = 0.0;
+    for (double x : data) sum += (x - mean) * (x - mean);
+    return std::sqrt(sum / static_cast<double>(data.size()));
+}
+
+namespace {
+
+// Why `rows` cannot be normalised with `stored` pairs of values, or nothing.
+std::optional<std::string> normalizeProblem(const std::vector<std::vector<double>>& rows,
+                                            std::size_t stored) {
+    if (rows.empty()) return std::nullopt;
+    const std::size_t width = rows.front().size();
+    for (const auto& row : rows) {
+        if (row.size() != width) return "the sample has " + describeRows(rows);
+    }
+    if (width > stored) {
+        return "the network holds normalisation values for " + plural(stored, "sensor", "sensors") +
+               ", the sample has " + plural(width, "reading", "readings") + " per data point";
+    }
+    return std::nullopt;
+}
+
+void normalizeRows(std::vector<std::vector<double>>& rows, const std::vector<double>& means,
+                   const std::vector<double>& stddevs) {
+    for (auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) row[c] = (row[c] - means[c]) / stddevs[c];
+    }
+}
+
+}  // namespace
+
+void NeuralNetwork::normalize_data(std::vector<NNReport>& data) const {
+    if (data.empty()) return;
+    const std::size_t stored = std::min(norm_means.size(), norm_stddevs.size());
+    const auto& first = data.front().rows;
+    for (std::size_t s = 0; s < data.size(); ++s) {
+        const auto& rows = data[s].rows;
+        bool same = rows.size() == first.size();
+        for (std::size_t r = 0; same && r < rows.size(); ++r) {
+            same = rows[r].size() == first[r].size();
+        }
+        if (!same) {
+            throw std::invalid_argument("sample " + countText(s + 1) + " has " +
+                                        describeRows(rows) + ", the first sample has " +
+                                        describeRows(first));
+        }
+    }
+    if (auto problem = normalizeProblem(first, stored)) throw std::invalid_argument(*problem);
+    for (NNReport& sample : data) normalizeRows(sample.rows, norm_means, norm_stddevs);
+}
+
+void NeuralNetwork::normalize_data(NNReport& report) const {
+    const std::size_t stored = std::min(norm_means.size(), norm_stddevs.size());
+    if (auto problem = normalizeProblem(report.rows, stored)) {
+        throw std::invalid_argument(*problem);
+    }
+    normalizeRows(report.rows, norm_means, norm_stddevs);
+}
+
+}  // namespace orvane

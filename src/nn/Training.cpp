@@ -1,0 +1,213 @@
+#include "nn/Training.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <iostream>
+#include <string>
+
+namespace orvane {
+
+namespace {
+
+std::string countText(std::size_t n) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, n);
+    return std::string(buf, res.ptr);
+}
+
+std::string plural(std::size_t n, const char* one, const char* many) {
+    return countText(n) + " " + (n == 1 ? one : many);
+}
+
+std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+
+}  // namespace
+
+std::optional<TrainingSet> readTrainingSet(
+    const std::vector<std::string>& positive_paths, const std::vector<std::string>& negative_paths,
+    const std::optional<std::vector<std::int32_t>>& sensor_list, const FileDone& file_done,
+    const ReportReader& reader) {
+    if (sensor_list && sensor_list->empty()) {
+        throw TrainingSetError("No sensor is selected: tick at least one sensor to train.");
+    }
+    if (positive_paths.empty() && negative_paths.empty()) {
+        throw TrainingSetError("There are no training reports.");
+    }
+
+    TrainingSet set;
+    set.positive_count = positive_paths.size();
+    set.samples.reserve(positive_paths.size() + negative_paths.size());
+    std::string first_path;
+    for (const auto* paths : {&positive_paths, &negative_paths}) {
+        const std::int32_t label = paths == &positive_paths ? 1 : 0;
+        for (const std::string& path : *paths) {
+            std::unique_ptr<measurements_t> record;
+            try {
+                record = reader(path);
+                if (!record) throw std::runtime_error("no report was read");
+                record->apply_sensor_list(sensor_list);
+            } catch (const std::exception& e) {
+                throw TrainingSetError("Could not read the training report " + quoted(path) + ": " +
+                                       e.what());
+            }
+            NNReport sample(label, *record);
+            record.reset();
+
+            if (set.samples.empty()) {
+                if (sample.rows.empty()) {
+                    throw TrainingSetError("The first training report " + quoted(path) +
+                                           " has no data points, so no network can be sized "
+                                           "from it.");
+                }
+                if (sample.rows.front().empty()) {
+                    throw TrainingSetError("The training report " + quoted(path) +
+                                           " has no sensor readings to train on.");
+                }
+                first_path = path;
+            }
+            const auto& first = set.samples.empty() ? sample.rows : set.samples.front().rows;
+            if (sample.rows.size() != first.size()) {
+                throw TrainingSetError("The training report " + quoted(path) + " has " +
+                                       plural(sample.rows.size(), "data point", "data points") +
+                                       ", the first report " + quoted(first_path) + " has " +
+                                       countText(first.size()) +
+                                       ": all training reports must have the same number "
+                                       "of data points.");
+            }
+            const std::size_t width = first.front().size();
+            for (std::size_t r = 0; r < sample.rows.size(); ++r) {
+                if (sample.rows[r].size() != width) {
+                    throw TrainingSetError(
+                        "The training report " + quoted(path) + " has " +
+                        plural(sample.rows[r].size(), "reading", "readings") + " at data point " +
+                        countText(r + 1) + ", the first report " + quoted(first_path) + " has " +
+                        countText(width) + ": all training reports must have the same sensors.");
+                }
+            }
+            set.samples.push_back(std::move(sample));
+            if (file_done && !file_done()) return std::nullopt;
+        }
+    }
+
+    const std::size_t width = set.samples.front().rows.front().size();
+    if (sensor_list) {
+        set.sensors = *sensor_list;
+    } else {
+        for (std::size_t c = 0; c < width; ++c) set.sensors.push_back(static_cast<std::int32_t>(c));
+    }
+    if (auto problem = findConstantSensor(set.samples, set.sensors)) {
+        throw TrainingSetError(*problem);
+    }
+    return set;
+}
+
+std::optional<std::string> findConstantSensor(const std::vector<NNReport>& samples,
+                                              const std::vector<std::int32_t>& sensors) {
+    if (samples.empty() || samples.front().rows.empty()) return std::nullopt;
+    const std::size_t width = samples.front().rows.front().size();
+    for (std::size_t c = 0; c < width; ++c) {
+        const double first = samples.front().rows.front()[c];
+        bool constant = true;
+        for (const NNReport& sample : samples) {
+            for (const auto& row : sample.rows) {
+                // A NaN reading never compares equal, so a column holding one is not constant.
+                if (c >= row.size() || !(row[c] == first)) {
+                    constant = false;
+                    break;
+                }
+            }
+            if (!constant) break;
+        }
+        if (constant) {
+            const std::string name = c < sensors.size()
+                                         ? "Sensor-" + std::to_string(sensors[c])
+                                         : "The sensor in column " + countText(c + 1);
+            return name +
+                   " has the same reading at every data point of every training report, "
+                   "so the network cannot tell the reports apart by it: untick it to train.";
+        }
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<NeuralNetwork> buildAndNormalize(std::vector<NNReport>& samples) {
+    if (samples.empty() || samples.front().rows.empty()) {
+        throw std::invalid_argument("a network is sized from a first sample with data points");
+    }
+    std::cout << countText(samples.size()) << std::flush;
+    auto network = std::make_unique<NeuralNetwork>(samples.front().rows.front().size(),
+                                                   samples.front().rows.size(), kHiddenLayerSize);
+    network->compute_normalization_values(samples);
+    network->normalize_data(samples);
+    return network;
+}
+
+bool trainEpochs(NeuralNetwork& network, const std::vector<NNReport>& samples, double learning_rate,
+                 std::uint64_t epochs, const std::function<bool()>& epoch_done) {
+    for (std::uint64_t e = 0; e < epochs; ++e) {
+        network.train(samples, learning_rate, 1);
+        if (epoch_done && !epoch_done()) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> checkSampleShape(const NeuralNetwork& network, const NNReport& sample) {
+    const std::size_t width = sample.rows.empty() ? 0 : sample.rows.front().size();
+    bool fits = sample.rows.size() == network.num_measurements() && width == network.num_sensors();
+    for (const auto& row : sample.rows) fits = fits && row.size() == width;
+    if (!fits) {
+        return "The network was trained on reports with " +
+               plural(network.num_measurements(), "data point", "data points") + " and " +
+               plural(network.num_sensors(), "selected sensor", "selected sensors") +
+               "; this report has " + plural(sample.rows.size(), "data point", "data points") +
+               " and " + plural(width, "selected sensor", "selected sensors") + ".";
+    }
+    const std::size_t stored = std::min(network.norm_means.size(), network.norm_stddevs.size());
+    if (width > stored) {
+        return "The network holds normalisation values for " + plural(stored, "sensor", "sensors") +
+               "; this report has " + plural(width, "selected sensor", "selected sensors") + ".";
+    }
+    return std::nullopt;
+}
+
+Classification classifyReport(const NeuralNetwork& network, const measurements_t& report,
+                              const std::optional<std::vector<std::int32_t>>& sensor_list) {
+    Classification result;
+    measurements_t copy(report);
+    try {
+        copy.apply_sensor_list(sensor_list);
+    } catch (const std::exception& e) {
+        result.error =
+            std::string("The sensor selection does not fit this report: ") + e.what() + ".";
+        return result;
+    }
+    NNReport sample(0, copy);
+    if (auto problem = checkSampleShape(network, sample)) {
+        result.error = *problem;
+        return result;
+    }
+    network.normalize_data(sample);
+    result.p_score = network.predict(sample);
+    return result;
+}
+
+Verdict verdictFor(double p, double threshold) {
+    if (std::isnan(p)) return Verdict::Unclassifiable;
+    return p < threshold ? Verdict::Negative : Verdict::Positive;
+}
+
+std::string verdictText(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Negative:
+            return "This report is Negative";
+        case Verdict::Positive:
+            return "This report is Positive";
+        case Verdict::Unclassifiable:
+            break;
+    }
+    return "This report cannot be classified with this network (its P score is not a number)";
+}
+
+}  // namespace orvane

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "nn/NNReport.h"
+#include "nn/NeuralNetwork.h"
+#include "report/measurements.h"
+
+namespace orvane {
+
+// What the window and the command-line tool share for training a network and classifying a
+// report with it. Nothing here prints except buildAndNormalize (the sample count) and the
+// epoch lines of NeuralNetwork::train.
+
+// Hidden neurons of every network that the system trains.
+constexpr std::size_t kHiddenLayerSize = 5;
+
+// A training report that cannot be used, or a set that cannot train a network; what() is a
+// sentence for the user naming the file or the problem.
+class TrainingSetError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TrainingSet {
+    std::vector<NNReport> samples;      // all Positive samples (label 1) first, then Negative (0)
+    std::vector<std::int32_t> sensors;  // report index of each sample column
+    std::size_t positive_count = 0;
+};
+
+// Reads a report file into a new record (openReport, or a stand-in in tests).
+using ReportReader = std::function<std::unique_ptr<measurements_t>(const std::string&)>;
+
+// Called after each file; returning false stops the reading.
+using FileDone = std::function<bool()>;
+
+// Reads the Positive then the Negative reports, cuts each to `sensor_list` (no list: all
+// sensors) and builds the samples. Throws TrainingSetError when no sensor is selected (checked
+// before any file is read), when a file cannot be read or parsed (naming the file and the
+// reader's error), when the first report has no data points, when a report has another number of
+// data points or of readings than the first, when there is no file at all, and when a selected
+// sensor reads the same at every data point of every report (findConstantSensor). Returns
+// nothing when `file_done` asked to stop.
+std::optional<TrainingSet> readTrainingSet(
+    const std::vector<std::string>& positive_paths, const std::vector<std::string>& negative_paths,
+    const std::optional<std::vector<std::int32_t>>& sensor_list, const FileDone& file_done = {});
+std::optional<TrainingSet> readTrainingSet(
+    const std::vector<std::string>& positive_paths, const std::vector<std::string>& negative_paths,
+    const std::optional<std::vector<std::int32_t>>& sensor_list, const FileDone& file_done,
+    const ReportReader& reader);
+
+// A message when some column has one and the same reading at every data point of every sample
+// (its normalisation deviation would be 0 and every score NaN), naming the sensor by its report
+// index from `sensors`; nothing when every column varies.
+std::optional<std::string> findConstantSensor(const std::vector<NNReport>& samples,
+                                              const std::vector<std::int32_t>& sensors);
+
+// Writes the sample count to standard output with no line end (the epoch lines of training
+// follow on the same line), builds a network sized from the first sample (its readings per row,
+// its rows, kHiddenLayerSize hidden neurons), computes the normalisation values from all
+// samples and normalises them in place. The caller then calls train(samples, rate, 1) once per
+// epoch. std::invalid_argument for no samples or a first sample without data points.
+std::unique_ptr<NeuralNetwork> buildAndNormalize(std::vector<NNReport>& samples);
+
+// Calls network.train(samples, learning_rate, 1) `epochs` times, then `epoch_done` after each;
+// returns false when `epoch_done` asked to stop.
+bool trainEpochs(NeuralNetwork& network, const std::vector<NNReport>& samples, double learning_rate,
+                 std::uint64_t epochs, const std::function<bool()>& epoch_done = {});
+
+// Why `sample` does not fit `network` (its data points and selected sensors against what the
+// network was built for, or too few normalisation values), or nothing when it fits.
+std::optional<std::string> checkSampleShape(const NeuralNetwork& network, const NNReport& sample);
+
+struct Classification {
+    std::optional<double> p_score;  // may be NaN
+    std::string error;              // when there is no score: what does not fit
+};
+
+// The P score of `report` cut to `sensor_list`, normalised with the network's stored values;
+// the record itself is not changed. A report or selection that does not fit the network gives
+// an error text instead.
+Classification classifyReport(const NeuralNetwork& network, const measurements_t& report,
+                              const std::optional<std::vector<std::int32_t>>& sensor_list);
+
+enum class Verdict { Negative, Positive, Unclassifiable };
+
+// p < threshold: Negative; otherwise Positive (equality counts as Positive); a NaN p:
+// Unclassifiable.
+Verdict verdictFor(double p, double threshold);
+
+// "This report is Negative", "This report is Positive", or the text for a report that the
+// network cannot score.
+std::string verdictText(Verdict verdict);
+
+}  // namespace orvane

@@ -1,0 +1,313 @@
+#include "nn/WeightsFile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "nn/NeuralNetwork.h"
+#include "nn/WeightsText.h"
+
+namespace orvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string countText(std::size_t n) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, n);
+    return std::string(buf, res.ptr);
+}
+
+std::string plural(std::size_t n, const char* one, const char* many) {
+    return countText(n) + " " + (n == 1 ? one : many);
+}
+
+std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// Why `path` could not be opened, from errno as the failed open left it.
+std::string openFailure(const std::string& path, int err) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "it is a folder";
+    if (err == ENOENT) {
+        const fs::path parent = fs::path(path).parent_path();
+        if (!parent.empty() && !fs::exists(parent, ec)) return "the folder does not exist";
+        return "the file does not exist";
+    }
+    if (err != 0) return std::strerror(err);
+    return "the file cannot be opened";
+}
+
+// A name beside `target` that no file has yet.
+std::string temporaryNameBeside(const fs::path& target, unsigned attempt) {
+    static std::uint64_t counter = 0;
+    std::uint64_t salt = ++counter * 0x9E3779B97F4A7C15ull + attempt;
+    try {
+        std::random_device rd;
+        salt ^= (static_cast<std::uint64_t>(rd()) << 32) | rd();
+    } catch (const std::exception&) {
+        // No entropy source: the counter alone keeps the names apart within this process.
+    }
+    char hex[17];
+    const auto res = std::to_chars(hex, hex + sizeof hex - 1, salt & 0xFFFFFFFFFFFFull, 16);
+    fs::path name = target;
+    std::string suffix(1, '.');
+    suffix.append(hex, res.ptr);
+    suffix.append(".tmp");
+    name += suffix;
+    return name.string();
+}
+
+void skipSpace(std::istream& in) {
+    while (true) {
+        const int c = in.peek();
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') return;
+        in.get();
+    }
+}
+
+}  // namespace
+
+std::size_t WeightsShape::numbers() const {
+    const std::size_t S = num_sensors, M = num_measurements, H = hidden_layer_size;
+    return 2 * S + S * (M + 1) + H * (S + 1) + (H + 1);
+}
+
+std::string describeShape(const WeightsShape& shape) {
+    return plural(shape.num_sensors, "sensor", "sensors") + ", " +
+           plural(shape.num_measurements, "data point", "data points") + " and " +
+           plural(shape.hidden_layer_size, "hidden neuron", "hidden neurons");
+}
+
+std::string LoadWeightsResult::message(const std::string& filename) const {
+    if (!opened) return error;
+    if (matches_shape()) return {};
+    std::string text = "The weights file " + quoted(filename) + " holds " +
+                       plural(numbers_in_file, "number", "numbers");
+    if (stopped_at_text) text += " before text that is not a number";
+    text += "; a network of " + describeShape(network_shape) + " needs " +
+            countText(numbers_needed) + ".";
+    if (numbers_read < numbers_needed) {
+        text += " The last " + plural(numbers_needed - numbers_read, "value", "values") +
+                " of the network were left as they were.";
+    } else {
+        text += " It was probably saved for another network.";
+    }
+    return text;
+}
+
+SaveWeightsResult NeuralNetwork::save_weights(const std::string& filename) const {
+    SaveWeightsResult result;
+    std::error_code ec;
+
+    // Replace what a symbolic link points to, not the link.
+    fs::path target = filename;
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+
+    auto fail = [&](const char* line, const std::string& reason) {
+        std::cerr << line << std::endl;
+        result.error = "Could not save the weights file " + quoted(filename) + ": " + reason + ".";
+        return result;
+    };
+
+    if (fs::is_directory(target, ec)) {
+        return fail("Error: Could not open file for saving weights.", "it is a folder");
+    }
+
+    std::string temp;
+    std::FILE* file = nullptr;
+    int open_errno = 0;
+    for (unsigned attempt = 0; attempt < 8 && !file; ++attempt) {
+        temp = temporaryNameBeside(target, attempt);
+        errno = 0;
+        file = std::fopen(temp.c_str(), "wbx");
+        open_errno = errno;
+        if (!file && open_errno != EEXIST) break;
+    }
+    if (!file) {
+        return fail("Error: Could not open file for saving weights.",
+                    openFailure(target.string(), open_errno));
+    }
+
+    std::string text;
+    for (double v : norm_means) appendWeightNumber(text, v);
+    text += "\r\n";
+    for (double v : norm_stddevs) appendWeightNumber(text, v);
+    text += "\r\n";
+    std::string lines;
+    {
+        std::ostringstream out(std::ios::binary);
+        for (const Perceptron& p : input_layer) p.save_weights(out);
+        for (const Perceptron& p : hidden_layer) p.save_weights(out);
+        output_neuron.save_weights(out);
+        text += out.str();
+    }
+
+    errno = 0;
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = std::fflush(file) == 0 && written;
+    int write_errno = errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        write_errno = errno;
+    }
+    if (!written) {
+        fs::remove(temp, ec);
+        return fail("Error: Could not write file for saving weights.",
+                    write_errno ? std::strerror(write_errno) : "writing failed");
+    }
+
+    // Keep the permissions of the file being replaced.
+    const fs::file_status old = fs::status(target, ec);
+    if (!ec && fs::exists(old)) fs::permissions(temp, old.permissions(), ec);
+
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return fail("Error: Could not write file for saving weights.",
+                    "the file could not be replaced (" + ec.message() + ")");
+    }
+    result.saved = true;
+    return result;
+}
+
+LoadWeightsResult NeuralNetwork::load_weights(const std::string& filename) {
+    LoadWeightsResult result;
+    result.network_shape = shape();
+    result.numbers_needed = result.network_shape.numbers();
+
+    std::error_code ec;
+    std::ifstream in;
+    int open_errno = 0;
+    if (!fs::is_directory(filename, ec)) {
+        errno = 0;
+        in.open(filename, std::ios::in | std::ios::binary);
+        open_errno = errno;
+    }
+    if (!in.is_open()) {
+        std::cerr << "Error: Could not open file for loading weights." << std::endl;
+        result.error = "Could not open the weights file " + quoted(filename) + ": " +
+                       openFailure(filename, open_errno) + ".";
+        return result;
+    }
+    result.opened = true;
+
+    std::size_t read = 0;
+    bool more = true;
+    for (std::vector<double>* values : {&norm_means, &norm_stddevs}) {
+        for (double& v : *values) {
+            if (!more) break;
+            more = readWeightNumber(in, v) == NumberRead::Number;
+            if (more) ++read;
+        }
+    }
+    auto load = [&](Perceptron& p) {
+        if (!more) return;
+        const std::size_t n = p.load_weights(in);
+        read += n;
+        more = n == p.weights.size();
+    };
+    for (Perceptron& p : input_layer) load(p);
+    for (Perceptron& p : hidden_layer) load(p);
+    load(output_neuron);
+
+    std::size_t extra = 0;
+    if (more) {
+        double ignored = 0.0;
+        NumberRead outcome;
+        while ((outcome = readWeightNumber(in, ignored)) == NumberRead::Number) ++extra;
+        result.stopped_at_text = outcome == NumberRead::NotANumber;
+    } else {
+        in.clear();
+        skipSpace(in);
+        result.stopped_at_text = in.peek() != std::istream::traits_type::eof();
+    }
+    result.numbers_read = read;
+    result.numbers_in_file = read + extra;
+    velocity_ = zero_gradient();
+    return result;
+}
+
+WeightsShapeResult read_weights_shape(const std::string& filename) {
+    WeightsShapeResult result;
+    std::error_code ec;
+    std::ifstream in;
+    int open_errno = 0;
+    if (!fs::is_directory(filename, ec)) {
+        errno = 0;
+        in.open(filename, std::ios::in | std::ios::binary);
+        open_errno = errno;
+    }
+    if (!in.is_open()) {
+        result.error = "Could not open the weights file " + quoted(filename) + ": " +
+                       openFailure(filename, open_errno) + ".";
+        return result;
+    }
+
+    // Entries per line; a line ends at "\n", a "\r" before it is white space.
+    std::vector<std::size_t> counts;
+    std::size_t entries = 0;
+    bool inEntry = false;
+    char c;
+    while (in.get(c)) {
+        if (c == '\n') {
+            counts.push_back(entries);
+            entries = 0;
+            inEntry = false;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f') {
+            inEntry = false;
+        } else if (!inEntry) {
+            inEntry = true;
+            ++entries;
+        }
+    }
+    counts.push_back(entries);
+    while (!counts.empty() && counts.back() == 0) counts.pop_back();
+
+    auto bad = [&](const std::string& what) {
+        result.error = "The file " + quoted(filename) + " is not a weights file: " + what + ".";
+        return result;
+    };
+    auto lineHolds = [&](std::size_t line, std::size_t expected) {
+        return "line " + countText(line + 1) + " holds " +
+               plural(counts[line], "number", "numbers") + " where " + countText(expected) +
+               " were expected";
+    };
+
+    if (counts.size() < 4) return bad(plural(counts.size(), "line", "lines") + " hold numbers");
+    const std::size_t S = counts[0];
+    if (S == 0) return bad("its first line holds no normalisation values");
+    if (counts[1] != S) return bad(lineHolds(1, S));
+    if (counts.size() < S + 3) {
+        return bad("with " + plural(S, "sensor", "sensors") + " it needs at least " +
+                   countText(S + 3) + " lines, it has " + countText(counts.size()));
+    }
+    const std::size_t H = counts.size() - S - 3;
+    const std::size_t inputWidth = counts[2];
+    if (inputWidth == 0) return bad(lineHolds(2, 1));
+    for (std::size_t line = 3; line < S + 2; ++line) {
+        if (counts[line] != inputWidth) return bad(lineHolds(line, inputWidth));
+    }
+    for (std::size_t line = S + 2; line < S + H + 2; ++line) {
+        if (counts[line] != S + 1) return bad(lineHolds(line, S + 1));
+    }
+    if (counts[S + H + 2] != H + 1) return bad(lineHolds(S + H + 2, H + 1));
+
+    result.shape = WeightsShape{S, inputWidth - 1, H};
+    return result;
+}
+
+}  // namespace orvane
