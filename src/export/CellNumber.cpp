@@ -1,0 +1,126 @@
+#include "CellNumber.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace orvane {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool consume(std::string_view& s, std::string_view token) {
+    if (!token.empty() && s.substr(0, token.size()) == token) {
+        s.remove_prefix(token.size());
+        return true;
+    }
+    return false;
+}
+
+// Longest numeric text we convert; the number text of a double is at most 22 characters.
+constexpr std::size_t kMaxPlain = 400;
+
+// Significant digits of a mantissa "ddd.ddd" (no sign): leading zeros and trailing zeros of the
+// fraction do not count.
+std::string_view significantDigits(std::string_view mantissa, std::string& scratch) {
+    scratch.clear();
+    for (char c : mantissa) {
+        if (isDigit(c) && !(scratch.empty() && c == '0')) scratch += c;
+    }
+    std::size_t point = mantissa.find('.');
+    if (point != std::string_view::npos) {
+        while (!scratch.empty() && scratch.back() == '0') scratch.pop_back();
+    }
+    return scratch;
+}
+
+// True when the double that `plain` converted to gives back the same significant digits, i.e.
+// the text loses nothing as a number.
+bool survivesRoundTrip(double value, std::string_view mantissa) {
+    std::string textDigits;
+    significantDigits(mantissa, textDigits);
+    while (!textDigits.empty() && textDigits.back() == '0') textDigits.pop_back();
+
+    char buf[64];
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    if (ec != std::errc{}) return false;
+    std::string_view shortest(buf, static_cast<std::size_t>(end - buf));
+    shortest = shortest.substr(0, shortest.find('e'));
+    std::string valueDigits;
+    for (char c : shortest) {
+        if (isDigit(c)) valueDigits += c;
+    }
+    while (!valueDigits.empty() && valueDigits.back() == '0') valueDigits.pop_back();
+    return valueDigits == textDigits;
+}
+
+}  // namespace
+
+std::optional<double> cellNumber(std::string_view text, const RegionalFormat& format) {
+    if (text.empty() || text.size() > kMaxPlain) return std::nullopt;
+    // Fast rejection of ordinary words: a number starts with a digit or a minus sign.
+    const char first = text.front();
+    if (!isDigit(first) && first != '-' &&
+        (format.negativeSign.empty() || first != format.negativeSign.front())) {
+        return std::nullopt;
+    }
+
+    char plain[kMaxPlain + 8];
+    std::size_t n = 0;
+    std::string_view s = text;
+    if (consume(s, "-") || consume(s, format.negativeSign)) plain[n++] = '-';
+
+    // Integer part: "0" or digits without a leading zero.
+    const std::size_t intStart = n;
+    while (!s.empty() && isDigit(s.front())) {
+        plain[n++] = s.front();
+        s.remove_prefix(1);
+    }
+    const std::size_t intDigits = n - intStart;
+    if (intDigits == 0 || (intDigits > 1 && plain[intStart] == '0')) return std::nullopt;
+
+    // Fraction: the invariant point or the table's decimal separator, then at least one digit.
+    if (consume(s, ".") || consume(s, format.decimalSeparator)) {
+        plain[n++] = '.';
+        const std::size_t fracStart = n;
+        while (!s.empty() && isDigit(s.front())) {
+            plain[n++] = s.front();
+            s.remove_prefix(1);
+        }
+        if (n == fracStart) return std::nullopt;
+    }
+    const std::size_t mantissaEnd = n;
+
+    // Exponent: E, a sign (the regional minus sign counts as "-"), at least one digit.
+    if (!s.empty() && (s.front() == 'E' || s.front() == 'e')) {
+        s.remove_prefix(1);
+        plain[n++] = 'e';
+        if (consume(s, "-") || consume(s, format.negativeSign)) {
+            plain[n++] = '-';
+        } else {
+            consume(s, "+");
+        }
+        const std::size_t expStart = n;
+        while (!s.empty() && isDigit(s.front())) {
+            plain[n++] = s.front();
+            s.remove_prefix(1);
+        }
+        if (n == expStart) return std::nullopt;
+    }
+    if (!s.empty()) return std::nullopt;
+
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(plain, plain + n, value);
+    if (ec != std::errc{} || ptr != plain + n || !std::isfinite(value)) return std::nullopt;
+
+    std::string_view mantissa(plain + intStart, mantissaEnd - intStart);
+    std::string scratch;
+    if (significantDigits(mantissa, scratch).size() > 15 && !survivesRoundTrip(value, mantissa)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace orvane

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "table/RegionalFormat.h"
+
+namespace orvane {
+
+// The number that a cell text stands for, when the text is a number as the system writes one:
+// the number text of a double (point as decimal separator: "4.5", "-1", "1E-05",
+// "1.23456789012346E+17"), or a number that a table formatted with `format` ("45,2" with a decimal
+// comma). Nothing for every other text: NaN and infinity symbols, empty text, white space, a
+// leading "+", leading zeros ("007"), group separators, a value outside the double range, and
+// digit strings that a double cannot hold exactly (more than 15 significant digits that do not
+// survive the round trip), so that no text loses a digit by being stored as a number.
+// Independent of the process locale.
+std::optional<double> cellNumber(std::string_view text, const RegionalFormat& format);
+
+}  // namespace orvane

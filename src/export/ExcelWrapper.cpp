@@ -1,0 +1,432 @@
+#include "ExcelWrapper.h"
+
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "CellNumber.h"
+
+namespace orvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string withCount(std::size_t n) {
+    // 1048576 -> "1,048,576": limits read better with group separators.
+    std::string digits = std::to_string(n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// Words for the user for an errno value met while creating, writing or renaming the file.
+std::string reasonFor(int err) {
+    switch (err) {
+        case EACCES:
+        case EPERM:
+            return "no permission to write there";
+        case ENOENT:
+            return "no such folder";
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full (no space left on the device)";
+        case EROFS:
+            return "the file system is read-only";
+        case EISDIR:
+            return "the path is a folder";
+        case ENOTDIR:
+            return "a part of the path is not a folder";
+        case ENAMETOOLONG:
+            return "the file name is too long";
+        case EFBIG:
+            return "the file would be larger than the file system or the file size limit allows";
+        case EMFILE:
+        case ENFILE:
+            return "too many open files";
+        case EIO:
+            return "input/output error on the device";
+        default:
+            return std::generic_category().message(err);
+    }
+}
+
+// Length in characters (code points) of UTF-8 text; a byte that does not start a valid
+// sequence counts as one character (it is written as U+FFFD).
+std::size_t characterCount(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) {
+        if ((c & 0xC0) != 0x80) ++n;
+    }
+    return n;
+}
+
+bool isAsciiWithoutNul(std::string_view s) {
+    for (unsigned char c : s) {
+        if (c == 0 || c >= 0x80) return false;
+    }
+    return true;
+}
+
+// Length of the valid UTF-8 sequence at the start of s, or 0 when it is not one.
+std::size_t utf8SequenceLength(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = b(0);
+    if (c < 0x80) return c == 0 ? 0 : 1;
+    std::size_t len;
+    char32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (s.size() < len) return 0;
+    for (std::size_t i = 1; i < len; ++i) {
+        if ((b(i) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i) & 0x3F);
+    }
+    const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+    const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+    if (overlong || surrogate || cp > 0x10FFFF) return 0;
+    return len;
+}
+
+// Copies text into out as a NUL-terminated C string of valid UTF-8: bytes that are not valid
+// UTF-8, and NUL characters (which a C string cannot carry), become U+FFFD. XML, and so the
+// workbook, can hold nothing else; the rest of the text is kept.
+void toCellString(std::string_view text, std::string& out) {
+    out.clear();
+    if (isAsciiWithoutNul(text)) {
+        out.append(text);
+        return;
+    }
+    while (!text.empty()) {
+        std::size_t len = utf8SequenceLength(text);
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            len = 1;
+        } else {
+            out.append(text.substr(0, len));
+        }
+        text.remove_prefix(len);
+    }
+}
+
+void checkSheetName(const std::string& path, const std::string& sheet) {
+    const auto fail = [&](const std::string& why) {
+        throw ExportError(path, "the worksheet name \"" + sheet + "\" " + why);
+    };
+    if (sheet.empty()) fail("is empty");
+    std::string valid;
+    toCellString(sheet, valid);
+    if (valid != sheet) fail("is not valid UTF-8 text");
+    if (characterCount(sheet) > kWorksheetNameMaxLength) {
+        fail("is longer than " + std::to_string(kWorksheetNameMaxLength) + " characters");
+    }
+    if (sheet.find_first_of("[]:*?/\\") != std::string::npos) {
+        fail("holds one of the characters []:*?/\\ that a worksheet name cannot hold");
+    }
+    if (sheet.front() == '\'' || sheet.back() == '\'') {
+        fail("begins or ends with an apostrophe");
+    }
+}
+
+void checkSize(const DataTable& table, const std::string& path) {
+    if (table.columnCount() > kWorksheetMaxColumns) {
+        throw ExportError(path, "the table has " + withCount(table.columnCount()) +
+                                    " columns; a worksheet holds at most " +
+                                    withCount(kWorksheetMaxColumns) + " columns");
+    }
+    if (table.rowCount() + 1 > kWorksheetMaxRows) {
+        throw ExportError(path, "the table has " + withCount(table.rowCount()) +
+                                    " rows and a header row; a worksheet holds at most " +
+                                    withCount(kWorksheetMaxRows) + " rows (" +
+                                    withCount(kWorksheetMaxRows - 1) + " below the header)");
+    }
+}
+
+// The thread uses the "C" locale while it lives: libxlsxwriter formats numbers with printf,
+// which follows the thread's locale, and a decimal comma would corrupt the workbook.
+class ClassicLocaleScope {
+  public:
+    ClassicLocaleScope() {
+        static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        if (classic != static_cast<locale_t>(0)) previous_ = uselocale(classic);
+    }
+    ~ClassicLocaleScope() {
+        if (previous_ != static_cast<locale_t>(0)) uselocale(previous_);
+    }
+    ClassicLocaleScope(const ClassicLocaleScope&) = delete;
+    ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
+
+  private:
+    locale_t previous_ = static_cast<locale_t>(0);
+};
+
+// The file that the workbook is written to: created exclusively beside the target, removed
+// unless it was renamed over the target.
+class TemporaryFile {
+  public:
+    TemporaryFile(const std::string& target, const std::string& folder, std::string name,
+                  const struct stat* existing) {
+        std::random_device device;
+        std::mt19937 rng(device());
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string suffix;
+            for (int i = 0; i < 8; ++i) suffix += kLetters[rng() % (sizeof kLetters - 1)];
+            std::string candidate = folder + "/." + name + "." + suffix + ".tmp";
+            // 0666 less the umask, as for any new file; an existing target keeps its mode below.
+            int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno == EEXIST) continue;
+                if (errno == ENAMETOOLONG) {
+                    // The target's own name fits, ours with its prefix and suffix does not.
+                    name = name.substr(0, std::min<std::size_t>(name.size(), 100));
+                    continue;
+                }
+                throw ExportError(target, reasonFor(errno));
+            }
+            if (existing) (void)::fchmod(fd, existing->st_mode & 07777);
+            ::close(fd);
+            path_ = std::move(candidate);
+            return;
+        }
+        throw ExportError(target, "could not create a temporary file in the folder");
+    }
+    ~TemporaryFile() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    void release() { path_.clear(); }
+
+  private:
+    std::string path_;
+};
+
+// Owns a workbook that has not been closed: discarding it frees it without writing anything.
+class OpenWorkbook {
+  public:
+    explicit OpenWorkbook(lxw_workbook* wb) : wb_(wb) {}
+    ~OpenWorkbook() {
+        if (!wb_) return;
+        // In constant-memory mode each worksheet streams into its own temporary file, which only
+        // closing the workbook would close.
+        lxw_worksheet* ws = nullptr;
+        LXW_FOREACH_WORKSHEET(ws, wb_) {
+            if (ws->optimize_tmpfile) {
+                std::fclose(ws->optimize_tmpfile);
+                ws->optimize_tmpfile = nullptr;
+            }
+        }
+        lxw_workbook_free(wb_);
+    }
+    OpenWorkbook(const OpenWorkbook&) = delete;
+    OpenWorkbook& operator=(const OpenWorkbook&) = delete;
+
+    lxw_workbook* get() const { return wb_; }
+    // Closes the workbook, which writes the file and frees it whatever the outcome.
+    lxw_error close() {
+        lxw_workbook* wb = wb_;
+        wb_ = nullptr;
+        return workbook_close(wb);
+    }
+
+  private:
+    lxw_workbook* wb_;
+};
+
+// Why a write failed, from errno when it says something, else from the free space left.
+std::string writeFailureReason(int err, const std::string& folder, const std::string& detail) {
+    if (err == ENOSPC || err == EDQUOT || err == EFBIG || err == EIO || err == EROFS ||
+        err == EACCES || err == EPERM) {
+        return reasonFor(err);
+    }
+    struct statvfs vfs {};
+    if (::statvfs(folder.c_str(), &vfs) == 0 && vfs.f_bavail == 0) return reasonFor(ENOSPC);
+    if (err != 0) return detail + " (" + reasonFor(err) + ")";
+    return detail;
+}
+
+double columnWidth(std::size_t characters) {
+    // Width in Excel's units (the width of a digit): the text plus a margin, within Excel's
+    // limits and never narrower than the default column.
+    return std::clamp(static_cast<double>(characters) + 2.0, 8.43, 255.0);
+}
+
+}  // namespace
+
+ExportError::ExportError(const std::string& path, const std::string& reason)
+    : std::runtime_error("Cannot save \"" + path + "\": " + reason), path_(path), reason_(reason) {}
+
+void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path,
+                                 const std::string& sheet) {
+    checkSheetName(path, sheet);
+    checkSize(table, path);
+    if (path.empty()) throw ExportError(path, "no file name given");
+
+    // Resolve the target: a symbolic link stays and its file is replaced.
+    std::string target = path;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        fs::path resolved = fs::canonical(target, ec);
+        if (!ec) target = resolved.string();
+    }
+    struct stat existing {};
+    bool exists = false;
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) throw ExportError(path, reasonFor(EISDIR));
+        exists = true;
+    } else if (errno != ENOENT) {
+        throw ExportError(path, reasonFor(errno));
+    }
+    const fs::path targetPath(target);
+    const std::string name = targetPath.filename().string();
+    if (name.empty() || name == "." || name == "..") throw ExportError(path, reasonFor(EISDIR));
+    std::string folder = targetPath.parent_path().string();
+    if (folder.empty()) folder = ".";
+    struct stat folderStat {};
+    if (::stat(folder.c_str(), &folderStat) != 0) {
+        throw ExportError(path, errno == ENOENT ? "the folder \"" + folder + "\" does not exist"
+                                                : reasonFor(errno));
+    }
+    if (!S_ISDIR(folderStat.st_mode)) {
+        throw ExportError(path, "\"" + folder + "\" is not a folder");
+    }
+
+    TemporaryFile temp(path, folder, name, exists ? &existing : nullptr);
+    ClassicLocaleScope classicLocale;
+
+    // A sheet's XML above 4 GB needs the ZIP64 format; smaller files keep the plain format,
+    // which every reader knows.
+    const double estimatedXml =
+        static_cast<double>(table.storageBytes()) +
+        40.0 * static_cast<double>(table.rowCount() + 1) *
+            static_cast<double>(std::max<std::size_t>(1, table.columnCount()));
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = folder.data();  // the library's scratch files: same disk, unlinked at once
+    options.use_zip64 = estimatedXml > 3.5e9 ? LXW_TRUE : LXW_FALSE;
+
+    errno = 0;
+    OpenWorkbook workbook(workbook_new_opt(temp.path().c_str(), &options));
+    if (!workbook.get()) {
+        throw ExportError(path, writeFailureReason(errno, folder, "could not start the workbook"));
+    }
+    errno = 0;
+    lxw_worksheet* ws = workbook_add_worksheet(workbook.get(), sheet.c_str());
+    if (!ws) {
+        throw ExportError(path,
+                          writeFailureReason(errno, folder, "could not create the worksheet"));
+    }
+    lxw_format* bold = workbook_add_format(workbook.get());
+    if (!bold) throw ExportError(path, "out of memory");
+    format_set_bold(bold);
+
+    const std::size_t columns = table.columnCount();
+    std::vector<std::size_t> widest(columns, 0);
+    std::string cellText;
+    const auto check = [&](lxw_error err, std::size_t row, std::size_t col) {
+        if (err == LXW_NO_ERROR) return;
+        throw ExportError(path, "cannot write the cell at row " + std::to_string(row + 1) +
+                                    ", column " + std::to_string(col + 1) + ": " +
+                                    lxw_strerror(err));
+    };
+    const auto writeText = [&](std::size_t row, std::size_t col, std::string_view text,
+                               lxw_format* format) {
+        toCellString(text, cellText);
+        const std::size_t chars = characterCount(cellText);
+        if (chars > kCellMaxCharacters) {
+            throw ExportError(path, "the cell at row " + std::to_string(row + 1) + ", column " +
+                                        std::to_string(col + 1) + " holds " + withCount(chars) +
+                                        " characters; a worksheet cell holds at most " +
+                                        withCount(kCellMaxCharacters));
+        }
+        widest[col] = std::max(widest[col], format ? chars + chars / 10 : chars);
+        check(worksheet_write_string(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col),
+                                     cellText.c_str(), format),
+              row, col);
+    };
+
+    for (std::size_t c = 0; c < columns; ++c) writeText(0, c, table.columnName(c), bold);
+    if (columns > 0) worksheet_freeze_panes(ws, 1, 0);
+
+    const RegionalFormat& format = table.numberFormat();
+    for (std::size_t r = 0; r < table.rowCount(); ++r) {
+        const std::size_t width = std::min(columns, table.rowWidth(r));
+        const std::size_t row = r + 1;
+        for (std::size_t c = 0; c < width; ++c) {
+            std::string_view text = table.cell(r, c);
+            if (text.empty()) continue;
+            if (std::optional<double> number = cellNumber(text, format)) {
+                widest[c] = std::max(widest[c], text.size());
+                check(worksheet_write_number(ws, static_cast<lxw_row_t>(row),
+                                             static_cast<lxw_col_t>(c), *number, nullptr),
+                      row, c);
+            } else {
+                writeText(row, c, text, nullptr);
+            }
+        }
+    }
+    for (std::size_t c = 0; c < columns; ++c) {
+        check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                   columnWidth(widest[c]), nullptr),
+              0, c);
+    }
+
+    // The rows streamed so far went through a buffered scratch file whose write errors the
+    // library does not check; catch them here rather than write a workbook with rows missing.
+    if (ws->optimize_tmpfile) {
+        errno = 0;
+        if (std::fflush(ws->optimize_tmpfile) != 0 || std::ferror(ws->optimize_tmpfile)) {
+            throw ExportError(path,
+                              writeFailureReason(errno, folder, "could not write the worksheet"));
+        }
+    }
+    errno = 0;
+    lxw_error closed = workbook.close();
+    if (closed != LXW_NO_ERROR) {
+        throw ExportError(path, writeFailureReason(errno, folder, lxw_strerror(closed)));
+    }
+
+    // The data must be on the disk before the name points to it, or a crash right after the
+    // rename could leave an empty file where the old one was.
+    int fd = ::open(temp.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        int err = errno;
+        if (fd >= 0) ::close(fd);
+        throw ExportError(path, writeFailureReason(err, folder, "could not write the workbook"));
+    }
+    ::close(fd);
+    if (::rename(temp.path().c_str(), target.c_str()) != 0) {
+        throw ExportError(path, reasonFor(errno));
+    }
+    temp.release();
+}
+
+}  // namespace orvane

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+#include "table/DataTable.h"
+
+namespace orvane {
+
+// A table that could not be saved. what() reads "Cannot save "<path>": <reason>"; the reason
+// alone says what went wrong in words for the user (no permission, no such folder, disk full, the
+// path is a folder, the table does not fit a worksheet, ...).
+class ExportError : public std::runtime_error {
+  public:
+    ExportError(const std::string& path, const std::string& reason);
+    const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+
+  private:
+    std::string path_;
+    std::string reason_;
+};
+
+// Limits of one worksheet (header row included in the rows).
+constexpr std::size_t kWorksheetMaxRows = 1048576;
+constexpr std::size_t kWorksheetMaxColumns = 16384;
+constexpr std::size_t kWorksheetNameMaxLength = 31;
+constexpr std::size_t kCellMaxCharacters = 32767;
+
+class ExcelWrapper {
+  public:
+    // Writes `table` to the workbook `path` (".xlsx") with one worksheet named `sheet`: the
+    // column names as a bold header row that stays visible when scrolling, then the rows in
+    // order, with columns as wide as their contents. Cell text that is a number (cellNumber with
+    // the table's number format) is stored as a number, all other text as text; empty cells stay
+    // blank. The table is not changed.
+    //
+    // The workbook is streamed to a temporary file in the target folder and renamed over `path`
+    // when complete, so that a failure leaves an existing file as it was and no partial file
+    // behind. Correct whatever the process locale is, and safe to call from several threads at
+    // once for different paths. Throws ExportError: for a sheet name that a workbook cannot hold
+    // (empty, over 31 characters, one of []:*?/\ , or an apostrophe at either end) and for a table
+    // of more than kWorksheetMaxRows rows with its header or more than kWorksheetMaxColumns
+    // columns, before anything is written; for a cell of more than kCellMaxCharacters characters;
+    // and for every file system failure.
+    static void SaveDataTable(const DataTable& table, const std::string& path,
+                              const std::string& sheet);
+};
+
+}  // namespace orvane
