@@ -136,11 +136,12 @@ std::unique_ptr<NeuralNetwork> buildAndNormalize(std::vector<NNReport>& samples)
     if (samples.empty() || samples.front().rows.empty()) {
         throw std::invalid_argument("a network is sized from a first sample with data points");
     }
-    std::cout << countText(samples.size()) << std::flush;
     auto network = std::make_unique<NeuralNetwork>(samples.front().rows.front().size(),
                                                    samples.front().rows.size(), kHiddenLayerSize);
     network->compute_normalization_values(samples);
     network->normalize_data(samples);
+    // Only once the samples are known to fit, so that a refused set leaves no stray count.
+    std::cout << countText(samples.size()) << std::flush;
     return network;
 }
 

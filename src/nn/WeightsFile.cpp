@@ -47,7 +47,8 @@ std::string openFailure(const std::string& path, int err) {
     return "the file cannot be opened";
 }
 
-// A name beside `target` that no file has yet.
+// A short name in the folder of `target` that no file has yet (short, so that it fits wherever
+// the target's own name does).
 std::string temporaryNameBeside(const fs::path& target, unsigned attempt) {
     static std::uint64_t counter = 0;
     std::uint64_t salt = ++counter * 0x9E3779B97F4A7C15ull + attempt;
@@ -59,12 +60,10 @@ std::string temporaryNameBeside(const fs::path& target, unsigned attempt) {
     }
     char hex[17];
     const auto res = std::to_chars(hex, hex + sizeof hex - 1, salt & 0xFFFFFFFFFFFFull, 16);
-    fs::path name = target;
-    std::string suffix(1, '.');
-    suffix.append(hex, res.ptr);
-    suffix.append(".tmp");
-    name += suffix;
-    return name.string();
+    std::string name = ".orvane-";
+    name.append(hex, res.ptr);
+    name.append(".tmp");
+    return (target.parent_path() / name).string();
 }
 
 void skipSpace(std::istream& in) {
@@ -187,7 +186,10 @@ SaveWeightsResult NeuralNetwork::save_weights(const std::string& filename) const
 LoadWeightsResult NeuralNetwork::load_weights(const std::string& filename) {
     LoadWeightsResult result;
     result.network_shape = shape();
-    result.numbers_needed = result.network_shape.numbers();
+    result.numbers_needed = norm_means.size() + norm_stddevs.size();
+    for (const Perceptron& p : input_layer) result.numbers_needed += p.weights.size();
+    for (const Perceptron& p : hidden_layer) result.numbers_needed += p.weights.size();
+    result.numbers_needed += output_neuron.weights.size();
 
     std::error_code ec;
     std::ifstream in;

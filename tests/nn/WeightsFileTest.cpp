@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#ifdef __unix__
+#include <sys/resource.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -145,19 +150,38 @@ TEST(WeightsFileSave, MissingFolderPrintsTheErrorLineAndCreatesNothing) {
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
-TEST(WeightsFileSave, FailedSaveLeavesTheOldFileAsItWas) {
+#ifdef __unix__
+// While the process may write files of 64 bytes at most, writing the new file fails after it
+// opened: the old file must come through unchanged, with no temporary file left beside it.
+TEST(WeightsFileSave, FailedWriteLeavesTheOldFileAsItWas) {
     test::TempDir dir;
-    // The file's name is as long as a name may be, so no temporary name beside it can be made.
-    const std::string path = dir.file(std::string(255 - 3, 'w') + ".nn");
+    const std::string path = dir.file("net.nn");
     writeBytes(path, "old contents\r\n");
-    test::CaptureStream err(std::cerr);
-    const SaveWeightsResult r = knownNetwork().save_weights(path);
+    const NeuralNetwork net = knownNetwork();
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    SaveWeightsResult r;
+    std::string err_text;
+    {
+        test::CaptureStream err(std::cerr);
+        r = net.save_weights(path);
+        err_text = err.text();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
     EXPECT_FALSE(r);
-    EXPECT_EQ(err.text(), "Error: Could not open file for saving weights.\n");
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(err_text, "Error: Could not write file for saving weights.\n");
+    EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
     EXPECT_EQ(readBytes(path), "old contents\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
+#endif
 
 TEST(WeightsFileSave, AFolderIsNotOverwritten) {
     test::TempDir dir;
