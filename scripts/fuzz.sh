@@ -60,4 +60,9 @@ for t in "${targets[@]}"; do
       "$work/$name/log.txt" | sed 's/^/   /' || true
   fi
 done
+# Scratch folders of fuzzer processes that ended by a crash (a clean exit removes its own).
+for d in /dev/shm/orvane-*-fuzz-*; do
+  [ -d "$d" ] || continue
+  kill -0 "${d##*-}" 2>/dev/null || rm -rf "$d"
+done
 exit $status
