@@ -40,7 +40,8 @@ Outcome readOutcome(const std::string& path, std::string* message = nullptr) {
 
 std::vector<fs::path> corpusFiles() {
     std::vector<fs::path> files;
-    for (const char* sub : {"fuzz/corpus/report", "fuzz/regressions/report", "tests/data/reports"}) {
+    for (const char* sub :
+         {"fuzz/corpus/report", "fuzz/regressions/report", "tests/data/reports"}) {
         const fs::path dir = fs::path(ORVANE_SOURCE_DIR) / sub;
         if (!fs::is_directory(dir)) continue;
         for (const auto& e : fs::recursive_directory_iterator(dir)) {
@@ -103,8 +104,8 @@ TEST(HostileReport, LinesOfHundredMegabytes) {
     constexpr std::size_t kLine = 100u << 20;
     TempDir dir;
     {
-        writeFile(dir / "long-name.txt",
-                  "Name of the experiment=" + std::string(kLine, 'n') + "\nData Points\tS1\n1\t2\t3\n");
+        writeFile(dir / "long-name.txt", "Name of the experiment=" + std::string(kLine, 'n') +
+                                             "\nData Points\tS1\n1\t2\t3\n");
         auto record = openReport(dir / "long-name.txt");
         EXPECT_EQ(record->experiment_name.size(), kLine);
         ASSERT_EQ(record->tbl_rows.size(), 1u);

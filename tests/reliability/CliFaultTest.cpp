@@ -1,0 +1,158 @@
+// `orvane-cli convert` against faults and hostile folders, run as a separate process the way a
+// script on a server runs it: a full output disk (every file fails, or only the later ones), a
+// report too wide for a worksheet, a report with a line of 100 MB, and file and folder names with
+// spaces, quotes, non-ASCII letters and leading dashes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FsFaults.h"
+
+namespace fs = std::filesystem;
+using namespace orvane::reliability;
+
+namespace {
+
+const std::string kCli = ORVANE_CLI_PATH;
+
+std::string smallReport(int seed, int sensors = 4, int points = 200) {
+    std::string text = "Date=12/03/2024\nTime=11:41:00\nName of the experiment = Run " +
+                       std::to_string(seed) + "\nAcquired data point per second=2\nData Points";
+    for (int s = 0; s < sensors; ++s) text += "\tS" + std::to_string(s + 1);
+    text += "\n";
+    for (int p = 1; p <= points; ++p) {
+        text += std::to_string(p);
+        for (int s = 0; s < sensors; ++s) {
+            text += "\t" + std::to_string(0.5 + 0.001 * ((p * (s + 1) + seed) % 97));
+        }
+        text += "\t45.5\n";
+    }
+    return text + "End of iteration.\n";
+}
+
+// A workbook is complete when it is a zip archive that ends with its end-of-central-directory
+// record (a file cut short by a full disk does not).
+bool completeWorkbook(const std::string& bytes) {
+    return bytes.size() > 22 && bytes.compare(0, 2, "PK") == 0 &&
+           bytes.rfind(std::string("PK\x05\x06", 4)) != std::string::npos &&
+           bytes.size() - bytes.rfind(std::string("PK\x05\x06", 4)) >= 22;
+}
+
+std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+RunResult convert(const std::string& in, const std::string& out, const std::string& jobs = "2") {
+    return runProgram({kCli, "convert", in, out, "--jobs", jobs});
+}
+
+}  // namespace
+
+TEST(CliConvertFaults, FullDiskFailsEveryFileAndExitsOne) {
+    ScopedTmpfs out(64);
+    if (!out.ok()) GTEST_SKIP() << "full output disk not tested: " << out.why();
+    TempDir in;
+    const std::vector<std::string> names = {"a.txt", "b.txt", "c.txt", "d.txt"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        writeFile(in / names[i], smallReport(static_cast<int>(i)));
+    }
+    fillUp(out.path());
+    const auto before = snapshot(out.path());
+
+    const RunResult r = convert(in.path(), out.path());
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    for (const auto& n : names) {
+        EXPECT_NE(r.err.find(n), std::string::npos) << "failed file " << n << " not reported:\n"
+                                                    << r.err;
+    }
+    EXPECT_EQ(r.out.find("converted\n"), std::string::npos) << "a file was logged as converted";
+    EXPECT_EQ(snapshot(out.path()), before) << "partial or temporary files left on the full disk";
+}
+
+// Room for some workbooks only: those written are complete, every other file is reported as
+// failed, nothing half-written stays, and the run ends with exit code 1.
+TEST(CliConvertFaults, DiskFillingUpHalfWayLeavesOnlyCompleteWorkbooks) {
+    ScopedTmpfs out(160);
+    if (!out.ok()) GTEST_SKIP() << "filling output disk not tested: " << out.why();
+    TempDir in;
+    constexpr int kFiles = 12;
+    for (int i = 0; i < kFiles; ++i) {
+        writeFile(in / ("r" + std::to_string(i) + ".txt"), smallReport(i, 8, 600));
+    }
+    const RunResult r = convert(in.path(), out.path(), "3");
+    EXPECT_EQ(r.exitCode, 1) << "expected some files to fail on a 160 KiB disk\n" << r.err;
+    int written = 0;
+    for (const auto& name : filesIn(out.path())) {
+        const std::string bytes = readFile(out / name);
+        EXPECT_TRUE(completeWorkbook(bytes)) << name << " is not a complete workbook";
+        EXPECT_TRUE(name.size() > 5 && name.substr(name.size() - 5) == ".xlsx")
+            << "unexpected file " << name;
+        ++written;
+    }
+    EXPECT_LT(written, 2 * kFiles);
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string n = "r" + std::to_string(i) + ".txt";
+        const bool bothWritten =
+            fs::exists(out / (n + ".xlsx")) && fs::exists(out / (n + ".report.xlsx"));
+        if (!bothWritten) {
+            EXPECT_NE(r.err.find(n), std::string::npos) << n << " was not written and not reported";
+        }
+    }
+}
+
+TEST(CliConvertHostile, ReportTooWideForAWorksheetIsRefusedAndOthersGoOn) {
+    TempDir in, out;
+    std::string wide = "Data Points";
+    for (int s = 0; s < 100000; ++s) wide += "\tS";
+    wide += "\n1";
+    for (int s = 0; s < 100000; ++s) wide += "\t0.5";
+    wide += "\t45\n";
+    writeFile(in / "wide.txt", wide);
+    writeFile(in / "good.txt", smallReport(1));
+    const RunResult r = convert(in.path(), out.path());
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("wide.txt"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out / "wide.txt.xlsx"));
+    EXPECT_FALSE(fs::exists(out / "wide.txt.report.xlsx"));
+    EXPECT_TRUE(fs::exists(out / "good.txt.xlsx"));
+    EXPECT_TRUE(fs::exists(out / "good.txt.report.xlsx"));
+    EXPECT_EQ(filesIn(out.path()).size(), 2u) << "a partial file of the refused report was left";
+}
+
+TEST(CliConvertHostile, LineOfHundredMegabytes) {
+    TempDir in, out;
+    std::string text = "Name of the experiment=" + std::string(100u << 20, 'n') + "\n";
+    text += smallReport(2);
+    writeFile(in / "long.txt", text);
+    const RunResult r = convert(in.path(), out.path(), "1");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(completeWorkbook(readFile(out / "long.txt.xlsx")));
+    EXPECT_TRUE(completeWorkbook(readFile(out / "long.txt.report.xlsx")));
+}
+
+TEST(CliConvertHostile, OddFileAndFolderNames) {
+    TempDir base;
+    const std::vector<std::string> names = {
+        "with spaces.txt",   "quote\"double.txt", "quote'single.txt", "Prüfung Ωmega 試験.txt",
+        "-leading-dash.txt", "--help.txt",        "$(echo x) `y`.txt"};
+    const std::string in = base / "-in folder 'ü'";
+    const std::string out = base / "--out \"folder\"";
+    fs::create_directory(in);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        writeFile(in + "/" + names[i], smallReport(static_cast<int>(i)));
+    }
+    // Absolute paths: a folder whose name starts with a dash is still a path, not an option.
+    const RunResult r = convert(in, out);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const auto& n : names) {
+        EXPECT_TRUE(completeWorkbook(readFile(out + "/" + n + ".xlsx"))) << n;
+        EXPECT_TRUE(completeWorkbook(readFile(out + "/" + n + ".report.xlsx"))) << n;
+        EXPECT_NE(r.out.find("Report: " + n + ".xlsx converted"), std::string::npos) << r.out;
+    }
+}
