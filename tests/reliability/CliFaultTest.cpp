@@ -72,21 +72,23 @@ TEST(CliConvertFaults, FullDiskFailsEveryFileAndExitsOne) {
                                                     << r.err;
     }
     EXPECT_EQ(r.out.find("converted\n"), std::string::npos) << "a file was logged as converted";
+    EXPECT_NE(r.err.find("4 failed"), std::string::npos) << "no summary of the failures:\n"
+                                                         << r.err;
     EXPECT_EQ(snapshot(out.path()), before) << "partial or temporary files left on the full disk";
 }
 
 // Room for some workbooks only: those written are complete, every other file is reported as
 // failed, nothing half-written stays, and the run ends with exit code 1.
 TEST(CliConvertFaults, DiskFillingUpHalfWayLeavesOnlyCompleteWorkbooks) {
-    ScopedTmpfs out(160);
+    ScopedTmpfs out(256);
     if (!out.ok()) GTEST_SKIP() << "filling output disk not tested: " << out.why();
     TempDir in;
-    constexpr int kFiles = 12;
+    constexpr int kFiles = 24;
     for (int i = 0; i < kFiles; ++i) {
-        writeFile(in / ("r" + std::to_string(i) + ".txt"), smallReport(i, 8, 600));
+        writeFile(in / ("r" + std::to_string(i) + ".txt"), smallReport(i));
     }
-    const RunResult r = convert(in.path(), out.path(), "3");
-    EXPECT_EQ(r.exitCode, 1) << "expected some files to fail on a 160 KiB disk\n" << r.err;
+    const RunResult r = convert(in.path(), out.path(), "2");
+    EXPECT_EQ(r.exitCode, 1) << "expected some files to fail on a 256 KiB disk\n" << r.err;
     int written = 0;
     for (const auto& name : filesIn(out.path())) {
         const std::string bytes = readFile(out / name);
@@ -95,6 +97,7 @@ TEST(CliConvertFaults, DiskFillingUpHalfWayLeavesOnlyCompleteWorkbooks) {
             << "unexpected file " << name;
         ++written;
     }
+    EXPECT_GT(written, 0) << "nothing fitted: the disk is too small to show a half-way failure";
     EXPECT_LT(written, 2 * kFiles);
     for (int i = 0; i < kFiles; ++i) {
         const std::string n = "r" + std::to_string(i) + ".txt";
