@@ -50,7 +50,11 @@ check() {
   if "$@"; then :; else echo "!! check failed: $*" >&2; failures=$((failures + 1)); fi
 }
 
-same_lines() { diff <(sort "$work/$1") <(sort "$work/$2") >/dev/null; }
+# Same lines in any order, with the output folder's name (which differs between runs) masked.
+same_lines() {
+  diff <(sed -E "s|$work/[a-z]+-out-[a-z0-9]+|OUT|g" "$work/$1" | sort) \
+       <(sed -E "s|$work/[a-z]+-out-[a-z0-9]+|OUT|g" "$work/$2" | sort) >/dev/null
+}
 rc_is() { [ "$(cat "$work/$1.rc")" = "$2" ]; }
 rss_mib() { echo $(( $(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/$1.time") / 1024 )); }
 
