@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "table/RegionalFormat.h"
+
+// The batch conversion of a folder of reports: for every report a sensor-values workbook and a
+// results workbook. The batch window calls convertReport file by file on its UI thread; the
+// command-line tool runs it on several threads through convertFiles.
+namespace orvane {
+
+// The message for a report without data points (the window shows it in a message box).
+inline constexpr const char* kNoDataPointsMessage =
+    "Opened report doesn't contains a sensor values";
+
+// A folder that cannot be listed; what() names the folder and the reason.
+class BatchError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Full paths of the report files of `folder` that match "*.txt": regular files (or links to
+// them) directly in the folder, not in subfolders; the match is case-sensitive (".TXT" is not a
+// report). Sorted by file name, byte by byte, so that every run and every platform visits them in
+// the same order. Throws BatchError when the folder does not exist or cannot be read.
+std::vector<std::string> listReportFiles(const std::string& folder);
+
+// The file name of a path, with its extension and without its folder.
+std::string reportFileName(const std::string& reportPath);
+
+// <folder>/<name>.xlsx and <folder>/<name>.report.xlsx, joined with one separator.
+std::string sensorValuesPath(const std::string& outputFolder, const std::string& name);
+std::string resultsPath(const std::string& outputFolder, const std::string& name);
+
+// The log lines "Report: {0}.xlsx converted" and "Process: {0}.report.xlsx done".
+std::string convertedLine(const std::string& name);
+std::string doneLine(const std::string& name);
+
+struct ConvertSettings {
+    double threshold = 1.0;        // of the time to stabilise
+    std::int32_t stableCount = 5;  // of the time to stabilise
+    // The user's regional format, in which the sensor-values table writes the humidity.
+    RegionalFormat numberFormat = RegionalFormat::invariant();
+};
+
+struct ConvertHooks {
+    std::function<void()> beforeFirstWrite;                // the window repaints here
+    std::function<void(const std::string& line)> logLine;  // each log line, when it happens
+};
+
+enum class ConvertStatus { Converted, NoDataPoints, Failed };
+
+// Where a conversion failed.
+enum class ConvertStage { None, Read, SensorValues, Results };
+
+// Seconds spent in each step of one conversion.
+struct ConvertTimes {
+    double read = 0;          // reading and parsing the report
+    double sensorTable = 0;   // building the sensor-values table
+    double sensorWrite = 0;   // writing its workbook
+    double results = 0;       // computing the results table
+    double resultsWrite = 0;  // writing its workbook
+
+    ConvertTimes& operator+=(const ConvertTimes& o);
+    double total() const { return read + sensorTable + sensorWrite + results + resultsWrite; }
+};
+
+struct ConvertResult {
+    ConvertStatus status = ConvertStatus::Failed;
+    ConvertStage failedAt = ConvertStage::None;
+    std::string error;             // when Failed: "<file name>: <reason>", one line
+    std::vector<std::string> log;  // the log lines, in order (also handed to hooks.logLine)
+    std::string diagnostics;       // standard error of the calculations, when captured
+    std::size_t inputBytes = 0;    // size of the report file
+    std::size_t cellsWritten = 0;  // cells of both workbooks, header rows included
+    ConvertTimes times;
+};
+
+// Converts one report file, given by its full path, into the two workbooks in `outputFolder`
+// (sheet "Table" each):
+//   1. reads and parses it as openReport does;
+//   2. no data points: NoDataPoints; nothing is written or logged;
+//   3. the sensor-values table "File: <name>" (every sensor, no normalisation) to
+//      <name>.xlsx, after hooks.beforeFirstWrite; logs convertedLine; releases the table;
+//   4. the results table "Report: <name>" (the nine builders, the settings' threshold and stable
+//      count, the report's time step) to <name>.report.xlsx; logs doneLine.
+// Never throws: a read, parse or export failure (and running out of memory) comes back as
+// Failed with the file name and the reason; a workbook written before the failure stays, and
+// its log line has been given. Each table and the report record are released as soon as they
+// are no longer needed. Safe to run on several threads at once for different reports.
+ConvertResult convertReport(const std::string& reportPath, const std::string& outputFolder,
+                            const ConvertSettings& settings = {}, const ConvertHooks& hooks = {});
+
+// Called on the thread that called convertFiles, for each file in the order of `reportPaths`.
+using ResultHandler =
+    std::function<void(std::size_t index, const std::string& reportPath, ConvertResult& result)>;
+// Called on that thread whenever a file is finished, in any order: files finished, files in all.
+using ProgressHandler = std::function<void(std::size_t finished, std::size_t total)>;
+
+struct ConvertFilesOptions {
+    unsigned jobs = 1;  // worker threads (at most one per file); 0 counts as 1
+    // Collect what the calculations write to std::cerr per file into ConvertResult::diagnostics
+    // instead of letting the workers' lines interleave on standard error.
+    bool captureDiagnostics = false;
+};
+
+// Converts the files on `options.jobs` threads and hands each result to `onResult` in list
+// order, as soon as it and every file before it are done, so the output is the same whatever the
+// number of jobs. An exception from a handler stops the run: the workers finish their current
+// file, take no new one, and the exception is rethrown.
+void convertFiles(const std::vector<std::string>& reportPaths, const std::string& outputFolder,
+                  const ConvertSettings& settings, const ConvertFilesOptions& options,
+                  const ResultHandler& onResult, const ProgressHandler& onProgress = {});
+
+}  // namespace orvane

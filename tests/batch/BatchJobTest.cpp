@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "batch/BatchJob.h"
+#include "support/Reports.h"
+#include "support/Workbook.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::listFolder;
+using test::readWorkbook;
+using test::ScratchDir;
+using test::Workbook;
+using test::writeFile;
+
+// The three-sensor example of the results table: readings [1, 10, 5], [3, 10, 5], [2, 10, 6],
+// no acquisition rate (time step 1).
+const std::vector<std::vector<double>> kExample = {{1, 10, 5}, {3, 10, 5}, {2, 10, 6}};
+
+TEST(ListReportFiles, TakesTheTextFilesOfTheFolderItselfSortedByName) {
+    ScratchDir dir;
+    for (const char* name : {"b.txt", "a.txt", "C.txt", ".hidden.txt", "a.TXT", "notes.txt.bak",
+                             "report.txtx", "10.txt", "9.txt"}) {
+        writeFile(dir / name, "x");
+    }
+    fs::create_directory(dir / "sub");
+    writeFile(dir / "sub/inner.txt", "x");
+    fs::create_directory(dir / "folder.txt");
+    fs::create_symlink("a.txt", dir / "link.txt");
+    fs::create_symlink("missing", dir / "dangling.txt");
+
+    std::vector<std::string> expected;
+    for (const char* name :
+         {".hidden.txt", "10.txt", "9.txt", "C.txt", "a.txt", "b.txt", "link.txt"}) {
+        expected.push_back(dir / name);
+    }
+    EXPECT_EQ(listReportFiles(dir.path()), expected);
+    EXPECT_EQ(listReportFiles(dir.path() + "/")[0], dir.path() + "/.hidden.txt");
+}
+
+TEST(ListReportFiles, FolderWithOnlySubfoldersOrNothingGivesNoFiles) {
+    ScratchDir dir;
+    EXPECT_TRUE(listReportFiles(dir.path()).empty());
+    fs::create_directory(dir / "sub");
+    writeFile(dir / "sub/a.txt", "x");
+    EXPECT_TRUE(listReportFiles(dir.path()).empty());
+}
+
+TEST(ListReportFiles, MissingFolderIsAnErrorNamingIt) {
+    ScratchDir dir;
+    try {
+        listReportFiles(dir / "missing");
+        FAIL() << "no error";
+    } catch (const BatchError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir / "missing"), std::string::npos) << e.what();
+    }
+}
+
+TEST(OutputNames, KeepTheReportExtensionAndJoinWithOneSeparator) {
+    EXPECT_EQ(reportFileName("/in/Test-report-2806241141.txt"), "Test-report-2806241141.txt");
+    EXPECT_EQ(sensorValuesPath("/out", "a.txt"), "/out/a.txt.xlsx");
+    EXPECT_EQ(resultsPath("/out/", "a.txt"), "/out/a.txt.report.xlsx");
+    EXPECT_EQ(convertedLine("a.txt"), "Report: a.txt.xlsx converted");
+    EXPECT_EQ(doneLine("a.txt"), "Process: a.txt.report.xlsx done");
+}
+
+TEST(ConvertReport, WritesTheSensorValuesAndTheResultsWorkbooks) {
+    ScratchDir dir;
+    fs::create_directory(dir / "out");
+    writeFile(dir / "example.txt", test::reportText(kExample, 0));
+
+    std::vector<std::string> events;
+    ConvertHooks hooks;
+    hooks.beforeFirstWrite = [&] {
+        events.push_back(fs::exists(dir / "out/example.txt.xlsx") ? "repaint after write"
+                                                                  : "repaint");
+    };
+    hooks.logLine = [&](const std::string& line) { events.push_back(line); };
+    testing::internal::CaptureStderr();
+    ConvertResult r = convertReport(dir / "example.txt", dir / "out", {}, hooks);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(r.status, ConvertStatus::Converted) << r.error;
+    EXPECT_EQ(events, (std::vector<std::string>{"repaint", "Report: example.txt.xlsx converted",
+                                                "Process: example.txt.report.xlsx done"}));
+    EXPECT_EQ(r.log, (std::vector<std::string>(events.begin() + 1, events.end())));
+    EXPECT_NE(err.find("Standard deviation of flush is zero"), std::string::npos) << err;
+    EXPECT_EQ(listFolder(dir / "out"),
+              (std::vector<std::string>{"example.txt.report.xlsx", "example.txt.xlsx"}));
+    EXPECT_EQ(r.cellsWritten, 4u * 5 + 12u * 4);
+
+    Workbook values = readWorkbook(dir / "out/example.txt.xlsx");
+    ASSERT_TRUE(values.ok()) << values.error;
+    EXPECT_EQ(values.sheets, std::vector<std::string>{"Table"});
+    const std::vector<std::string> header = {"ID", "Sensor-0", "Sensor-1", "Sensor-2", "Humidity"};
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(values.at(1, c), header[c - 1]);
+    const std::vector<std::vector<std::string>> rows = {{"1.0", "1.0", "10.0", "5.0", "40.0"},
+                                                        {"2.0", "3.0", "10.0", "5.0", "40.1"},
+                                                        {"3.0", "2.0", "10.0", "6.0", "40.2"}};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 5; ++c) {
+            EXPECT_EQ(values.typeAt(r + 2, c + 1), 'n') << "row " << r << " col " << c;
+            EXPECT_EQ(values.at(r + 2, c + 1), rows[r][c]) << "row " << r << " col " << c;
+        }
+    }
+    EXPECT_EQ(values.rowCount(), 4);
+
+    Workbook results = readWorkbook(dir / "out/example.txt.report.xlsx");
+    ASSERT_TRUE(results.ok()) << results.error;
+    EXPECT_EQ(results.sheets, std::vector<std::string>{"Table"});
+    const std::vector<std::vector<std::string>> expected = {
+        {"Name", "Sensor-0", "Sensor-1", "Sensor-2"},
+        {"Maximum amplitude", "3.0", "10.0", "6.0"},
+        {"Minimum amplitude", "1.0", "10.0", "5.0"},
+        {"Enclosed trapezoidal area", "4.5", "20.0", "10.5"},
+        {"Time to stabilize", "-1.0", "-1.0", "-1.0"},
+        {"Ratio of standard deviations", "0.0", "1.0", "0.0"},
+        {"Maximum gradient", "2.0", "0.0", "1.0"},
+        {"Minimum gradient", "-1.0", "0.0", "0.0"},
+        {"Smoothness", "9.0", "0.0", "1.0"},
+        {"Curve length", "4.76831552862278", "3.0", "3.53224755112299"},
+        {"Skewness of curve", "0.0", "NaN", "2.12132034355964"},
+        {"Surface area to volume ratio (about revolution)", "0.696319118341941", "0.1",
+         "0.230237380054991"}};
+    for (int r = 0; r < 12; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(results.at(r + 1, c + 1), expected[r][c]) << "row " << r << " col " << c;
+        }
+    }
+    EXPECT_EQ(results.typeAt(11, 3), 's') << "NaN stays text";
+    EXPECT_EQ(results.rowCount(), 12);
+}
+
+TEST(ConvertReport, SettingsReachTheResultsAndTheHumidityFormat) {
+    ScratchDir dir;
+    // A curve that settles after its fourth point, with two data points per second.
+    writeFile(dir / "r.txt", test::reportText({{0}, {5}, {10}, {10.5}, {10.6}, {10.6}, {10.7}}, 2));
+    ConvertSettings settings;
+    settings.threshold = 1.0;
+    settings.stableCount = 2;
+    settings.numberFormat = RegionalFormat::decimalComma();
+    ConvertResult r = convertReport(dir / "r.txt", dir.path(), settings);
+    ASSERT_EQ(r.status, ConvertStatus::Converted) << r.error;
+
+    Workbook results = readWorkbook(dir / "r.txt.report.xlsx");
+    EXPECT_EQ(results.at(5, 1), "Time to stabilize");
+    EXPECT_EQ(results.at(5, 2), "4.0");
+    // Smoothness uses the time step 0.5 s of two data points per second.
+    EXPECT_EQ(results.at(9, 1), "Smoothness");
+    writeFile(dir / "s.txt", test::reportText({{0}, {5}, {10}, {10.5}, {10.6}, {10.6}, {10.7}}, 0));
+    ASSERT_EQ(convertReport(dir / "s.txt", dir.path(), settings).status, ConvertStatus::Converted);
+    EXPECT_NE(readWorkbook(dir / "s.txt.report.xlsx").at(9, 2), results.at(9, 2));
+
+    // The humidity, written with a decimal comma by the table, is still a number in the file.
+    Workbook values = readWorkbook(dir / "r.txt.xlsx");
+    EXPECT_EQ(values.typeAt(3, 3), 'n');
+    EXPECT_EQ(values.at(3, 3), "40.1");
+}
+
+TEST(ConvertReport, ReportWithoutDataPointsWritesAndLogsNothing) {
+    ScratchDir dir;
+    writeFile(dir / "empty.txt", "Date=1\nData Points\tS1\tHumidity\nEnd of iteration.\n");
+    writeFile(dir / "header-only.txt", "Date=1\nTime=2\n");
+    for (const char* name : {"empty.txt", "header-only.txt"}) {
+        int hookCalls = 0;
+        ConvertHooks hooks;
+        hooks.beforeFirstWrite = [&] { ++hookCalls; };
+        hooks.logLine = [&](const std::string&) { ++hookCalls; };
+        ConvertResult r = convertReport(dir / name, dir.path(), {}, hooks);
+        EXPECT_EQ(r.status, ConvertStatus::NoDataPoints) << name;
+        EXPECT_TRUE(r.log.empty());
+        EXPECT_EQ(hookCalls, 0);
+    }
+    EXPECT_EQ(listFolder(dir.path()), (std::vector<std::string>{"empty.txt", "header-only.txt"}));
+}
+
+struct FailureCase {
+    const char* name;
+    const char* report;        // file text, or nullptr for no file
+    const char* blockResults;  // nullptr, or: make the results path a folder
+    ConvertStage stage;
+    const char* reason;  // part of the error text
+    std::size_t logLines;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class ConvertFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ConvertFailure, ComesBackNamingTheFileAndTheReason) {
+    const FailureCase& c = GetParam();
+    ScratchDir dir;
+    fs::create_directory(dir / "out");
+    std::string outFolder = dir / "out";
+    if (c.report) writeFile(dir / "r.txt", c.report);
+    if (c.blockResults) fs::create_directory(dir / "out/r.txt.report.xlsx");
+    if (c.stage == ConvertStage::SensorValues) outFolder = dir / "missing";
+
+    ConvertResult r = convertReport(dir / "r.txt", outFolder);
+    EXPECT_EQ(r.status, ConvertStatus::Failed);
+    EXPECT_EQ(r.failedAt, c.stage);
+    EXPECT_EQ(r.error.rfind("r.txt: ", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    EXPECT_EQ(r.log.size(), c.logLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConvertFailure,
+    testing::Values(FailureCase{"MissingFile", nullptr, nullptr, ConvertStage::Read, "not found",
+                                0},
+                    FailureCase{"DoesNotParse", "Date=1\nData Points\tS1\n1\tabc\n", nullptr,
+                                ConvertStage::Read, "does not parse: line 3", 0},
+                    FailureCase{"BlankLineInTable", "Data Points\tS1\n1\t2\n\n3\t4\n", nullptr,
+                                ConvertStage::Read, "does not parse", 0},
+                    FailureCase{"OutputFolderMissing", "Data Points\tS1\n1\t2\n2\t3\n", nullptr,
+                                ConvertStage::SensorValues, "does not exist", 0},
+                    FailureCase{"ResultsPathIsAFolder", "Data Points\tS1\n1\t2\n2\t3\n", "yes",
+                                ConvertStage::Results, "the path is a folder", 1}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST(ConvertReport, FailedResultsKeepTheFirstWorkbook) {
+    ScratchDir dir;
+    writeFile(dir / "r.txt", test::reportText(kExample));
+    fs::create_directory(dir / "r.txt.report.xlsx");
+    ConvertResult r = convertReport(dir / "r.txt", dir.path());
+    ASSERT_EQ(r.status, ConvertStatus::Failed);
+    EXPECT_EQ(r.log, std::vector<std::string>{"Report: r.txt.xlsx converted"});
+    EXPECT_TRUE(readWorkbook(dir / "r.txt.xlsx").ok());
+}
+
+// What convertFiles handed over, in the order it did.
+struct Delivered {
+    std::size_t index;
+    ConvertStatus status;
+    std::vector<std::string> log;
+    std::string diagnostics;
+    bool operator==(const Delivered&) const = default;
+};
+
+std::vector<Delivered> runFolder(const ScratchDir& dir, unsigned jobs,
+                                 std::vector<std::size_t>* progress = nullptr) {
+    std::vector<Delivered> out;
+    ConvertFilesOptions options;
+    options.jobs = jobs;
+    options.captureDiagnostics = true;
+    convertFiles(
+        listReportFiles(dir / "in"), dir / ("out" + std::to_string(jobs)), {}, options,
+        [&](std::size_t i, const std::string&, ConvertResult& r) {
+            out.push_back({i, r.status, r.log, r.diagnostics});
+        },
+        [&](std::size_t finished, std::size_t total) {
+            if (progress) progress->push_back(finished);
+            EXPECT_EQ(total, 12u);
+        });
+    return out;
+}
+
+TEST(ConvertFiles, DeliversInFolderOrderWhateverTheNumberOfJobs) {
+    ScratchDir dir;
+    fs::create_directory(dir / "in");
+    for (unsigned i = 0; i < 10; ++i) {
+        // Larger reports first, so that with several jobs later files finish earlier.
+        writeFile(dir / ("in/r" + std::to_string(i) + ".txt"),
+                  test::curveReport(4, 2000 - 190 * i, i));
+    }
+    writeFile(dir / "in/r3a.txt", "Date=1\nData Points\tS1\n");
+    writeFile(dir / "in/r5a.txt", test::reportText({{1, 2}}));  // one point: diagnostics
+    for (unsigned jobs : {1u, 4u}) fs::create_directory(dir / ("out" + std::to_string(jobs)));
+
+    std::vector<std::size_t> progress;
+    testing::internal::CaptureStderr();
+    const std::vector<Delivered> sequential = runFolder(dir, 1);
+    const std::vector<Delivered> parallel = runFolder(dir, 4, &progress);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "diagnostics leaked to stderr";
+
+    ASSERT_EQ(sequential.size(), 12u);
+    EXPECT_EQ(parallel, sequential);
+    for (std::size_t i = 0; i < sequential.size(); ++i) EXPECT_EQ(sequential[i].index, i);
+    EXPECT_EQ(sequential[4].status, ConvertStatus::NoDataPoints);  // r3a.txt
+    EXPECT_EQ(sequential[7].log.front(), "Report: r5a.txt.xlsx converted");
+    EXPECT_NE(sequential[7].diagnostics.find("Array must contain at least two elements.\n"),
+              std::string::npos)
+        << sequential[7].diagnostics;
+    for (std::size_t i = 0; i < sequential.size(); ++i) {
+        if (i != 7) {
+            EXPECT_EQ(sequential[i].diagnostics, "") << i;
+        }
+    }
+
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 12u);
+    for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_LT(progress[i - 1], progress[i]);
+    EXPECT_EQ(listFolder(dir / "out1"), listFolder(dir / "out4"));
+    EXPECT_EQ(listFolder(dir / "out4").size(), 22u);
+}
+
+TEST(ConvertFiles, AHandlerErrorStopsTheRun) {
+    ScratchDir dir;
+    for (int i = 0; i < 60; ++i) {
+        std::string name = "r";
+        name += std::to_string(100 + i);
+        name += ".txt";
+        writeFile(dir / name, test::curveReport(2, 50, 1));
+    }
+    std::size_t handled = 0;
+    ConvertFilesOptions options;
+    options.jobs = 3;
+    EXPECT_THROW(convertFiles(listReportFiles(dir.path()), dir.path(), {}, options,
+                              [&](std::size_t, const std::string&, ConvertResult&) {
+                                  if (++handled == 2) throw std::runtime_error("stop");
+                              }),
+                 std::runtime_error);
+    EXPECT_EQ(handled, 2u);
+    // The workers finish what they hold and take no more.
+    EXPECT_LT(listFolder(dir.path()).size(), 60u + 120u);
+}
+
+}  // namespace
+}  // namespace orvane
