@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "report/measurements.h"
+#include "table/DataTable.h"
+
+// Builders of the results table: one column "Name", then one column per sensor ("Sensor-0" ...).
+// Each builder appends its row (two for the amplitude and the gradient) with the row name in cell
+// 0 and the number text of sensor s's value in cell s + 1. Each transposes the report anew and
+// computes on a private copy of every series, so builders are independent of each other and of
+// their order. A report without data points, or whose first data point has no readings, adds
+// nothing. The table must already have the columns; the builders never clear it.
+namespace orvane {
+
+// "Maximum amplitude" and "Minimum amplitude".
+void dataRowCalculateAmplitude(const measurements_t& report, DataTable& tbl);
+// "Enclosed trapezoidal area", per data point (dx 1).
+void dataRowTrapezoidalArea(const measurements_t& report, DataTable& tbl);
+// "Time to stabilize": a data-point index or -1.
+void dataRowTimeToStabilize(const measurements_t& report, DataTable& tbl, double threshold,
+                            std::int32_t stableCount);
+// "Ratio of standard deviations", split at the middle of each series' range.
+void dataRowCalculateSDRatio(const measurements_t& report, DataTable& tbl);
+// "Maximum gradient" and "Minimum gradient".
+void dataRowCalculateMaxMinGradient(const measurements_t& report, DataTable& tbl);
+// "Smoothness" with the time step ts in seconds.
+void dataRowComputeSmoothness(const measurements_t& report, DataTable& tbl, double ts);
+// "Curve length" with the time step ts in seconds.
+void dataRowCalculateCurveLength(const measurements_t& report, DataTable& tbl, double ts);
+// "Skewness of curve".
+void dataRowCalculateSkewness(const measurements_t& report, DataTable& tbl);
+// "Surface area to volume ratio (about revolution)" with the time step ts in seconds.
+void dataRowSurfaceAreaToVolumeRatio(const measurements_t& report, DataTable& tbl, double ts);
+
+// Rebuilds tbl as the complete results table of report: removes all rows and columns, adds "Name"
+// and "Sensor-0".."Sensor-(k-1)" (k = readings of the first data point; none without data
+// points), then the eleven rows of the nine builders with ts = timeStep(report).
+void fillResultsTable(const measurements_t& report, DataTable& tbl, double threshold,
+                      std::int32_t stableCount);
+
+}  // namespace orvane

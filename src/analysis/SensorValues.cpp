@@ -1,0 +1,68 @@
+#include "SensorValues.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+#include "ReadingText.h"
+
+namespace orvane {
+
+std::string sensorColumnName(std::size_t index) {
+    std::array<char, 24> digits{};
+    auto end = std::to_chars(digits.data(), digits.data() + digits.size(), index).ptr;
+    std::string name = "Sensor-";
+    name.append(digits.data(), end);
+    return name;
+}
+
+void addSensorValueColumns(DataTable& tbl, std::size_t sensorCount) {
+    tbl.addColumn("ID");
+    for (std::size_t s = 0; s < sensorCount; ++s) tbl.addColumn(sensorColumnName(s));
+    tbl.addColumn("Humidity");
+}
+
+void addSensorValueRows(DataTable& tbl, const measurements_t& record,
+                        const std::vector<std::vector<double>>* readings) {
+    const std::size_t columns = tbl.columnCount();
+    if (columns < 2) {
+        throw std::invalid_argument(
+            "the sensor-values table needs the columns \"ID\" and "
+            "\"Humidity\", it has " +
+            std::to_string(columns));
+    }
+    if (readings && readings->size() != record.tbl_rows.size()) {
+        throw std::invalid_argument("the replacement readings hold " +
+                                    std::to_string(readings->size()) + " rows for " +
+                                    std::to_string(record.tbl_rows.size()) + " data points");
+    }
+    const std::size_t sensorColumns = columns - 2;
+
+    // One row and one text buffer serve every data point: after the first rows the cells'
+    // strings have their capacity, so filling a row allocates nothing.
+    DataRow row = tbl.newRow();
+    std::string text;
+    std::array<char, 16> idDigits{};
+    for (std::size_t r = 0; r < record.tbl_rows.size(); ++r) {
+        const auto& point = record.tbl_rows[r];
+        const std::vector<double>& values = readings ? (*readings)[r] : point.readings;
+
+        auto idEnd =
+            std::to_chars(idDigits.data(), idDigits.data() + idDigits.size(), point.id).ptr;
+        row.set(0, std::string_view(idDigits.data(),
+                                    static_cast<std::size_t>(idEnd - idDigits.data())));
+        const std::size_t shown = std::min(values.size(), sensorColumns);
+        for (std::size_t s = 0; s < shown; ++s) {
+            text.clear();
+            appendReadingText(text, values[s]);
+            row.set(s + 1, std::string_view(text));
+        }
+        for (std::size_t s = shown; s < sensorColumns; ++s) row.set(s + 1, std::string_view());
+        row.setNumber(columns - 1, point.humidity);
+        tbl.addRow(row);
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,123 @@
+#include "SortValues.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+constexpr int kDigitBits = 11;
+constexpr int kPasses = (64 + kDigitBits - 1) / kDigitBits;
+constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
+constexpr std::size_t kRadixFrom = 512;  // below this a comparison sort is faster
+
+// Maps a non-NaN double to an unsigned key with the same order: negative numbers have all bits
+// flipped (a larger magnitude gives a smaller key), others only the sign bit set. -0.0 maps just
+// below +0.0.
+std::uint64_t toKey(double x) {
+    std::uint64_t u = std::bit_cast<std::uint64_t>(x);
+    return (u & kSignBit) ? ~u : (u | kSignBit);
+}
+
+double fromKey(std::uint64_t k) {
+    return std::bit_cast<double>((k & kSignBit) ? (k & ~kSignBit) : ~k);
+}
+
+unsigned digit(std::uint64_t key, int pass) {
+    return static_cast<unsigned>((key >> (pass * kDigitBits)) & (kBuckets - 1));
+}
+
+// 64-bit words in a byte buffer: the keys live first in the readings' own storage, then in a
+// spare buffer, and memcpy moves their bits unchanged whichever type the storage was made for.
+std::uint64_t load(const unsigned char* words, std::size_t i) {
+    std::uint64_t w;
+    std::memcpy(&w, words + 8 * i, 8);
+    return w;
+}
+
+void store(unsigned char* words, std::size_t i, std::uint64_t w) {
+    std::memcpy(words + 8 * i, &w, 8);
+}
+
+// Least-significant-digit radix sort of NaN-free readings; digits that are the same in every key
+// (typical for the sign and exponent bits of a sensor's readings) are skipped. The keys are made
+// in place, so only one spare buffer is allocated.
+void radixSort(std::span<double> data) {
+    const std::size_t n = data.size();
+    auto* own = reinterpret_cast<unsigned char*>(data.data());
+    std::uint64_t anySet = 0;
+    std::uint64_t allSet = ~std::uint64_t{0};
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t k = toKey(data[i]);
+        store(own, i, k);
+        anySet |= k;
+        allSet &= k;
+    }
+    // Only digits in which the keys differ need a pass (and a histogram: counting a constant
+    // digit would also increment one counter over and over, a slow chain of dependent stores).
+    std::array<bool, kPasses> varies{};
+    int passes = 0;
+    for (int p = 0; p < kPasses; ++p) {
+        varies[p] = digit(anySet ^ allSet, p) != 0;
+        passes += varies[p] ? 1 : 0;
+    }
+    if (passes == 0) {
+        for (std::size_t i = 0; i < n; ++i) data[i] = fromKey(load(own, i));
+        return;
+    }
+    std::array<std::array<std::size_t, kBuckets>, kPasses> count{};
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t k = load(own, i);
+        for (int p = 0; p < kPasses; ++p) {
+            if (varies[p]) ++count[p][digit(k, p)];
+        }
+    }
+
+    auto spare = std::make_unique_for_overwrite<unsigned char[]>(8 * n);
+    unsigned char* src = own;
+    unsigned char* dst = spare.get();
+    for (int p = 0; p < kPasses; ++p) {
+        if (!varies[p]) continue;
+        auto& c = count[p];
+        std::size_t offset = 0;
+        for (auto& slot : c) {
+            const std::size_t here = slot;
+            slot = offset;
+            offset += here;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint64_t k = load(src, i);
+            store(dst, c[digit(k, p)]++, k);
+        }
+        std::swap(src, dst);
+    }
+    for (std::size_t i = 0; i < n; ++i) data[i] = fromKey(load(src, i));
+}
+
+}  // namespace
+
+void sortAscending(std::vector<double>& data) {
+    std::span<double> numbers(data);
+    if (std::any_of(data.begin(), data.end(), [](double x) { return std::isnan(x); })) {
+        auto firstNaN = std::stable_partition(data.begin(), data.end(),
+                                              [](double x) { return !std::isnan(x); });
+        numbers = numbers.first(static_cast<std::size_t>(firstNaN - data.begin()));
+    }
+    if (numbers.size() < kRadixFrom) {
+        std::sort(numbers.begin(), numbers.end(),
+                  [](double a, double b) { return toKey(a) < toKey(b); });
+    } else {
+        radixSort(numbers);
+    }
+}
+
+}  // namespace orvane
