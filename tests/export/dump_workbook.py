@@ -3,6 +3,8 @@
 
   dump_workbook.py FILE          sheets, frozen panes, column widths and every cell
   dump_workbook.py --xml FILE    the XML of the first worksheet, as stored in the file
+  dump_workbook.py --parts FILE...  every part of each workbook except its creation-time
+                                    properties, each under a line "== FILE PART"
 
 Lines (fields separated by tabs; tabs, line ends and backslashes in texts escaped as \\t \\n \\\\):
   sheets  NAME...
@@ -49,9 +51,21 @@ def xml(path):
         sys.stdout.write(z.read("xl/worksheets/sheet1.xml").decode("utf-8"))
 
 
+def parts(paths):
+    for path in paths:
+        with zipfile.ZipFile(path) as z:
+            for name in sorted(z.namelist()):
+                if name == "docProps/core.xml":
+                    continue
+                sys.stdout.write(f"== {path} {name}\n")
+                sys.stdout.write(z.read(name).decode("utf-8", "replace") + "\n")
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--xml":
         xml(sys.argv[2])
+    elif len(sys.argv) >= 3 and sys.argv[1] == "--parts":
+        parts(sys.argv[2:])
     elif len(sys.argv) == 2:
         dump(sys.argv[1])
     else:

@@ -162,6 +162,14 @@ std::string worksheetXml(const std::string& path) {
     return r.out;
 }
 
+std::string workbookParts(const std::vector<std::string>& paths) {
+    std::vector<std::string> argv = {ORVANE_PYTHON, ORVANE_WORKBOOK_DUMP, "--parts"};
+    argv.insert(argv.end(), paths.begin(), paths.end());
+    ProcessResult r = runProcess(argv);
+    if (r.exitCode != 0) throw std::runtime_error("cannot read the workbooks: " + r.err);
+    return r.out;
+}
+
 ScratchDir::ScratchDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "orvane-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");

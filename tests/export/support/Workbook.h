@@ -47,6 +47,10 @@ Workbook readWorkbook(const std::string& path);
 // The XML of the workbook's first worksheet as stored in the file.
 std::string worksheetXml(const std::string& path);
 
+// Every part of each workbook but the creation-time properties, for comparing workbooks
+// written at different times; each part follows a line "== <path> <part name>".
+std::string workbookParts(const std::vector<std::string>& paths);
+
 // A fresh folder under the system's temporary folder, removed with its contents.
 class ScratchDir {
   public:

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The subcommands of orvane-cli. Each returns the process exit code: 0 when everything
+// succeeded, 1 when a file failed (usage errors, 2, are found before these run).
+namespace orvane::cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+struct ConvertArgs {
+    std::string inputFolder;
+    std::string outputFolder;
+    double threshold = 1.0;
+    std::int32_t stableCount = 5;
+    unsigned jobs = 1;
+    bool timings = false;
+};
+int runConvert(const ConvertArgs& args);
+
+struct TrainArgs {
+    std::vector<std::string> positive;
+    std::vector<std::string> negative;
+    std::optional<std::vector<std::int32_t>> sensors;  // nothing: every sensor
+    std::uint64_t epochs = 100;
+    double learningRate = 0.01;
+    std::string output;
+};
+int runTrain(const TrainArgs& args);
+
+struct ClassifyArgs {
+    std::string network;
+    std::optional<std::vector<std::int32_t>> sensors;  // nothing: every sensor of each report
+    double threshold = 0.5;
+    std::vector<std::string> reports;
+};
+int runClassify(const ClassifyArgs& args);
+
+int runDump(const std::string& report);
+
+}  // namespace orvane::cli

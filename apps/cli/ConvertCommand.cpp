@@ -1,0 +1,125 @@
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "Commands.h"
+#include "Progress.h"
+#include "batch/BatchJob.h"
+
+namespace orvane::cli {
+
+namespace {
+
+std::string counted(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string fixed(double value, int digits) {
+    char buf[64];
+    auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits).ptr;
+    return std::string(buf, end);
+}
+
+std::string percent(double part, double whole) {
+    return fixed(whole > 0 ? 100.0 * part / whole : 0.0, 1);
+}
+
+std::string seconds(double s) { return fixed(s, 3); }
+
+void printTimings(const ConvertTimes& t, std::size_t cells, std::size_t bytes, double wall) {
+    const double total = t.total();
+    const auto line = [&](const char* what, double s) {
+        std::cerr << "  " << what << seconds(s) << " s (" << percent(s, total) << " %)"
+                  << std::endl;
+    };
+    std::cerr << "Time per step, summed over the files (" << seconds(total) << " s of work in "
+              << seconds(wall) << " s):" << std::endl;
+    line("reading and parsing the reports:  ", t.read);
+    line("building the sensor-values tables: ", t.sensorTable);
+    line("computing the results tables:     ", t.results);
+    line("writing the sensor-values files:  ", t.sensorWrite);
+    line("writing the results files:        ", t.resultsWrite);
+    std::cerr << "  input " << bytes << " bytes, " << cells << " cells written" << std::endl;
+}
+
+}  // namespace
+
+int runConvert(const ConvertArgs& args) {
+    namespace fs = std::filesystem;
+    const auto start = std::chrono::steady_clock::now();
+
+    std::vector<std::string> files;
+    try {
+        files = listReportFiles(args.inputFolder);
+    } catch (const BatchError& e) {
+        std::cerr << e.what() << std::endl;
+        return kExitFailed;
+    }
+    std::error_code ec;
+    if (!fs::is_directory(args.outputFolder, ec)) {
+        fs::create_directories(args.outputFolder, ec);
+        if (ec || !fs::is_directory(args.outputFolder)) {
+            std::cerr << "Cannot create the output folder \"" << args.outputFolder
+                      << "\": " << (ec ? ec.message() : "a file of that name is in the way")
+                      << std::endl;
+            return kExitFailed;
+        }
+    }
+
+    ConvertSettings settings;
+    settings.threshold = args.threshold;
+    settings.stableCount = args.stableCount;
+
+    std::size_t converted = 0, skipped = 0, failed = 0;
+    std::size_t cells = 0, bytes = 0;
+    ConvertTimes times;
+    ProgressBar bar(files.size());
+    bar.draw();
+
+    ConvertFilesOptions options;
+    options.jobs = args.jobs;
+    options.captureDiagnostics = true;
+    convertFiles(
+        files, args.outputFolder, settings, options,
+        [&](std::size_t, const std::string& path, ConvertResult& r) {
+            bar.clear();
+            // The lines in the order in which one file's work produces them: the first workbook's
+            // line, the calculations' diagnostics, then the second's line or the failure.
+            if (!r.log.empty()) std::cout << r.log.front() << '\n' << std::flush;
+            if (!r.diagnostics.empty()) std::cerr << r.diagnostics << std::flush;
+            for (std::size_t i = 1; i < r.log.size(); ++i) std::cout << r.log[i] << '\n';
+            std::cout << std::flush;
+            switch (r.status) {
+                case ConvertStatus::Converted:
+                    ++converted;
+                    break;
+                case ConvertStatus::NoDataPoints:
+                    ++skipped;
+                    std::cerr << reportFileName(path) << ": " << kNoDataPointsMessage << std::endl;
+                    break;
+                case ConvertStatus::Failed:
+                    ++failed;
+                    std::cerr << r.error << std::endl;
+                    break;
+            }
+            cells += r.cellsWritten;
+            bytes += r.inputBytes;
+            times += r.times;
+            bar.draw();
+        },
+        [&](std::size_t done, std::size_t) { bar.update(done); });
+    bar.clear();
+
+    std::cerr << counted(converted, "report converted", "reports converted") << ", " << skipped
+              << " skipped (no data points), " << failed << " failed" << std::endl;
+    if (args.timings) {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        printTimings(times, cells, bytes, wall);
+    }
+    return failed == 0 ? kExitOk : kExitFailed;
+}
+
+}  // namespace orvane::cli

@@ -1,0 +1,210 @@
+// orvane-cli: the batch conversion, the network training and the classification without the
+// window, for servers, scripts and production lines.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <thread>
+
+#include "Commands.h"
+#include "Options.h"
+
+namespace {
+
+using namespace orvane::cli;
+
+CLI::Validator pointNumber() { return CLI::Validator(checkPointNumber, ""); }
+
+CLI::Validator sensorList() { return CLI::Validator(checkSensorList, ""); }
+
+CLI::Validator wholeNumber(std::int64_t min, std::int64_t max) {
+    return CLI::Validator(
+        [min, max](const std::string& text) -> std::string {
+            if (parseWholeNumber(text, min, max)) return {};
+            return "\"" + text + "\" is not a whole number from " + std::to_string(min) + " to " +
+                   std::to_string(max);
+        },
+        "");
+}
+
+std::optional<std::vector<std::int32_t>> sensorsOf(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    return parseSensorList(text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{
+        "Orvane PASS/FAIL on the command line: converts folders of device reports into workbooks, "
+        "trains the classifier network and classifies reports with it. Numbers are written with "
+        "a point as decimal separator. Exit code 0 when everything succeeded, 1 when a file "
+        "failed, 2 for a usage error.",
+        "orvane-cli"};
+    app.require_subcommand(1);
+    app.set_version_flag("--version", ORVANE_VERSION);
+    app.set_help_all_flag("--help-all", "Print the help of every command and exit");
+
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+
+    ConvertArgs convert;
+    std::string convertThreshold = "1.0", stableCount = "5", jobs = std::to_string(cores);
+    CLI::App* convertCmd = app.add_subcommand(
+        "convert",
+        "Convert every *.txt report of INPUT_DIR (not its subfolders; in file name order) into "
+        "<name>.txt.xlsx (sensor values) and <name>.txt.report.xlsx (results) in OUTPUT_DIR, "
+        "as the batch window does. Prints \"Report: <name>.xlsx converted\" and \"Process: "
+        "<name>.report.xlsx done\" per report on standard output, in file order whatever the "
+        "number of jobs; reports without data points are skipped and failed files named on "
+        "standard error, with a summary at the end. Exit code 1 when a file failed.");
+    convertCmd->add_option("INPUT_DIR", convert.inputFolder, "Folder with the device reports")
+        ->type_name("DIR")
+        ->required()
+        ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
+    convertCmd
+        ->add_option("OUTPUT_DIR", convert.outputFolder,
+                     "Folder for the workbooks (created when missing); existing workbooks "
+                     "of the same names are replaced")
+        ->type_name("DIR")
+        ->required();
+    convertCmd
+        ->add_option("--threshold", convertThreshold,
+                     "Threshold of the time to stabilise: largest step between neighbouring "
+                     "readings that counts as stable")
+        ->type_name("NUMBER")
+        ->check(pointNumber())
+        ->capture_default_str();
+    convertCmd
+        ->add_option("--stable-count", stableCount,
+                     "Minimum number of consecutive stable steps of the time to stabilise")
+        ->type_name("INTEGER")
+        ->check(wholeNumber(INT32_MIN, INT32_MAX))
+        ->capture_default_str();
+    convertCmd
+        ->add_option("--jobs,-j", jobs,
+                     "Reports converted at the same time (default: the number of cores)")
+        ->type_name("INTEGER")
+        ->check(wholeNumber(1, 4096))
+        ->capture_default_str();
+    convertCmd->add_flag("--timings", convert.timings,
+                         "After the run, print to standard error the time spent reading, "
+                         "building the tables, computing and writing");
+
+    TrainArgs train;
+    std::string trainSensors, epochs = "100", learningRate = "0.01";
+    CLI::App* trainCmd = app.add_subcommand(
+        "train",
+        "Train a new network on reports marked positive and negative, as the window's training "
+        "step does (positive samples first, the same network sizing, normalisation and epochs), "
+        "and write its weights file. Prints the number of samples and one line per epoch on "
+        "standard output. All reports must have the first one's number of data points and "
+        "sensors; otherwise the report is named and nothing is written.");
+    trainCmd->add_option("--positive,-p", train.positive, "Reports marked Positive")
+        ->type_name("REPORT")
+        ->required()
+        ->expected(1, -1);
+    trainCmd->add_option("--negative,-n", train.negative, "Reports marked Negative")
+        ->type_name("REPORT")
+        ->required()
+        ->expected(1, -1);
+    trainCmd
+        ->add_option("--sensors", trainSensors,
+                     "Sensor indexes to train on, from 0, separated by commas (for example "
+                     "0,2,5; taken in ascending order). Default: every sensor")
+        ->type_name("LIST")
+        ->check(sensorList());
+    trainCmd->add_option("--epochs", epochs, "Training epochs, 1 to 10000")
+        ->type_name("INTEGER")
+        ->check(wholeNumber(1, 10000))
+        ->capture_default_str();
+    trainCmd->add_option("--learning-rate", learningRate, "Learning rate of the training")
+        ->type_name("NUMBER")
+        ->check(pointNumber())
+        ->capture_default_str();
+    trainCmd->add_option("--output,-o", train.output, "Weights file to write (NET.nn)")
+        ->type_name("FILE")
+        ->required();
+
+    ClassifyArgs classify;
+    std::string classifySensors, classifyThreshold = "0.5";
+    CLI::App* classifyCmd = app.add_subcommand(
+        "classify",
+        "Classify reports with a trained network, as the window's network results step does. "
+        "The network takes the shape that its weights file was written for. Prints per report "
+        "a line: the file, \"P score: <p>\", \"N score: <1-p>\" and \"This report is Positive\" "
+        "(p not below the threshold) or \"This report is Negative\", separated by tabs. A report "
+        "that does not fit the network gets a message on standard error instead (exit code 1).");
+    classifyCmd->add_option("--network", classify.network, "Weights file of the network (NET.nn)")
+        ->type_name("FILE")
+        ->required()
+        ->check(CLI::Validator(CLI::ExistingFile).description(""));
+    classifyCmd
+        ->add_option("--sensors", classifySensors,
+                     "Sensor indexes the network was trained on, as for train. Default: every "
+                     "sensor of the report")
+        ->type_name("LIST")
+        ->check(sensorList());
+    classifyCmd
+        ->add_option("--threshold", classifyThreshold,
+                     "P scores from this value up are Positive, below it Negative")
+        ->type_name("NUMBER")
+        ->check(pointNumber())
+        ->capture_default_str();
+    classifyCmd->add_option("REPORT", classify.reports, "Reports to classify")
+        ->type_name("REPORT")
+        ->required();
+
+    std::string dumpReport;
+    CLI::App* dumpCmd = app.add_subcommand(
+        "dump", "Print a report's header and data points as the reader understood them");
+    dumpCmd->add_option("REPORT", dumpReport, "Report file")->type_name("REPORT")->required();
+
+    // CLI11 would only say that a command is required when the first word is not one.
+    if (argc > 1 && argv[1][0] != '-') {
+        bool known = false;
+        for (const CLI::App* sub : app.get_subcommands({}))
+            known = known || sub->check_name(argv[1]);
+        if (!known) {
+            std::cerr << "Unknown command \"" << argv[1]
+                      << "\": the commands are convert, train, classify and dump" << std::endl;
+            std::cerr << "Run with --help or --help-all for more information." << std::endl;
+            return kExitUsage;
+        }
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return kExitUsage;
+    }
+
+    try {
+        if (convertCmd->parsed()) {
+            convert.threshold = *parsePointNumber(convertThreshold);
+            convert.stableCount =
+                static_cast<std::int32_t>(*parseWholeNumber(stableCount, INT32_MIN, INT32_MAX));
+            convert.jobs = static_cast<unsigned>(*parseWholeNumber(jobs, 1, 4096));
+            return runConvert(convert);
+        }
+        if (trainCmd->parsed()) {
+            train.sensors = sensorsOf(trainSensors);
+            train.epochs = static_cast<std::uint64_t>(*parseWholeNumber(epochs, 1, 10000));
+            train.learningRate = *parsePointNumber(learningRate);
+            return runTrain(train);
+        }
+        if (classifyCmd->parsed()) {
+            classify.sensors = sensorsOf(classifySensors);
+            classify.threshold = *parsePointNumber(classifyThreshold);
+            return runClassify(classify);
+        }
+        if (dumpCmd->parsed()) return runDump(dumpReport);
+    } catch (const std::exception& e) {
+        std::cerr << "orvane-cli: " << e.what() << std::endl;
+        return kExitFailed;
+    }
+    return kExitUsage;
+}

@@ -1,0 +1,430 @@
+// Runs orvane-cli as a user would (no shell in between) on small generated folders.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/Reports.h"
+#include "support/Workbook.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::listFolder;
+using test::ProcessResult;
+using test::readWorkbook;
+using test::ScratchDir;
+using test::writeFile;
+
+ProcessResult cli(std::vector<std::string> args) {
+    args.insert(args.begin(), ORVANE_CLI);
+    return test::runProcess(args);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// "<prefix><i>.txt", built without operator+ on a temporary (which trips a false warning of GCC
+// 12).
+std::string numbered(const char* prefix, unsigned i) {
+    std::string name = prefix;
+    name += std::to_string(i);
+    name += ".txt";
+    return name;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A folder of reports: a, d good; b without data points; c does not parse; sub/e not visited.
+void makeMixedFolder(const std::string& in) {
+    fs::create_directories(in + "/sub");
+    writeFile(in + "/a.txt", test::curveReport(3, 120, 1));
+    writeFile(in + "/b.txt", "Date=1\nData Points\tS1\n");
+    writeFile(in + "/c.txt", "Date=1\nData Points\tS1\n1\tabc\n");
+    writeFile(in + "/d.txt", test::curveReport(3, 80, 2));
+    writeFile(in + "/sub/e.txt", test::curveReport(3, 80, 3));
+}
+
+TEST(Convert, ConvertsSkipsAndFailsFileByFileWithASummary) {
+    ScratchDir dir;
+    makeMixedFolder(dir / "in");
+    ProcessResult r = cli({"convert", dir / "in", dir / "out", "--jobs", "2"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(linesOf(r.out),
+              (std::vector<std::string>{
+                  "Report: a.txt.xlsx converted", "Process: a.txt.report.xlsx done",
+                  "Report: d.txt.xlsx converted", "Process: d.txt.report.xlsx done"}));
+    const std::vector<std::string> err = linesOf(r.err);
+    ASSERT_EQ(err.size(), 3u) << r.err;
+    EXPECT_EQ(err[0], "b.txt: Opened report doesn't contains a sensor values");
+    EXPECT_EQ(err[1].rfind("c.txt: the report does not parse: line 3", 0), 0u) << err[1];
+    EXPECT_EQ(err[2], "2 reports converted, 1 skipped (no data points), 1 failed");
+    EXPECT_FALSE(contains(r.err, "\033")) << "no progress bar when stderr is not a terminal";
+    EXPECT_EQ(listFolder(dir / "out"),
+              (std::vector<std::string>{"a.txt.report.xlsx", "a.txt.xlsx", "d.txt.report.xlsx",
+                                        "d.txt.xlsx"}));
+    test::Workbook values = readWorkbook(dir / "out/a.txt.xlsx");
+    ASSERT_TRUE(values.ok()) << values.error;
+    EXPECT_EQ(values.rowCount(), 121);
+    EXPECT_EQ(values.at(1, 4), "Sensor-2");
+    EXPECT_EQ(readWorkbook(dir / "out/d.txt.report.xlsx").rowCount(), 12);
+}
+
+TEST(Convert, AllConvertedExitsZeroAndCreatesTheOutputFolder) {
+    ScratchDir dir;
+    fs::create_directory(dir / "in");
+    writeFile(dir / "in/only.txt", test::curveReport(2, 30, 1));
+    ProcessResult r = cli({"convert", dir / "in", dir / "new/nested"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "1 report converted, 0 skipped (no data points), 0 failed\n");
+    EXPECT_EQ(listFolder(dir / "new/nested"),
+              (std::vector<std::string>{"only.txt.report.xlsx", "only.txt.xlsx"}));
+
+    fs::create_directory(dir / "empty");
+    r = cli({"convert", dir / "empty", dir / "out2"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "0 reports converted, 0 skipped (no data points), 0 failed\n");
+}
+
+TEST(Convert, OutputFolderThatCannotBeMadeFails) {
+    ScratchDir dir;
+    fs::create_directory(dir / "in");
+    writeFile(dir / "in/a.txt", test::curveReport(2, 30, 1));
+    writeFile(dir / "file", "x");
+    ProcessResult r = cli({"convert", dir / "in", dir / "file"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(contains(r.err, "Cannot create the output folder")) << r.err;
+}
+
+TEST(Convert, SameOutputWhateverTheNumberOfJobs) {
+    ScratchDir dir;
+    fs::create_directory(dir / "in");
+    for (int i = 0; i < 8; ++i) {
+        // Later files are smaller, so that with four jobs they finish first.
+        writeFile(dir / ("in/" + numbered("r", static_cast<unsigned>(i))),
+                  test::curveReport(4, 1500 - 150 * static_cast<std::size_t>(i),
+                                    static_cast<unsigned>(i)));
+    }
+    writeFile(dir / "in/r2b.txt", test::reportText({{1, 2, 3, 4}}));  // diagnostics on stderr
+    writeFile(dir / "in/r5b.txt", "Date=1\nData Points\tS1\n1\tx\n");
+
+    ProcessResult one = cli({"convert", dir / "in", dir / "out1", "--jobs", "1"});
+    ProcessResult four = cli({"convert", dir / "in", dir / "out4", "-j", "4"});
+    EXPECT_EQ(one.exitCode, 1);
+    EXPECT_EQ(four.exitCode, 1);
+    EXPECT_EQ(four.out, one.out);
+    EXPECT_EQ(four.err, one.err);
+    EXPECT_EQ(linesOf(one.out).size(), 18u);
+    EXPECT_TRUE(contains(one.err, "Array must contain at least two elements.\n")) << one.err;
+
+    const std::vector<std::string> names = listFolder(dir / "out1");
+    ASSERT_EQ(names.size(), 18u);
+    ASSERT_EQ(listFolder(dir / "out4"), names);
+    std::vector<std::string> paths1, paths4;
+    for (const std::string& n : names) {
+        paths1.push_back(dir / ("out1/" + n));
+        paths4.push_back(dir / ("out4/" + n));
+    }
+    std::string parts1 = test::workbookParts(paths1);
+    std::string parts4 = test::workbookParts(paths4);
+    for (std::size_t at; (at = parts4.find("/out4/")) != std::string::npos;) {
+        parts4.replace(at, 6, "/out1/");
+    }
+    EXPECT_EQ(parts4, parts1) << "workbooks differ between 1 and 4 jobs";
+}
+
+TEST(Convert, ThresholdAndStableCountReachTheResults) {
+    ScratchDir dir;
+    fs::create_directory(dir / "in");
+    writeFile(dir / "in/r.txt",
+              test::reportText({{0}, {5}, {10}, {10.5}, {10.6}, {10.6}, {10.7}}, 2));
+    ASSERT_EQ(cli({"convert", dir / "in", dir / "default"}).exitCode, 0);
+    ASSERT_EQ(cli({"convert", dir / "in", dir / "set", "--threshold", "1.0", "--stable-count", "2"})
+                  .exitCode,
+              0);
+    ASSERT_EQ(
+        cli({"convert", dir / "in", dir / "tight", "--threshold", "0.05", "--stable-count", "1"})
+            .exitCode,
+        0);
+    EXPECT_EQ(readWorkbook(dir / "default/r.txt.report.xlsx").at(5, 2), "-1.0");
+    EXPECT_EQ(readWorkbook(dir / "set/r.txt.report.xlsx").at(5, 2), "4.0");
+    EXPECT_EQ(readWorkbook(dir / "tight/r.txt.report.xlsx").at(5, 2), "5.0");
+}
+
+// Runs the command with standard error on a pseudo-terminal; returns what the terminal showed.
+std::string stderrOnTerminal(const std::vector<std::string>& args, int& exitCode) {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "openpty failed";
+    std::vector<std::string> argv = {ORVANE_CLI};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargs;
+    for (std::string& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    posix_spawn_file_actions_addclose(&actions, master);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(slave);
+    std::string shown;
+    if (rc == 0) {
+        char buf[4096];
+        for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) shown.append(buf, n);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    close(master);
+    return shown;
+}
+
+TEST(Convert, ProgressBarOnATerminal) {
+    ScratchDir dir;
+    makeMixedFolder(dir / "in");
+    int exitCode = -1;
+    const std::string shown = stderrOnTerminal({"convert", dir / "in", dir / "out"}, exitCode);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(contains(shown, "] 4/4 files")) << shown;
+    EXPECT_TRUE(contains(shown, "\r\033[K")) << shown;
+    // The messages stay whole lines between the bar's redraws.
+    EXPECT_TRUE(contains(shown, "b.txt: Opened report doesn't contains a sensor values\r\n"))
+        << shown;
+    EXPECT_TRUE(contains(shown, "2 reports converted, 1 skipped (no data points), 1 failed"));
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  // part of standard error
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class Usage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(Usage, IsRefusedWithExitCodeTwo) {
+    ScratchDir dir;
+    fs::create_directory(dir / "in");
+    writeFile(dir / "net.nn", "0 \r\n");
+    std::vector<std::string> args;
+    for (std::string a : GetParam().args) {
+        if (a == "IN") a = dir / "in";
+        if (a == "NET") a = dir / "net.nn";
+        args.push_back(a);
+    }
+    ProcessResult r = cli(args);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_TRUE(contains(r.err, GetParam().message)) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(listFolder(dir.path()), (std::vector<std::string>{"in", "net.nn"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Usage,
+    testing::Values(
+        UsageCase{"NoCommand", {}, "A subcommand is required"},
+        UsageCase{"UnknownCommand", {"frobnicate"}, "frobnicate"},
+        UsageCase{"NoOutputFolder", {"convert", "IN"}, "OUTPUT_DIR is required"},
+        UsageCase{"MissingInputFolder", {"convert", "/no/such/folder", "out"}, "does not exist"},
+        UsageCase{"DecimalComma",
+                  {"convert", "IN", "out", "--threshold", "1,0"},
+                  "write numbers with a point"},
+        UsageCase{
+            "NotFinite", {"convert", "IN", "out", "--threshold", "nan"}, "not a finite number"},
+        UsageCase{"ZeroJobs", {"convert", "IN", "out", "--jobs", "0"}, "from 1 to 4096"},
+        UsageCase{"FractionalCount",
+                  {"convert", "IN", "out", "--stable-count", "2.5"},
+                  "not a whole number"},
+        UsageCase{"UnknownOption", {"convert", "IN", "out", "--bogus"}, "--bogus"},
+        UsageCase{"NoNegative",
+                  {"train", "--positive", "a.txt", "--output", "n.nn"},
+                  "--negative is required"},
+        UsageCase{"ZeroEpochs",
+                  {"train", "-p", "a.txt", "-n", "b.txt", "-o", "n.nn", "--epochs", "0"},
+                  "from 1 to 10000"},
+        UsageCase{"BadRate",
+                  {"train", "-p", "a.txt", "-n", "b.txt", "-o", "n.nn", "--learning-rate", "0,01"},
+                  "write numbers with a point"},
+        UsageCase{"EmptySensorEntry",
+                  {"train", "-p", "a.txt", "-n", "b.txt", "-o", "n.nn", "--sensors", "0,,2"},
+                  "not a sensor list"},
+        UsageCase{"NegativeSensor",
+                  {"classify", "--network", "NET", "--sensors", "-1", "r.txt"},
+                  "not a sensor list"},
+        UsageCase{"NoReport", {"classify", "--network", "NET"}, "REPORT is required"},
+        UsageCase{
+            "MissingNetwork", {"classify", "--network", "/no/net.nn", "r.txt"}, "does not exist"},
+        UsageCase{"DumpWithoutReport", {"dump"}, "REPORT is required"}),
+    [](const testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
+
+TEST(Help, DocumentsEveryOption) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
+        {"convert",
+         {"INPUT_DIR", "OUTPUT_DIR", "--threshold", "--stable-count", "--jobs", "--timings"}},
+        {"train",
+         {"--positive", "--negative", "--sensors", "--epochs", "--learning-rate", "--output"}},
+        {"classify", {"--network", "--sensors", "--threshold", "REPORT"}},
+        {"dump", {"REPORT"}}};
+    ProcessResult top = cli({"--help"});
+    EXPECT_EQ(top.exitCode, 0);
+    for (const auto& [command, options] : commands) {
+        EXPECT_TRUE(contains(top.out, command)) << command;
+        ProcessResult r = cli({command, "--help"});
+        EXPECT_EQ(r.exitCode, 0) << command;
+        for (const std::string& option : options) {
+            EXPECT_TRUE(contains(r.out, option)) << command << " " << option << "\n" << r.out;
+        }
+    }
+}
+
+double numberAfter(const std::string& line, const std::string& label) {
+    const std::size_t at = line.find(label);
+    if (at == std::string::npos) return -1;
+    const char* begin = line.data() + at + label.size();
+    double v = -1;
+    std::from_chars(begin, line.data() + line.size(), v);
+    return v;
+}
+
+class Network : public testing::Test {
+  protected:
+    void SetUp() override {
+        for (unsigned i = 0; i < 2; ++i) {
+            writeFile(path(numbered("p", i)), test::curveReport(3, 40, 10 + i));
+            writeFile(path(numbered("n", i)), test::curveReport(3, 40, i));
+        }
+        writeFile(dir_ / "short.txt", test::curveReport(3, 39, 5));
+    }
+    std::string path(const std::string& name) const { return dir_ / name; }
+    ScratchDir dir_;
+};
+
+TEST_F(Network, TrainThenClassify) {
+    ProcessResult t = cli({"train", "--positive", path("p0.txt"), path("p1.txt"), "--negative",
+                           path("n0.txt"), path("n1.txt"), "--epochs", "20", "--learning-rate",
+                           "0.05", "--output", path("net.nn")});
+    ASSERT_EQ(t.exitCode, 0) << t.err;
+    std::string expected = "4";
+    for (int e = 0; e < 20; ++e) expected += "Epoch 1/1 completed\n";
+    EXPECT_EQ(t.out, expected);
+    EXPECT_TRUE(contains(t.err, "saved to")) << t.err;
+    EXPECT_EQ(linesOf(test::readFile(path("net.nn"))).size(), 3u + 5 + 3);
+
+    const std::vector<std::string> reports = {path("p0.txt"), path("n0.txt"), path("p1.txt")};
+    for (const auto& [threshold, verdict] : std::vector<std::pair<std::string, std::string>>{
+             {"0", "This report is Positive"}, {"1.5", "This report is Negative"}}) {
+        std::vector<std::string> args = {"classify", "--network", path("net.nn"), "--threshold",
+                                         threshold};
+        args.insert(args.end(), reports.begin(), reports.end());
+        ProcessResult c = cli(args);
+        ASSERT_EQ(c.exitCode, 0) << c.err;
+        const std::vector<std::string> lines = linesOf(c.out);
+        ASSERT_EQ(lines.size(), 3u) << c.out;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].rfind(reports[i] + "\tP score: ", 0), 0u) << lines[i];
+            const double p = numberAfter(lines[i], "P score: ");
+            const double n = numberAfter(lines[i], "N score: ");
+            EXPECT_GE(p, 0.0);
+            EXPECT_LE(p, 1.0);
+            EXPECT_NEAR(p + n, 1.0, 1e-12) << lines[i];
+            EXPECT_EQ(lines[i].substr(lines[i].rfind('\t') + 1), verdict);
+        }
+    }
+    // The same network gives the same scores every time.
+    EXPECT_EQ(cli({"classify", "--network", path("net.nn"), path("p0.txt")}).out,
+              cli({"classify", "--network", path("net.nn"), path("p0.txt")}).out);
+}
+
+TEST_F(Network, ReportOfAnotherShapeGetsAMessageInsteadOfAScore) {
+    ASSERT_EQ(cli({"train", "-p", path("p0.txt"), "-n", path("n0.txt"), "--epochs", "2", "-o",
+                   path("net.nn")})
+                  .exitCode,
+              0);
+    ProcessResult c = cli({"classify", "--network", path("net.nn"), path("short.txt"),
+                           path("p1.txt"), path("missing.txt")});
+    EXPECT_EQ(c.exitCode, 1);
+    EXPECT_EQ(linesOf(c.out).size(), 1u) << c.out;
+    EXPECT_EQ(c.out.rfind(path("p1.txt") + "\t", 0), 0u) << c.out;
+    const std::vector<std::string> err = linesOf(c.err);
+    ASSERT_EQ(err.size(), 2u) << c.err;
+    EXPECT_EQ(err[0].rfind(path("short.txt") + ": ", 0), 0u) << err[0];
+    EXPECT_TRUE(contains(err[0], "40 data points")) << err[0];
+    EXPECT_TRUE(contains(err[0], "39 data points")) << err[0];
+    EXPECT_EQ(err[1].rfind(path("missing.txt") + ": ", 0), 0u) << err[1];
+}
+
+TEST_F(Network, SensorSelectionIsSharedByTrainAndClassify) {
+    ASSERT_EQ(cli({"train", "-p", path("p0.txt"), "-n", path("n0.txt"), "--epochs", "2",
+                   "--sensors", "2,0", "-o", path("net.nn")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(
+        cli({"classify", "--network", path("net.nn"), "--sensors", "0,2", path("p1.txt")}).out,
+        cli({"classify", "--network", path("net.nn"), "--sensors", "2, 0", path("p1.txt")}).out);
+    ProcessResult all = cli({"classify", "--network", path("net.nn"), path("p1.txt")});
+    EXPECT_EQ(all.exitCode, 1);
+    EXPECT_TRUE(contains(all.err, "3 selected sensors")) << all.err;
+    ProcessResult beyond =
+        cli({"classify", "--network", path("net.nn"), "--sensors", "0,7", path("p1.txt")});
+    EXPECT_EQ(beyond.exitCode, 1);
+    EXPECT_TRUE(contains(beyond.err, "sensor 7")) << beyond.err;
+}
+
+TEST_F(Network, TrainingRefusesReportsOfAnotherShapeAndWritesNothing) {
+    ProcessResult t = cli({"train", "-p", path("p0.txt"), "-n", path("n0.txt"), path("short.txt"),
+                           "-o", path("net.nn")});
+    EXPECT_EQ(t.exitCode, 1);
+    EXPECT_TRUE(contains(t.err, path("short.txt"))) << t.err;
+    EXPECT_EQ(t.out, "");
+    EXPECT_FALSE(fs::exists(path("net.nn")));
+
+    ProcessResult missing =
+        cli({"train", "-p", path("nope.txt"), "-n", path("n0.txt"), "-o", path("net.nn")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(contains(missing.err, path("nope.txt"))) << missing.err;
+    EXPECT_FALSE(fs::exists(path("net.nn")));
+
+    ProcessResult unwritable = cli({"train", "-p", path("p0.txt"), "-n", path("n0.txt"), "--epochs",
+                                    "1", "-o", path("no/such/net.nn")});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_TRUE(contains(unwritable.err, "net.nn")) << unwritable.err;
+}
+
+TEST(Dump, PrintsTheRecord) {
+    ScratchDir dir;
+    writeFile(dir / "r.txt", test::reportText({{0.512, 0.498}, {0.515, 0.5}}, 2));
+    ProcessResult r = cli({"dump", dir / "r.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 15u) << r.out;
+    EXPECT_EQ(lines[0], "Date: 12/03/2024");
+    EXPECT_EQ(lines[10], "Total Profile Time: 70 in sec");
+    EXPECT_EQ(lines[13], "Data Point 1: 0.512 0.498 Humidity: 40.00");
+
+    ProcessResult missing = cli({"dump", dir / "missing.txt"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(contains(missing.err, "not found")) << missing.err;
+}
+
+}  // namespace
+}  // namespace orvane
