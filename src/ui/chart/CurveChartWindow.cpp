@@ -5,16 +5,21 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QGraphicsItem>
+#include <QGraphicsLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QLineF>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPen>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -43,6 +48,10 @@ constexpr std::array<QRgb, 6> bandColours{0xdfe9f5, 0xfbe3cf, 0xe4e4e4,
 // Z-values within the chart: above its backgrounds (-1, 0) and below the grid, axes and series.
 constexpr qreal bandZ = 0.5;
 constexpr qreal bandLabelZ = 0.6;
+// The curves go where Qt Charts puts its series: above the grid (2) and axes (3).
+constexpr qreal curveZ = 4.0;
+// Above this many drawn points in all, the curves are drawn 1 px wide.
+constexpr qsizetype thinLinePoints = 16'000;
 
 // A step of 1, 2 or 5 times a power of ten that splits `range` into about `ticks` parts.
 double niceStep(double range, double ticks) {
@@ -73,8 +82,11 @@ class CurveChartView : public QChartView {
         setRubberBand(QChartView::RectangleRubberBand);
         setRenderHint(QPainter::Antialiasing);
         setFocusPolicy(Qt::StrongFocus);
+        setFrameShape(QFrame::NoFrame);
         setObjectName(QStringLiteral("curveChartView"));
     }
+
+    double minTimeSpan = 0.0;  // seconds; the wheel zooms no further in
 
   protected:
     void wheelEvent(QWheelEvent* event) override {
@@ -160,8 +172,11 @@ class CurveChartView : public QChartView {
 
   private:
     // Magnifies by `factor` (> 1 zooms in) keeping the value under `at` (chart coordinates) put.
+    // Zooming in stops at a few data points across, where there is nothing more to see.
     void zoomAround(QPointF at, double factor) {
         const QRectF area = chart()->plotArea();
+        const auto* time = qobject_cast<const QValueAxis*>(chart()->axes(Qt::Horizontal).value(0));
+        if (factor > 1.0 && time && (time->max() - time->min()) / factor < minTimeSpan) return;
         if (!area.contains(at)) at = area.center();
         const QRectF zoomed(at.x() - (at.x() - area.left()) / factor,
                             at.y() - (at.y() - area.top()) / factor, area.width() / factor,
@@ -172,6 +187,148 @@ class CurveChartView : public QChartView {
     std::function<void()> reset_;
     bool panning_ = false;
     QPointF panFrom_;
+};
+
+// The curves themselves. Qt Charts' own line items rebuild a stroked outline of every line for
+// mouse hit tests on each range change, which costs more than all the rest of a pan step; this
+// layer only draws: each curve's decimated points, clipped to the plot area, as polylines. The
+// (empty) line series stay in the chart for the legend and its markers.
+class CurveLayer : public QGraphicsItem {
+  public:
+    struct Curve {
+        QPen pen;
+        bool visible = true;
+        QList<QPointF> points;  // data coordinates: seconds, value
+    };
+
+    CurveLayer(QChart* chart, const QValueAxis& x, const QValueAxis& y)
+        : QGraphicsItem(chart), chart_(chart), x_(x), y_(y) {
+        setZValue(curveZ);
+        setFlag(QGraphicsItem::ItemIgnoresParentOpacity);
+    }
+
+    std::vector<Curve> curves;
+
+    void areaChanged() {
+        prepareGeometryChange();
+        area_ = chart_->plotArea();
+    }
+
+    QRectF boundingRect() const override { return area_; }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const QRectF area = chart_->plotArea();
+        const double xmin = x_.min(), xmax = x_.max(), ymin = y_.min(), ymax = y_.max();
+        if (area.isEmpty() || !(xmax > xmin) || !(ymax > ymin)) return;
+        const double sx = area.width() / (xmax - xmin);
+        const double sy = area.height() / (ymax - ymin);
+        // Clipping in data coordinates keeps every drawn coordinate near the plot area, however
+        // deep the zoom: the paint engine's fixed-point coordinates would overflow otherwise.
+        const double mx = 2.0 / sx, my = 2.0 / sy;
+        const ClipRect clip{xmin - mx, xmax + mx, ymin - my, ymax + my};
+        const auto map = [&](double t, double v) {
+            return QPointF(area.left() + (t - xmin) * sx, area.bottom() - (v - ymin) * sy);
+        };
+
+        painter->save();
+        painter->setClipRect(area);
+        QPolygonF line;
+        std::vector<QLineF> segments;
+        // Separate segments, as Qt Charts draws solid lines too: a long polyline goes through the
+        // path stroker with joins, which is several times slower.
+        const auto flush = [&] {
+            if (line.size() == 1) {
+                painter->drawPoint(line.front());
+            } else if (line.size() > 1) {
+                segments.clear();
+                for (qsizetype i = 1; i < line.size(); ++i)
+                    segments.emplace_back(line[i - 1], line[i]);
+                painter->drawLines(segments.data(), static_cast<int>(segments.size()));
+            }
+            line.clear();
+        };
+        // Antialiased lines of 1 px take the paint engine's fast path: use them when many points
+        // are drawn (a long record zoomed out), the fuller 1.5 px otherwise.
+        qsizetype drawn = 0;
+        for (const Curve& curve : curves)
+            if (curve.visible) drawn += curve.points.size();
+        const qreal width = drawn > thinLinePoints ? 1.0 : 1.5;
+        for (const Curve& curve : curves) {
+            if (!curve.visible || curve.points.isEmpty()) continue;
+            QPen pen = curve.pen;
+            pen.setWidthF(width);
+            painter->setPen(pen);
+            line.reserve(curve.points.size());
+            const QPointF* p = curve.points.constData();
+            const qsizetype n = curve.points.size();
+            if (n == 1 && clip.contains(p[0].x(), p[0].y())) line << map(p[0].x(), p[0].y());
+            for (qsizetype i = 1; i < n; ++i) {
+                double x0 = p[i - 1].x(), y0 = p[i - 1].y(), x1 = p[i].x(), y1 = p[i].y();
+                const bool startInside = clip.contains(x0, y0);
+                const bool endInside = clip.contains(x1, y1);
+                if (startInside && endInside) {
+                    if (line.isEmpty()) line << map(x0, y0);
+                    line << map(x1, y1);
+                    continue;
+                }
+                if (!clip.segment(x0, y0, x1, y1)) {
+                    flush();
+                    continue;
+                }
+                if (!startInside || line.isEmpty()) {
+                    flush();
+                    line << map(x0, y0);
+                }
+                line << map(x1, y1);
+                if (!endInside) flush();
+            }
+            flush();
+        }
+        painter->restore();
+    }
+
+  private:
+    // Liang-Barsky clipping against an axis-aligned rectangle.
+    struct ClipRect {
+        double left, right, bottom, top;
+
+        bool contains(double x, double y) const {
+            return x >= left && x <= right && y >= bottom && y <= top;
+        }
+
+        // Cuts the segment to the rectangle; false when nothing of it is inside.
+        bool segment(double& x0, double& y0, double& x1, double& y1) const {
+            const double dx = x1 - x0, dy = y1 - y0;
+            if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
+            double t0 = 0.0, t1 = 1.0;
+            const auto edge = [&](double p, double q) {
+                if (p == 0.0) return q >= 0.0;
+                const double r = q / p;
+                if (p < 0.0) {
+                    if (r > t1) return false;
+                    t0 = std::max(t0, r);
+                } else {
+                    if (r < t0) return false;
+                    t1 = std::min(t1, r);
+                }
+                return true;
+            };
+            if (!edge(-dx, x0 - left) || !edge(dx, right - x0) || !edge(-dy, y0 - bottom) ||
+                !edge(dy, top - y0))
+                return false;
+            const double sx0 = x0, sy0 = y0;
+            x0 = sx0 + t0 * dx;
+            y0 = sy0 + t0 * dy;
+            x1 = sx0 + t1 * dx;
+            y1 = sy0 + t1 * dy;
+            return true;
+        }
+    };
+
+    QChart* chart_;
+    const QValueAxis& x_;
+    const QValueAxis& y_;
+    QRectF area_;
 };
 
 // The shaded phase rectangles and their names, kept in place over the plot area as the axes and
@@ -246,11 +403,13 @@ class PhaseBandItems {
 };
 
 CurveChartWindow::CurveChartWindow(Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs) {
+    : QWidget(parent, Qt::Window), dialogs_(dialogs) {
     setWindowTitle(QStringLiteral("Curves"));
     setObjectName(QStringLiteral("CurveChartWindow"));
 
     auto* chart = new QChart;
+    chart->setBackgroundRoundness(0);
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->legend()->setShowToolTips(true);
     axisX_ = new QValueAxis;
@@ -265,6 +424,7 @@ CurveChartWindow::CurveChartWindow(Dialogs& dialogs, QWidget* parent)
         axis->setRange(0.0, 1.0);
     }
     bandItems_ = new PhaseBandItems(chart);
+    curveLayer_ = new CurveLayer(chart, *axisX_, *axisY_);
 
     view_ = new CurveChartView(chart, this, [this] { resetZoom(); });
     saveImageBtn_ = new QPushButton(QStringLiteral("Save image"), this);
@@ -279,15 +439,23 @@ CurveChartWindow::CurveChartWindow(Dialogs& dialogs, QWidget* parent)
     resize(1000, 620);
 
     connect(saveImageBtn_, &QPushButton::clicked, this, &CurveChartWindow::saveImageBtn_Click);
+    // The tick step must follow the range before the chart lays the axis out again: a step left
+    // from a deep zoom on the whole record would ask for millions of ticks. The chart lays out
+    // on rangeChanged, which comes after minChanged and maxChanged.
+    for (QValueAxis* axis : {axisX_, axisY_}) {
+        connect(axis, &QValueAxis::minChanged, this, [this, axis] { updateTicks(axis); });
+        connect(axis, &QValueAxis::maxChanged, this, [this, axis] { updateTicks(axis); });
+    }
     connect(axisX_, &QValueAxis::rangeChanged, this, [this] {
-        updateTicks(axisX_);
         redecimate();
         bandItems_->place(*axisX_);
+        curveLayer_->update();
     });
-    connect(axisY_, &QValueAxis::rangeChanged, this, [this] { updateTicks(axisY_); });
+    connect(axisY_, &QValueAxis::rangeChanged, this, [this] { curveLayer_->update(); });
     connect(chart, &QChart::plotAreaChanged, this, [this] {
         updateTicks(axisX_);
         updateTicks(axisY_);
+        curveLayer_->areaChanged();
         redecimate();
         bandItems_->place(*axisX_);
     });
@@ -296,7 +464,7 @@ CurveChartWindow::CurveChartWindow(Dialogs& dialogs, QWidget* parent)
 }
 
 CurveChartWindow::~CurveChartWindow() {
-    // The band items belong to the chart's scene graph; remove them before the chart goes.
+    // The band items are children of the chart; remove them while the chart still exists.
     delete bandItems_;
 }
 
@@ -311,6 +479,9 @@ void CurveChartWindow::setCurves(plot::CurveSet curves) {
     chart->removeAllSeries();
     series_.clear();
     ranges_.clear();
+    indexes_.clear();
+    indexes_.reserve(curves_.series.size());
+    curveLayer_->curves.assign(curves_.series.size(), CurveLayer::Curve{});
 
     for (std::size_t i = 0; i < curves_.series.size(); ++i) {
         auto* series = new QLineSeries;
@@ -319,17 +490,20 @@ void CurveChartWindow::setCurves(plot::CurveSet curves) {
         QPen pen(QColor(curveColours[i % curveColours.size()]));
         pen.setWidthF(1.5);
         series->setPen(pen);
+        curveLayer_->curves[i].pen = pen;
         chart->addSeries(series);
         series->attachAxis(axisX_);
         series->attachAxis(axisY_);
         series_.push_back(series);
 
+        indexes_.emplace_back(curves_.series[i]);
+        // One bucket over everything: the first, the smallest, the largest and the last point.
         auto [lo, hi] = std::pair(std::numeric_limits<double>::infinity(),
                                   -std::numeric_limits<double>::infinity());
-        for (double v : curves_.series[i]) {
-            if (!std::isfinite(v)) continue;
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
+        const std::size_t size = curves_.series[i].size();
+        for (const auto& point : indexes_.back().decimate(1.0, 0, size, 1)) {
+            lo = std::min(lo, point.second);
+            hi = std::max(hi, point.second);
         }
         ranges_.emplace_back(lo, hi);
     }
@@ -341,6 +515,7 @@ void CurveChartWindow::setCurves(plot::CurveSet curves) {
                        ? QStringLiteral("Curves")
                        : QStringLiteral("Curves - ") + QString::fromStdString(curves_.fileName));
     bandItems_->setBands(curves_.phases);
+    view_->minTimeSpan = 4.0 * curves_.timeStep;
     resetZoom();
 }
 
@@ -383,6 +558,7 @@ void CurveChartWindow::resetZoom() {
     updating_ = false;
     redecimate();
     bandItems_->place(*axisX_);
+    curveLayer_->update();
 }
 
 void CurveChartWindow::updateTicks(QValueAxis* axis) {
@@ -403,8 +579,9 @@ void CurveChartWindow::decimateSeries(std::size_t index) {
     const auto& values = curves_.series[index];
     const double ts = curves_.timeStep;
     const QRectF area = chart()->plotArea();
-    const auto pixels = static_cast<std::size_t>(
-        std::max(1.0, area.width() > 0 ? area.width() : static_cast<double>(view_->width())));
+    // Device pixels, so that a high-density screen gets its full detail.
+    const double width = area.width() > 0 ? area.width() : static_cast<double>(view_->width());
+    const auto pixels = static_cast<std::size_t>(std::max(1.0, width * devicePixelRatioF()));
     // One point beyond each edge, so that the lines run to the border of the plot area.
     const double from = std::floor(axisX_->min() / ts) - 1.0;
     const double to = std::ceil(axisX_->max() / ts) + 2.0;
@@ -412,11 +589,11 @@ void CurveChartWindow::decimateSeries(std::size_t index) {
     const auto first = static_cast<std::size_t>(std::clamp(from, 0.0, size));
     const auto last = static_cast<std::size_t>(std::clamp(to, 0.0, size));
 
-    const auto points = plot::decimateMinMax(values, ts, first, last, pixels);
-    QList<QPointF> list;
-    list.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& [t, v] : points) list.append(QPointF(t, v));
-    series_[index]->replace(list);
+    const auto points = indexes_[index].decimate(ts, first, last, pixels);
+    QList<QPointF>& drawn = curveLayer_->curves[index].points;
+    drawn.clear();
+    drawn.reserve(static_cast<qsizetype>(points.size()));
+    for (const auto& [t, v] : points) drawn.append(QPointF(t, v));
 }
 
 void CurveChartWindow::redecimate() {
@@ -429,8 +606,10 @@ void CurveChartWindow::setCurveVisible(int index, bool visible) {
     if (index < 0 || static_cast<std::size_t>(index) >= series_.size()) return;
     QLineSeries* series = series_[static_cast<std::size_t>(index)];
     series->setVisible(visible);
+    curveLayer_->curves[static_cast<std::size_t>(index)].visible = visible;
     // Hidden curves are not decimated as the view moves; bring this one up to date.
     if (visible) decimateSeries(static_cast<std::size_t>(index));
+    curveLayer_->update();
     const QList<QLegendMarker*> markers = chart()->legend()->markers(series);
     for (QLegendMarker* marker : markers) {
         // Hiding a series hides its marker too; keep it, dimmed, so that a click brings it back.
@@ -456,6 +635,11 @@ void CurveChartWindow::legendMarker_Clicked() {
     const auto it = std::find(series_.begin(), series_.end(), marker->series());
     if (it == series_.end()) return;
     setCurveVisible(static_cast<int>(it - series_.begin()), !(*it)->isVisible());
+}
+
+QList<QPointF> CurveChartWindow::drawnPoints(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= curveLayer_->curves.size()) return {};
+    return curveLayer_->curves[static_cast<std::size_t>(index)].points;
 }
 
 QStringList CurveChartWindow::curveNames() const {

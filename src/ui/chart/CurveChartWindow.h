@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -16,6 +18,7 @@ class QValueAxis;
 namespace orvane::ui {
 
 class CurveChartView;
+class CurveLayer;
 class PhaseBandItems;
 
 // Window with one line per curve over time in seconds, phase bands behind the curves, a legend
@@ -50,7 +53,10 @@ class CurveChartWindow : public QWidget {
     QChart* chart() const;
     QWidget* chartView() const;
     QPushButton* saveImageButton() const { return saveImageBtn_; }
+    // One line series per curve, in curve order, for the legend; they hold no points.
     const std::vector<QLineSeries*>& curveSeries() const { return series_; }
+    // The points drawn for curve `index` (seconds, value): its decimated visible range.
+    QList<QPointF> drawnPoints(int index) const;
     QStringList curveNames() const;
     QStringList visibleCurveNames() const;
     struct BandView {
@@ -86,7 +92,9 @@ class CurveChartWindow : public QWidget {
     QValueAxis* axisY_ = nullptr;
     std::vector<QLineSeries*> series_;
     std::vector<std::pair<double, double>> ranges_;  // finite min and max of each curve
+    std::vector<plot::MinMaxIndex> indexes_;         // over curves_.series, one per curve
     PhaseBandItems* bandItems_ = nullptr;
+    CurveLayer* curveLayer_ = nullptr;  // a child of the chart
     bool updating_ = false;
 };
 
