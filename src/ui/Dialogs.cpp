@@ -20,8 +20,26 @@ QStringList QtDialogs::openFiles(QWidget* parent, const QString& filter) {
     return QFileDialog::getOpenFileNames(parent, QString(), QString(), qtFilterFromPairs(filter));
 }
 
+QString defaultSuffixOfPairs(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    if (parts.size() < 2) return {};
+    const QString pattern = parts[1].section(';', 0, 0).trimmed();
+    if (!pattern.startsWith(QStringLiteral("*."))) return {};
+    const QString suffix = pattern.mid(2);
+    return suffix.contains('*') ? QString() : suffix;
+}
+
 QString QtDialogs::saveFile(QWidget* parent, const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, QString(), QString(), qtFilterFromPairs(filter));
+    // A dialog object rather than the static call, so that a name typed without extension gets
+    // the one of the filter ("results" is saved as "results.xlsx").
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(qtFilterFromPairs(filter));
+    dialog.setDefaultSuffix(defaultSuffixOfPairs(filter));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.front();
 }
 
 QString QtDialogs::chooseFolder(QWidget* parent) {
@@ -31,12 +49,23 @@ QString QtDialogs::chooseFolder(QWidget* parent) {
 void QtDialogs::message(QWidget* parent, const QString& text, const QString& caption, Icon icon) {
     QMessageBox box(parent);
     box.setWindowTitle(caption);
-    box.setText(text);
+    // Messages carry reader errors and paths verbatim, so never read them as rich text; their
+    // line breaks are CR LF, which the box shows as one break.
+    box.setTextFormat(Qt::PlainText);
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box.setText(shown);
     box.setStandardButtons(QMessageBox::Ok);
     switch (icon) {
-        case Icon::Error: box.setIcon(QMessageBox::Critical); break;
-        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
     }
     box.exec();
 }

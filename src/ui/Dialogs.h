@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <deque>
 #include <optional>
 #include <vector>
@@ -14,7 +13,7 @@ namespace orvane::ui {
 // Every file, folder and message dialog of the windows goes through this interface, so that
 // tests can answer the dialogs and read the messages that were shown.
 class Dialogs {
-public:
+  public:
     enum class Icon { Error, Warning, Information };
 
     virtual ~Dialogs() = default;
@@ -30,12 +29,14 @@ public:
                          Icon icon) = 0;
 
     // The "Error" box of the windows: caption "Error", an OK button and the error icon.
-    void error(QWidget* parent, const QString& text) { message(parent, text, "Error", Icon::Error); }
+    void error(QWidget* parent, const QString& text) {
+        message(parent, text, "Error", Icon::Error);
+    }
 };
 
 // The real dialogs of the platform.
 class QtDialogs : public Dialogs {
-public:
+  public:
     QString openFile(QWidget* parent, const QString& filter) override;
     QStringList openFiles(QWidget* parent, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& filter) override;
@@ -46,18 +47,18 @@ public:
 // For tests: answers come from queues (an empty queue answers "cancel"), and every message
 // shown is recorded.
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     struct Message {
         QString text;
         QString caption;
         Icon icon;
     };
 
-    std::deque<QStringList> fileAnswers;    // openFile takes the first entry of each answer
+    std::deque<QStringList> fileAnswers;  // openFile takes the first entry of each answer
     std::deque<QString> saveAnswers;
     std::deque<QString> folderAnswers;
     std::vector<Message> messages;
-    std::vector<QString> filtersAsked;      // the filter of every file dialog, in order
+    std::vector<QString> filtersAsked;  // the filter of every file dialog, in order
 
     QString openFile(QWidget* parent, const QString& filter) override;
     QStringList openFiles(QWidget* parent, const QString& filter) override;
@@ -68,5 +69,7 @@ public:
 
 // Turns "Name (*.a)|*.a|Other (*.*)|*.*" into the filter list of a Qt file dialog.
 QString qtFilterFromPairs(const QString& filter);
+// The extension of the first pattern of such a filter ("xlsx" for "*.xlsx"), or empty.
+QString defaultSuffixOfPairs(const QString& filter);
 
 }  // namespace orvane::ui

@@ -1,0 +1,48 @@
+#include "Application.h"
+
+#include <QWidget>
+#include <iostream>
+#include <new>
+
+namespace orvane::ui {
+
+QString errorDescription(std::exception_ptr error) {
+    try {
+        if (error) std::rethrow_exception(error);
+        return QStringLiteral("An unknown error occurred.");
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("There is not enough memory to complete the operation.");
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        return text.isEmpty() ? QStringLiteral("An unknown error occurred.") : text;
+    } catch (...) {
+        return QStringLiteral("An unknown error occurred.");
+    }
+}
+
+void reportEscapedError(Dialogs& dialogs, QWidget* parent, std::exception_ptr error) {
+    const QString text = errorDescription(error);
+    try {
+        dialogs.error(parent, text);
+    } catch (...) {
+        // Showing the box failed as well (no memory, for instance): the error must still not
+        // end the program, so standard error is the last place left to tell it.
+        std::cerr << "Error: " << text.toStdString() << std::endl;
+    }
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void Application::setDialogs(Dialogs* dialogs) { dialogs_ = dialogs ? dialogs : &qtDialogs_; }
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        QWidget* parent = activeWindow();
+        reportEscapedError(*dialogs_, parent, std::current_exception());
+        return false;
+    }
+}
+
+}  // namespace orvane::ui

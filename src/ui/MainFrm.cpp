@@ -1,0 +1,1091 @@
+#include "MainFrm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "analysis/ResultsTable.h"
+#include "analysis/SensorValues.h"
+#include "export/ExcelWrapper.h"
+#include "nn/NNReport.h"
+#include "nn/Training.h"
+#include "plot/CurveSet.h"
+#include "ui/Application.h"
+#include "ui/BatchProcessForm.h"
+#include "ui/DataTableModel.h"
+#include "ui/Labels.h"
+#include "ui/WindowText.h"
+#include "ui/chart/CurveChartWindow.h"
+
+namespace orvane::ui {
+
+namespace {
+
+constexpr int kTitlePointSize100 = 1575;    // 15.75 pt
+constexpr int kVerdictPointSize100 = 2175;  // 21.75 pt
+
+const QColor kPositiveScoreColour(0, 192, 0);
+const QColor kNegativeScoreColour(192, 0, 0);
+const QColor kNegativeVerdictColour(255, 0, 0);
+const QColor kPositiveVerdictColour(0, 128, 0);
+
+const QString kNoSensorValues = QStringLiteral("Opened report doesn't contains a sensor values");
+const QString kNotTrained = QStringLiteral("Model is not trained yet, can't normalize data");
+
+void setPointSize(QWidget* w, int pointSize100) {
+    QFont f = w->font();
+    f.setPointSizeF(pointSize100 / 100.0);
+    w->setFont(f);
+}
+
+void setTextColour(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+// A number box or a button keeps at least the size the layout was designed for and grows with
+// its text.
+void setDesignSize(QWidget* w, int width, int height) { w->setMinimumSize(width, height); }
+
+}  // namespace
+
+MainFrm::MainFrm(Dialogs& dialogs, const RegionalFormat& regional, QWidget* parent)
+    : QWidget(parent),
+      dialogs_(dialogs),
+      regional_(regional),
+      SensorValueDT("sensor-values", regional),
+      SensorReportDT("report-values", regional) {
+    InitializeComponent();
+}
+
+MainFrm::~MainFrm() = default;
+
+QString MainFrm::welcomeText() {
+    static const char* const lines[] = {
+        "This Orvane PASS/FAIL application was made because no real hardware was available: it "
+        "is a proof of concept that tests the calculation code which will later be moved onto "
+        "the real device.",
+        "",
+        "With application could be analyzed a report file from the device(like: "
+        "'Test-report-2806241141.txt').In the first step, the application will be trying to "
+        "open and parse it and do next calculations per sensor : ",
+        "",
+        "* Finding minimum and maximum values in sensors values ",
+        "* Calculating 'Enclosed trapezoidal area' ",
+        "* Calculating 'Time to stabilize' ",
+        "* Calculating 'Ratio of standard deviations' ",
+        "* Calculating 'Maximum and minimum gradients'",
+        "* Calculating 'Smoothness'",
+        "* Calculating 'Curve length'",
+        "* Calculating 'Skewness of curve'",
+        "* Calculating 'Surface area to volume ratio (about revolution)'",
+        "",
+        "The next values will be compared with some relative values, which are next gives an "
+        "answer, was tested measurement pass or fail",
+        "",
+    };
+    QString text;
+    for (const char* line : lines) {
+        text += QString::fromUtf8(line);
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+QLabel* MainFrm::makeLabel(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* MainFrm::makeTitle(const QString& name, const QString& text, QWidget* parent) {
+    QLabel* label = makeLabel(name, text, parent);
+    setPointSize(label, kTitlePointSize100);
+    return label;
+}
+
+QPushButton* MainFrm::makeButton(const QString& name, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    setDesignSize(button, 75, 23);
+    return button;
+}
+
+LinkLabel* MainFrm::makeLink(const QString& name, const QString& text, QWidget* parent) {
+    auto* link = new LinkLabel(text, parent);
+    link->setObjectName(name);
+    return link;
+}
+
+QTableView* MainFrm::makeGrid(const QString& name, DataTableModel* model, bool rowHeaders,
+                              QWidget* parent) {
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Qt would break "0.333..." at its point if cells wrapped.
+    grid->setWordWrap(false);
+    grid->setCornerButtonEnabled(false);
+    grid->verticalHeader()->setVisible(rowHeaders);
+    // Every row has one line of text: a fixed row height keeps large tables fast.
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return grid;
+}
+
+template <class Handler>
+void MainFrm::wire(QPushButton* button, Handler handler) {
+    connect(button, &QPushButton::clicked, this, [this, handler] {
+        runHandler(dialogs_, this, [this, handler] { (this->*handler)(); });
+    });
+}
+
+template <class Handler>
+void MainFrm::wire(LinkLabel* link, Handler handler) {
+    connect(link, &LinkLabel::linkClicked, this, [this, handler] {
+        runHandler(dialogs_, this, [this, handler] { (this->*handler)(); });
+    });
+}
+
+void MainFrm::InitializeComponent() {
+    setObjectName(QStringLiteral("MainFrm"));
+    setWindowTitle(windowTitleText);
+    setAcceptDrops(true);
+
+    sensorValueModel_ = new DataTableModel(this, DataTableModel::RowHeaders::None);
+    resultsModel_ = new DataTableModel(this, DataTableModel::RowHeaders::Numbers);
+
+    tableLayoutPanel1 = new QVBoxLayout(this);
+    tableLayoutPanel1->setObjectName(QStringLiteral("tableLayoutPanel1"));
+    tableLayoutPanel1->setContentsMargins(3, 3, 3, 0);
+    tableLayoutPanel1->setSpacing(3);
+
+    tabControl1 = new QTabWidget(this);
+    tabControl1->setObjectName(QStringLiteral("tabControl1"));
+    // All six page headers stay in view: the window is made wide enough for them rather than
+    // scrolling or eliding them.
+    tabControl1->setUsesScrollButtons(false);
+    tabControl1->setElideMode(Qt::ElideNone);
+    tabControl1->addTab(buildOpenFilePage(), QStringLiteral("Open report file"));
+    tabControl1->addTab(buildTrainPage(), QStringLiteral("Train neural network"));
+    tabControl1->addTab(buildReportViewPage(), QStringLiteral("View report results"));
+    tabControl1->addTab(buildParametersPage(), QStringLiteral("Enter a calculation parameters"));
+    tabControl1->addTab(buildResultsPage(), QStringLiteral("Results"));
+    tabControl1->addTab(buildNetworkResultsPage(), QStringLiteral("Neural network results"));
+    tabControl1->setCurrentIndex(0);
+    tableLayoutPanel1->addWidget(tabControl1, 1);
+
+    auto* buttonRow = new QWidget(this);
+    auto* tableLayoutPanel2 = new QHBoxLayout(buttonRow);
+    tableLayoutPanel2->setObjectName(QStringLiteral("tableLayoutPanel2"));
+    tableLayoutPanel2->setContentsMargins(0, 3, 0, 3);
+    tableLayoutPanel2->setSpacing(6);
+    prevBtn = makeButton(QStringLiteral("prevBtn"), QStringLiteral("Exit"), buttonRow);
+    setDesignSize(prevBtn, 75, 25);
+    nextBtn = makeButton(QStringLiteral("nextBtn"), QStringLiteral("Next"), buttonRow);
+    nextBtn->setEnabled(false);
+    tableLayoutPanel2->addStretch(1);
+    tableLayoutPanel2->addWidget(prevBtn);
+    tableLayoutPanel2->addWidget(nextBtn);
+    // "Next" keeps the rest of its 100-pixel column and a 20-pixel strip from the right edge.
+    tableLayoutPanel2->addSpacing(100 - 75 - 6 + 20);
+    buttonRow->setMinimumHeight(37);
+    tableLayoutPanel1->addWidget(buttonRow);
+    tableLayoutPanel1->addSpacing(10);
+
+    wire(prevBtn, &MainFrm::prevBtn_Click);
+    wire(nextBtn, &MainFrm::nextBtn_Click);
+    // Connected only now, so that adding the pages does not count as selecting one.
+    connect(tabControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        runHandler(dialogs_, this, [this, index] { tabControl1_SelectedIndexChanged(index); });
+    });
+
+    // Open at the designed client size, larger only where the fonts need more room.
+    resize(QSize(designWidth, designHeight).expandedTo(minimumSizeHint()));
+}
+
+QWidget* MainFrm::buildOpenFilePage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("openFileTab"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(3, 3, 3, 3);
+
+    layout->addWidget(
+        makeTitle(QStringLiteral("label1"), QStringLiteral("Open report file"), page));
+
+    textBox1 = new QPlainTextEdit(page);
+    textBox1->setObjectName(QStringLiteral("textBox1"));
+    textBox1->setReadOnly(true);
+    textBox1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    textBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    textBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(textBox1, 214);
+
+    SensorSelectListBox = new QListWidget(page);
+    SensorSelectListBox->setObjectName(QStringLiteral("SensorSelectListBox"));
+    // Entries run down and then into further columns, like a multi-column list.
+    SensorSelectListBox->setFlow(QListView::TopToBottom);
+    SensorSelectListBox->setWrapping(true);
+    SensorSelectListBox->setResizeMode(QListView::Adjust);
+    SensorSelectListBox->setUniformItemSizes(true);
+    SensorSelectListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(SensorSelectListBox, 124);
+
+    auto* row = new QHBoxLayout;
+    openReportBtn =
+        makeButton(QStringLiteral("openReportBtn"), QStringLiteral("Open report"), page);
+    row->addWidget(openReportBtn);
+    row->addWidget(makeLabel(QStringLiteral("label2"), QStringLiteral("Report: "), page));
+    reportFileLbl = new ElidedLabel(QString(), page);
+    reportFileLbl->setObjectName(QStringLiteral("reportFileLbl"));
+    reportFileLbl->setElideMode(Qt::ElideMiddle);
+    row->addWidget(reportFileLbl, 1);
+    BatchProcessWndShowBtn = makeLink(QStringLiteral("BatchProcessWndShowBtn"),
+                                      QStringLiteral("Use entire folder"), page);
+    row->addWidget(BatchProcessWndShowBtn);
+    row->addSpacing(20);
+    layout->addLayout(row);
+
+    wire(openReportBtn, &MainFrm::openReportBtn_Click);
+    wire(BatchProcessWndShowBtn, &MainFrm::BatchProcessWndShowBtn_LinkClicked);
+    return page;
+}
+
+QWidget* MainFrm::buildTrainPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("NNTrainTab"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(3, 3, 3, 3);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(makeTitle(QStringLiteral("label22"),
+                                  QStringLiteral("Training simple neural network"), page));
+    titleRow->addSpacing(12);
+    NNTrainOpenDatasetBtn =
+        makeLink(QStringLiteral("NNTrainOpenDatasetBtn"), QStringLiteral("or open dataset"), page);
+    titleRow->addWidget(NNTrainOpenDatasetBtn, 0, Qt::AlignVCenter);
+    titleRow->addStretch(1);
+    layout->addLayout(titleRow);
+    layout->addSpacing(12);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(20);
+    grid->addWidget(makeLabel(QStringLiteral("label23"),
+                              QStringLiteral("List with files marked Positive (P)"), page),
+                    0, 0);
+    grid->addWidget(makeLabel(QStringLiteral("label24"),
+                              QStringLiteral("List with files marked Negative (N)"), page),
+                    0, 1);
+    NNTrainPositiveFileList = new QListWidget(page);
+    NNTrainPositiveFileList->setObjectName(QStringLiteral("NNTrainPositiveFileList"));
+    NNTrainNegativeFileList = new QListWidget(page);
+    NNTrainNegativeFileList->setObjectName(QStringLiteral("NNTrainNegativeFileList"));
+    for (QListWidget* list : {NNTrainPositiveFileList, NNTrainNegativeFileList}) {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setTextElideMode(Qt::ElideMiddle);
+    }
+    grid->addWidget(NNTrainPositiveFileList, 1, 0);
+    grid->addWidget(NNTrainNegativeFileList, 1, 1);
+
+    // The bar lies across both lists while training runs; it keeps its place when hidden, so
+    // that showing it needs no new layout while the window is busy.
+    NNTrainProgressBar = new QProgressBar(page);
+    NNTrainProgressBar->setObjectName(QStringLiteral("NNTrainProgressBar"));
+    QSizePolicy barPolicy = NNTrainProgressBar->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    NNTrainProgressBar->setSizePolicy(barPolicy);
+    NNTrainProgressBar->setMinimumHeight(23);
+    auto* barBox = new QHBoxLayout;
+    barBox->setContentsMargins(12, 0, 12, 0);
+    barBox->addWidget(NNTrainProgressBar);
+    grid->addLayout(barBox, 1, 0, 1, 2, Qt::AlignVCenter);
+    NNTrainProgressBar->raise();
+    NNTrainProgressBar->hide();
+
+    auto* addP = makeButton(QStringLiteral("NNTrainAddPositiveReportsBtn"),
+                            QStringLiteral("Add P file"), page);
+    auto* rmP = makeButton(QStringLiteral("NNTrainRmPositiveReportsBtn"),
+                           QStringLiteral("Delete P file"), page);
+    auto* addN = makeButton(QStringLiteral("NNTrainAddNegativeReportsBtn"),
+                            QStringLiteral("Add N file"), page);
+    auto* rmN = makeButton(QStringLiteral("NNTrainRmNegativeReportsBtn"),
+                           QStringLiteral("Delete N file"), page);
+    auto* pButtons = new QHBoxLayout;
+    pButtons->addWidget(addP);
+    pButtons->addWidget(rmP);
+    pButtons->addStretch(1);
+    auto* nButtons = new QHBoxLayout;
+    nButtons->addWidget(addN);
+    nButtons->addWidget(rmN);
+    nButtons->addStretch(1);
+    grid->addLayout(pButtons, 2, 0);
+    grid->addLayout(nButtons, 2, 1);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(0, 313);
+    grid->setColumnStretch(1, 322);
+    layout->addLayout(grid, 1);
+
+    auto* settings = new QHBoxLayout;
+    settings->addSpacing(9);
+    settings->addWidget(makeLabel(QStringLiteral("label27"), QStringLiteral("Epochs:"), page));
+    NNTrainEpochsCountBox = new QSpinBox(page);
+    NNTrainEpochsCountBox->setObjectName(QStringLiteral("NNTrainEpochsCountBox"));
+    NNTrainEpochsCountBox->setRange(1, 10000);
+    NNTrainEpochsCountBox->setValue(100);
+    setDesignSize(NNTrainEpochsCountBox, 120, 20);
+    settings->addWidget(NNTrainEpochsCountBox);
+    settings->addSpacing(40);
+    settings->addWidget(
+        makeLabel(QStringLiteral("label28"), QStringLiteral("Learning rate:"), page));
+    NNTrainLearningRateBox = new QLineEdit(defaultNumberText("0.01", regional_), page);
+    NNTrainLearningRateBox->setObjectName(QStringLiteral("NNTrainLearningRateBox"));
+    setDesignSize(NNTrainLearningRateBox, 100, 20);
+    NNTrainLearningRateBox->setMaximumWidth(100);
+    settings->addWidget(NNTrainLearningRateBox);
+    settings->addStretch(1);
+    NNTrainSaveDatasetBtn = makeLink(QStringLiteral("NNTrainSaveDatasetBtn"),
+                                     QStringLiteral("Save dataset (NN dataset)"), page);
+    NNTrainSaveDatasetBtn->setEnabled(false);
+    settings->addWidget(NNTrainSaveDatasetBtn);
+    layout->addLayout(settings);
+
+    wire(addP, &MainFrm::NNTrainAddPositiveReportsBtn_Click);
+    wire(rmP, &MainFrm::NNTrainRmPositiveReportsBtn_Click);
+    wire(addN, &MainFrm::NNTrainAddNegativeReportsBtn_Click);
+    wire(rmN, &MainFrm::NNTrainRmNegativeReportsBtn_Click);
+    wire(NNTrainSaveDatasetBtn, &MainFrm::NNTrainSaveDatasetBtn_LinkClicked);
+    wire(NNTrainOpenDatasetBtn, &MainFrm::NNTrainOpenDatasetBtn_LinkClicked);
+    return page;
+}
+
+QWidget* MainFrm::buildReportViewPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("checkReportTab"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->addWidget(
+        makeTitle(QStringLiteral("label3"), QStringLiteral("View report results"), page));
+
+    // Four lines of three caption/value pairs; captions right-aligned against their values.
+    auto* header = new QGridLayout;
+    header->setHorizontalSpacing(6);
+    header->setVerticalSpacing(0);
+    struct Pair {
+        const char* caption;
+        const char* captionText;
+        QLabel** value;
+        const char* valueName;
+        const char* valueText;
+    };
+    const Pair pairs[4][3] = {
+        {{"label4", "Date:", &reportTSLbl, "reportTSLbl", "01/01/1970 00:00:00"},
+         {"label5", "Name:", &reportNameLbl, "reportNameLbl", "Test 0"},
+         {"label14", "Total profile time:", &reportTotalProfileTimeValLbl,
+          "reportTotalProfileTimeValLbl", "0 sec"}},
+        {{"label6", "BaseLine:", &reportBaseLineValLbl, "reportBaseLineValLbl", "0"},
+         {"label7", "Absorb:", &reportAbsorbValLbl, "reportAbsorbValLbl", "0"},
+         {"label15", "Acquired data point per second:", &reportDataPointPerSecValLbl,
+          "reportDataPointPerSecValLbl", "0"}},
+        {{"label8", "Pause:", &reportPauseValLbl, "reportPauseValLbl", "0"},
+         {"label9", "Desorb:", &reportDesorbValLbl, "reportDesorbValLbl", "0"},
+         {"label16", "Total data points stored:", &reportTotalPointsCountValLbl,
+          "reportTotalPointsCountValLbl", "0"}},
+        {{"label11", "Flush:", &reportFlushValLbl, "reportFlushValLbl", "0"},
+         {"label12", "Wait:", &reportWaitValLbl, "reportWaitValLbl", "0"},
+         {"label18", "Sensors count:", &reportSensorCountValLbl, "reportSensorCountValLbl", "0"}},
+    };
+    for (int line = 0; line < 4; ++line) {
+        for (int pair = 0; pair < 3; ++pair) {
+            const Pair& p = pairs[line][pair];
+            QLabel* caption =
+                makeLabel(QString::fromLatin1(p.caption), QString::fromUtf8(p.captionText), page);
+            caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            QLabel* value =
+                makeLabel(QString::fromLatin1(p.valueName), QString::fromUtf8(p.valueText), page);
+            *p.value = value;
+            header->addWidget(caption, line, pair * 2);
+            header->addWidget(value, line, pair * 2 + 1);
+        }
+    }
+    // The value columns share what is left, so that a long name or date pushes nothing out.
+    header->setColumnStretch(1, 1);
+    header->setColumnStretch(3, 1);
+    header->setColumnStretch(5, 1);
+    layout->addLayout(header);
+
+    reportSensorValGridView =
+        makeGrid(QStringLiteral("reportSensorValGridView"), sensorValueModel_, false, page);
+    layout->addWidget(reportSensorValGridView, 1);
+
+    auto* row = new QHBoxLayout;
+    SaveParsedTableBtn =
+        makeButton(QStringLiteral("SaveParsedTableBtn"), QStringLiteral("Save table"), page);
+    SaveParsedTableBtn->setEnabled(false);
+    row->addWidget(SaveParsedTableBtn);
+    row->addSpacing(6);
+    reportNormalizeCheckBox = new QCheckBox(QStringLiteral("Normalize sensor values"), page);
+    reportNormalizeCheckBox->setObjectName(QStringLiteral("reportNormalizeCheckBox"));
+    reportNormalizeCheckBox->setEnabled(false);
+    row->addWidget(reportNormalizeCheckBox);
+    row->addSpacing(24);
+    ShowCurvesBtn = makeLink(QStringLiteral("ShowCurvesBtn"), QStringLiteral("Show curves"), page);
+    ShowCurvesBtn->setEnabled(false);
+    row->addWidget(ShowCurvesBtn);
+    row->addStretch(1);
+    layout->addLayout(row);
+
+    wire(SaveParsedTableBtn, &MainFrm::SaveTableBtn_Click);
+    wire(ShowCurvesBtn, &MainFrm::ShowCurvesBtn_LinkClicked);
+    // Every change of the box, ticked or not, runs the analysis again.
+    connect(reportNormalizeCheckBox, &QCheckBox::toggled, this, [this] {
+        runHandler(dialogs_, this, [this] { reportNormalizeCheckBox_CheckedChanged(); });
+    });
+    return page;
+}
+
+QWidget* MainFrm::buildParametersPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("calcParamValTab"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(5, 0, 0, 0);
+    layout->addWidget(
+        makeTitle(QStringLiteral("label10"), QStringLiteral("Enter a comparable values"), page));
+
+    auto* tableLayoutPanel3 = new QGridLayout;
+    tableLayoutPanel3->setObjectName(QStringLiteral("tableLayoutPanel3"));
+    tableLayoutPanel3->setColumnStretch(0, 3754448);
+    tableLayoutPanel3->setColumnStretch(1, 6245552);
+    tableLayoutPanel3->setRowMinimumHeight(0, 25);
+    tableLayoutPanel3->setRowMinimumHeight(1, 26);
+    tableLayoutPanel3->setRowMinimumHeight(2, 26);
+    tableLayoutPanel3->setRowMinimumHeight(3, 63);
+
+    QLabel* thresholdLabel =
+        makeLabel(QStringLiteral("label13"), QStringLiteral("Time to stablize - Threshold:"), page);
+    QLabel* countLabel =
+        makeLabel(QStringLiteral("label17"),
+                  QStringLiteral("Time to stabilize - Minimum stable count:"), page);
+    reportTimeToStabilizeThresholdBox = new QLineEdit(defaultNumberText("1.0", regional_), page);
+    reportTimeToStabilizeThresholdBox->setObjectName(
+        QStringLiteral("reportTimeToStabilizeThresholdBox"));
+    reportTimeToStabilizeStableCntBox = new QLineEdit(QStringLiteral("5"), page);
+    reportTimeToStabilizeStableCntBox->setObjectName(
+        QStringLiteral("reportTimeToStabilizeStableCntBox"));
+    for (QLineEdit* box : {reportTimeToStabilizeThresholdBox, reportTimeToStabilizeStableCntBox}) {
+        setDesignSize(box, 185, 20);
+        box->setMaximumWidth(185);
+        box->setEnabled(false);
+    }
+    tableLayoutPanel3->addWidget(thresholdLabel, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    tableLayoutPanel3->addWidget(reportTimeToStabilizeThresholdBox, 0, 1, Qt::AlignLeft);
+    tableLayoutPanel3->addWidget(countLabel, 1, 0, Qt::AlignRight | Qt::AlignVCenter);
+    tableLayoutPanel3->addWidget(reportTimeToStabilizeStableCntBox, 1, 1, Qt::AlignLeft);
+    layout->addSpacing(3);
+    layout->addLayout(tableLayoutPanel3);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* MainFrm::buildResultsPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("resultsTab"));
+    auto* tableLayoutPanel4 = new QVBoxLayout(page);
+    tableLayoutPanel4->setObjectName(QStringLiteral("tableLayoutPanel4"));
+    tableLayoutPanel4->setContentsMargins(3, 3, 3, 0);
+    tableLayoutPanel4->addWidget(
+        makeTitle(QStringLiteral("label20"), QStringLiteral("Calculation results"), page));
+    reporResultTbl = makeGrid(QStringLiteral("reporResultTbl"), resultsModel_, true, page);
+    tableLayoutPanel4->addWidget(reporResultTbl, 1);
+    auto* row = new QHBoxLayout;
+    SaveResultTblBtn =
+        makeButton(QStringLiteral("SaveResultTblBtn"), QStringLiteral("Save to file"), page);
+    SaveResultTblBtn->setEnabled(false);
+    row->addWidget(SaveResultTblBtn);
+    row->addStretch(1);
+    auto* rowBox = new QWidget(page);
+    rowBox->setLayout(row);
+    row->setContentsMargins(0, 0, 0, 0);
+    rowBox->setMinimumHeight(35);
+    tableLayoutPanel4->addWidget(rowBox);
+    wire(SaveResultTblBtn, &MainFrm::SaveResultTblBtn_Click);
+    return page;
+}
+
+QWidget* MainFrm::buildNetworkResultsPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("NNResultsTab"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->addWidget(makeTitle(QStringLiteral("label25"),
+                                QStringLiteral("Neural network analysis results"), page));
+    layout->addSpacing(8);
+    layout->addWidget(
+        makeLabel(QStringLiteral("label26"), QStringLiteral("Analysis per sensor"), page));
+
+    auto* scores = new QGridLayout;
+    scores->setContentsMargins(2, 4, 0, 4);
+    NNResultPScoreLbl =
+        makeLabel(QStringLiteral("NNResultPScoreLbl"), QStringLiteral("P-Score:"), page);
+    NNResultNScoreLbl =
+        makeLabel(QStringLiteral("NNResultNScoreLbl"), QStringLiteral("N-Score:"), page);
+    setPointSize(NNResultPScoreLbl, kTitlePointSize100);
+    setPointSize(NNResultNScoreLbl, kTitlePointSize100);
+    setTextColour(NNResultPScoreLbl, kPositiveScoreColour);
+    setTextColour(NNResultNScoreLbl, kNegativeScoreColour);
+    scores->addWidget(NNResultPScoreLbl, 0, 0);
+    scores->addWidget(NNResultNScoreLbl, 0, 1);
+    // The N score starts a fixed distance right of the P score unless the P text needs more.
+    scores->setColumnMinimumWidth(0, 251);
+    scores->setColumnStretch(2, 1);
+    layout->addLayout(scores);
+
+    auto* thresholdRow = new QHBoxLayout;
+    thresholdRow->addWidget(
+        makeLabel(QStringLiteral("label29"), QStringLiteral("Threshold:"), page));
+    NNReportThresholdBox = new QLineEdit(defaultNumberText("0.5", regional_), page);
+    NNReportThresholdBox->setObjectName(QStringLiteral("NNReportThresholdBox"));
+    setDesignSize(NNReportThresholdBox, 95, 20);
+    NNReportThresholdBox->setMaximumWidth(95);
+    thresholdRow->addWidget(NNReportThresholdBox);
+    thresholdRow->addStretch(1);
+    layout->addLayout(thresholdRow);
+
+    NNResultTotalScoreLbl = makeLabel(QStringLiteral("NNResultTotalScoreLbl"), QString(), page);
+    setPointSize(NNResultTotalScoreLbl, kVerdictPointSize100);
+    setTextColour(NNResultTotalScoreLbl, kNegativeVerdictColour);
+    NNResultTotalScoreLbl->setWordWrap(true);
+    layout->addSpacing(6);
+    layout->addWidget(NNResultTotalScoreLbl);
+    layout->addStretch(1);
+    return page;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame and wizard
+
+int MainFrm::selectedStep() const { return tabControl1->currentIndex(); }
+
+void MainFrm::selectStep(ApplStep step) { tabControl1->setCurrentIndex(static_cast<int>(step)); }
+
+void MainFrm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        runHandler(dialogs_, this, [this] { Form1_Load(); });
+    }
+}
+
+void MainFrm::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        // A training run is painting its progress; it ends on its own.
+        event->ignore();
+        return;
+    }
+    // MainFrm_FormClosing: the report record is released once, here.
+    report.reset();
+    event->accept();
+}
+
+void MainFrm::Form1_Load() { textBox1->setPlainText(welcomeText()); }
+
+void MainFrm::nextBtn_Click() {
+    // The steps run from the last page to the first, so that a step that moves the wizard on
+    // never sets off the next page's step in the same press.
+    NNResultsStep();
+    if (selectedStep() == static_cast<int>(ApplStep::calcShowResults)) {
+        selectStep(ApplStep::NNShowResultsStep);
+    }
+    calculateResultsStep();
+    enterCalculationParamsStep();
+    NNTrainStep();
+    checkReportStep();
+}
+
+void MainFrm::prevBtn_Click() {
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+void MainFrm::tabControl1_SelectedIndexChanged(int index) {
+    if (index != static_cast<int>(ApplStep::NNShowResultsStep)) nextBtn->setEnabled(true);
+}
+
+void MainFrm::BatchProcessWndShowBtn_LinkClicked() {
+    BatchProcessForm form(dialogs_, regional_, this);
+    form.exec();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Report view
+
+void MainFrm::openReportBtn_Click() {
+    const QString path = dialogs_.openFile(this, reportFilter);
+    if (path.isEmpty()) return;
+    openReportFile(path);
+}
+
+void MainFrm::openReportFile(const QString& path) {
+    // Errors of this first read leave the handler before anything changes.
+    std::unique_ptr<measurements_t> record = openReport(nativePath(path));
+    reportFileLbl->setFullText(path);
+    reportFilePath = path;
+    nextBtn->setEnabled(true);
+
+    SensorSelectListBox->clear();
+    const std::size_t sensors =
+        record->tbl_rows.empty() ? 0 : record->tbl_rows.front().readings.size();
+    record.reset();
+    for (std::size_t i = 0; i < sensors; ++i) {
+        auto* item = new QListWidgetItem(QString::fromStdString(sensorColumnName(i)));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
+                       Qt::ItemNeverHasChildren);
+        item->setCheckState(Qt::Checked);
+        SensorSelectListBox->addItem(item);
+    }
+    analyzeReport();
+}
+
+std::vector<std::int32_t> MainFrm::GetEnabledSensorList() const {
+    std::vector<std::int32_t> list;
+    if (!report || report->tbl_rows.empty() || SensorSelectListBox->count() == 0) return list;
+    const std::size_t sensors = report->tbl_rows.front().readings.size();
+    const auto entries = static_cast<std::size_t>(SensorSelectListBox->count());
+    if (sensors > entries) {
+        throw std::out_of_range("the sensor list has " + std::to_string(entries) +
+                                " entries, but the report now has " + std::to_string(sensors) +
+                                " sensors; open the report again to update the list");
+    }
+    for (std::size_t i = 0; i < sensors; ++i) {
+        if (SensorSelectListBox->item(static_cast<int>(i))->checkState() == Qt::Checked) {
+            list.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    return list;
+}
+
+void MainFrm::fillHeaderLabels(const measurements_t& r) {
+    const auto integer = [](std::int32_t v) { return QString::number(v); };
+    reportTSLbl->setText(displayText(r.date) + QLatin1Char(' ') + displayText(r.time));
+    reportNameLbl->setText(displayText(r.experiment_name));
+    reportBaseLineValLbl->setText(integer(r.baseline));
+    reportAbsorbValLbl->setText(integer(r.absorb));
+    reportPauseValLbl->setText(integer(r.pause));
+    reportDesorbValLbl->setText(integer(r.desorb));
+    reportFlushValLbl->setText(integer(r.flush));
+    reportWaitValLbl->setText(integer(r.wait));
+    reportTotalProfileTimeValLbl->setText(integer(r.total_profile_time) + QStringLiteral(" sec"));
+    reportDataPointPerSecValLbl->setText(integer(r.points_per_second) + QStringLiteral(" p/s"));
+    reportTotalPointsCountValLbl->setText(integer(r.points_stored) + QStringLiteral(" p"));
+}
+
+void MainFrm::showGridTable(QTableView* grid, DataTableModel* model, const DataTable& table) {
+    model->bind(&table);
+    // Sized once to the cells: Qt looks at a sample of the rows, so this stays fast for large
+    // tables; the user can still drag the widths.
+    grid->resizeColumnsToContents();
+}
+
+void MainFrm::analyzeReport() {
+    if (reportFilePath.isEmpty()) return;
+    ShowCurvesBtn->setEnabled(false);
+    shownRecord_.reset();
+    shownNormalized_.reset();
+    try {
+        // While the file is read, and when reading fails, the window holds no report.
+        report.reset();
+        report = openReport(nativePath(reportFilePath));
+        {
+            DataTableModel::Change change(*sensorValueModel_);
+            SensorValueDT.clearRows();
+            SensorValueDT.clearColumns();
+        }
+        fillHeaderLabels(*report);
+        if (report->tbl_rows.empty()) {
+            dialogs_.error(this, kNoSensorValues);
+            return;
+        }
+
+        auto copy = std::make_unique<measurements_t>(*report);
+        copy->apply_sensor_list(GetEnabledSensorList());
+        const std::size_t ticked = copy->tbl_rows.front().readings.size();
+        {
+            DataTableModel::Change change(*sensorValueModel_);
+            addSensorValueColumns(SensorValueDT, ticked);
+        }
+        reportSensorCountValLbl->setText(
+            QString::number(static_cast<qulonglong>(report->tbl_rows.front().readings.size())));
+
+        if (reportNormalizeCheckBox->isChecked()) {
+            NNReport sample(0, *copy);
+            if (!NN) {
+                dialogs_.error(this, kNotTrained);
+            } else if (auto problem = normalizationMismatch(*NN, sample)) {
+                dialogs_.error(this, QString::fromStdString(*problem));
+            } else {
+                NN->normalize_data(sample);
+                {
+                    DataTableModel::Change change(*sensorValueModel_);
+                    addSensorValueRows(SensorValueDT, *copy, &sample.rows);
+                }
+                shownNormalized_ =
+                    std::make_unique<std::vector<std::vector<double>>>(std::move(sample.rows));
+            }
+        } else {
+            DataTableModel::Change change(*sensorValueModel_);
+            addSensorValueRows(SensorValueDT, *copy);
+        }
+
+        showGridTable(reportSensorValGridView, sensorValueModel_, SensorValueDT);
+        SaveParsedTableBtn->setEnabled(true);
+        if (SensorValueDT.rowCount() > 0) {
+            shownRecord_ = std::move(copy);
+            ShowCurvesBtn->setEnabled(true);
+        } else {
+            shownNormalized_.reset();
+        }
+    } catch (const ReportFileNotFound&) {
+        dialogs_.error(this, QStringLiteral("File '%1' not found").arg(reportFilePath));
+    } catch (...) {
+        dialogs_.error(this, QStringLiteral("Exception '%1'\r\nMake a screenshot of this window "
+                                            "and send to the developers")
+                                 .arg(errorDescription(std::current_exception())));
+    }
+}
+
+void MainFrm::checkReportStep() {
+    if (selectedStep() != static_cast<int>(ApplStep::SelectFileStep) || reportFilePath.isEmpty())
+        return;
+    analyzeReport();
+    selectStep(ApplStep::NNTrainStep);
+}
+
+void MainFrm::SaveTableBtn_Click() {
+    const QString path = dialogs_.saveFile(this, excelFilter);
+    if (path.isEmpty()) return;
+    ExcelWrapper::SaveDataTable(SensorValueDT, nativePath(path), "Table");
+}
+
+void MainFrm::reportNormalizeCheckBox_CheckedChanged() { analyzeReport(); }
+
+void MainFrm::ShowCurvesBtn_LinkClicked() {
+    if (!shownRecord_ || !report) return;
+    plot::CurveSet curves =
+        plot::makeCurveSet(*shownRecord_, shownNormalized_.get(), timeStep(*report));
+    curves.phases = plot::phaseBands(*report);
+    const QString fileName = QFileInfo(reportFilePath).fileName();
+    const QString name = displayText(report->experiment_name);
+    QString title = name.isEmpty() ? fileName : name + QStringLiteral(" - ") + fileName;
+    if (shownNormalized_) title += QStringLiteral(" (normalised)");
+    curves.title = title.toStdString();
+    curves.fileName = fileName.toStdString();
+
+    auto* window = new CurveChartWindow(dialogs_, this);
+    window->setWindowFlag(Qt::Window, true);
+    window->setAttribute(Qt::WA_DeleteOnClose, true);
+    window->setCurves(std::move(curves));
+    window->show();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calculation parameters and results
+
+std::optional<double> MainFrm::parseRegionalDouble(const QString& text) const {
+    return regional_.parseDouble(text.toStdString());
+}
+
+void MainFrm::enterCalculationParamsStep() {
+    if (selectedStep() != static_cast<int>(ApplStep::ReportOpenedStep) || !report) return;
+    selectStep(ApplStep::EnterCalcParamsStep);
+    reportTimeToStabilizeThresholdBox->setEnabled(true);
+    reportTimeToStabilizeStableCntBox->setEnabled(true);
+}
+
+void MainFrm::calculateResultsStep() {
+    if (selectedStep() != static_cast<int>(ApplStep::EnterCalcParamsStep) || !report) return;
+    if (!report->tbl_rows.empty()) {
+        const std::optional<double> threshold =
+            parseRegionalDouble(reportTimeToStabilizeThresholdBox->text());
+        if (!threshold) {
+            dialogs_.error(this,
+                           QStringLiteral("Time To Stabilize threshold value couldn't be parsed"));
+            return;
+        }
+        const std::optional<std::int32_t> stableCount =
+            regional_.parseInt32(reportTimeToStabilizeStableCntBox->text().toStdString());
+        if (!stableCount) {
+            dialogs_.error(
+                this, QStringLiteral("Time To Stabilize stable count value couldn't be parsed"));
+            return;
+        }
+        {
+            DataTableModel::Change change(*resultsModel_);
+            fillResultsTable(*report, SensorReportDT, *threshold, *stableCount);
+        }
+        showGridTable(reporResultTbl, resultsModel_, SensorReportDT);
+    }
+    selectStep(ApplStep::calcShowResults);
+    SaveResultTblBtn->setEnabled(true);
+}
+
+void MainFrm::SaveResultTblBtn_Click() {
+    const QString path = dialogs_.saveFile(this, excelFilter);
+    if (path.isEmpty()) return;
+    ExcelWrapper::SaveDataTable(SensorReportDT, nativePath(path), "Table");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Network training
+
+void MainFrm::addReportFiles(QListWidget* list) {
+    const QStringList files = dialogs_.openFiles(this, reportFilter);
+    for (const QString& file : files) list->addItem(file);
+}
+
+void MainFrm::removeSelectedFile(QListWidget* list) {
+    if (list->count() == 0) return;
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    if (selected.isEmpty()) return;
+    delete list->takeItem(list->row(selected.front()));
+}
+
+void MainFrm::NNTrainAddPositiveReportsBtn_Click() { addReportFiles(NNTrainPositiveFileList); }
+void MainFrm::NNTrainAddNegativeReportsBtn_Click() { addReportFiles(NNTrainNegativeFileList); }
+void MainFrm::NNTrainRmPositiveReportsBtn_Click() { removeSelectedFile(NNTrainPositiveFileList); }
+void MainFrm::NNTrainRmNegativeReportsBtn_Click() { removeSelectedFile(NNTrainNegativeFileList); }
+
+void MainFrm::NNTrainStep() {
+    if (selectedStep() != static_cast<int>(ApplStep::NNTrainStep)) return;
+    if (NNTrainPositiveFileList->count() == 0 || NNTrainNegativeFileList->count() == 0) {
+        selectStep(ApplStep::ReportOpenedStep);
+        return;
+    }
+    const std::optional<double> learningRate = parseRegionalDouble(NNTrainLearningRateBox->text());
+    if (!learningRate) {
+        dialogs_.error(this, QStringLiteral("Learning rate value couldn't be parsed"));
+        return;
+    }
+    if (trainNetwork(*learningRate)) selectStep(ApplStep::ReportOpenedStep);
+}
+
+void MainFrm::keepPainting(bool force) {
+    if (!force && paintClock_.isValid() && paintClock_.elapsed() < kPaintIntervalMs) return;
+    repaint();
+    // Paint and window-system events only: the window shows its progress and stays drawn when it
+    // is uncovered, but clicks and keys wait until the run is over.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    paintClock_.start();
+}
+
+bool MainFrm::trainNetwork(double learningRate) {
+    const std::vector<std::int32_t> sensors = GetEnabledSensorList();
+    if (sensors.empty()) {
+        dialogs_.error(this, report ? QStringLiteral("No sensor is selected: tick at least one "
+                                                     "sensor on the first page to train.")
+                                    : QStringLiteral("No report is opened: open a report on the "
+                                                     "first page and tick the sensors to train "
+                                                     "with."));
+        return false;
+    }
+    std::vector<std::string> positive, negative;
+    for (int i = 0; i < NNTrainPositiveFileList->count(); ++i)
+        positive.push_back(nativePath(NNTrainPositiveFileList->item(i)->text()));
+    for (int i = 0; i < NNTrainNegativeFileList->count(); ++i)
+        negative.push_back(nativePath(NNTrainNegativeFileList->item(i)->text()));
+
+    const int epochs = NNTrainEpochsCountBox->value();
+    NNTrainProgressBar->setRange(0, static_cast<int>(positive.size() + negative.size()) + epochs);
+    NNTrainProgressBar->setValue(0);
+    NNTrainProgressBar->show();
+    busy_ = true;
+    paintClock_.invalidate();
+    keepPainting(true);
+    // Whatever ends the run, the bar is hidden again and the window takes input.
+    struct RunEnd {
+        MainFrm* w;
+        ~RunEnd() {
+            w->NNTrainProgressBar->hide();
+            w->busy_ = false;
+        }
+    } runEnd{this};
+    const auto advance = [this] {
+        NNTrainProgressBar->setValue(NNTrainProgressBar->value() + 1);
+        keepPainting(false);
+        return true;
+    };
+
+    std::optional<TrainingSet> set;
+    try {
+        set = readTrainingSet(positive, negative, sensors, advance);
+    } catch (const TrainingSetError& e) {
+        // The samples read so far are dropped; the network held before stays.
+        keepPainting(true);
+        dialogs_.error(this, QString::fromStdString(e.what()));
+        return false;
+    }
+    if (!set) return false;
+
+    std::unique_ptr<NeuralNetwork> network = buildAndNormalize(set->samples);
+    trainEpochs(*network, set->samples, learningRate, static_cast<std::uint64_t>(epochs), advance);
+    keepPainting(true);
+    NN = std::move(network);
+
+    NNTrainSaveDatasetBtn->setEnabled(true);
+    NNTrainProgressBar->hide();
+    reportNormalizeCheckBox->setEnabled(true);
+    return true;
+}
+
+void MainFrm::NNTrainSaveDatasetBtn_LinkClicked() {
+    if (!NN) return;
+    const QString path = dialogs_.saveFile(this, weightsFilter);
+    if (path.isEmpty()) return;
+    std::string bytes;
+    MarshalString(path.toStdString(), bytes);
+    const SaveWeightsResult saved = NN->save_weights(bytes);
+    if (!saved) {
+        dialogs_.error(this, QStringLiteral("The network could not be saved to '%1': %2")
+                                 .arg(path, QString::fromStdString(saved.error)));
+    }
+}
+
+void MainFrm::NNTrainOpenDatasetBtn_LinkClicked() {
+    if (!report) return;
+    if (!NN) {
+        measurements_t copy(*report);
+        copy.apply_sensor_list(GetEnabledSensorList());
+        const NNReport sample(0, copy);
+        if (sample.rows.empty()) {
+            dialogs_.error(this, QStringLiteral("The opened report has no data points, so no "
+                                                "network can be sized from it."));
+            return;
+        }
+        if (sample.rows.front().empty()) {
+            dialogs_.error(this, QStringLiteral("No sensor is selected: tick the sensors the "
+                                                "network was trained with on the first page."));
+            return;
+        }
+        NN = std::make_unique<NeuralNetwork>(sample.rows.front().size(), sample.rows.size(),
+                                             kHiddenLayerSize);
+    }
+    const QString path = dialogs_.openFile(this, weightsFilter);
+    if (path.isEmpty()) return;
+    loadNetworkFile(path);
+}
+
+void MainFrm::loadNetworkFile(const QString& path) {
+    std::string bytes;
+    MarshalString(path.toStdString(), bytes);
+
+    const WeightsShapeResult fileShape = read_weights_shape(bytes);
+    if (fileShape.shape && !(*fileShape.shape == NN->shape())) {
+        // Reading would put the numbers into the wrong places.
+        dialogs_.error(this, QStringLiteral("The weights file '%1' was saved for a network of %2; "
+                                            "the network in use has %3. Nothing was loaded.")
+                                 .arg(path, QString::fromStdString(describeShape(*fileShape.shape)),
+                                      QString::fromStdString(describeShape(NN->shape()))));
+        return;
+    }
+    if (!fileShape.shape && QFileInfo(path).isReadable() && !QFileInfo(path).isDir()) {
+        dialogs_.error(this, QStringLiteral("The weights file '%1' cannot be loaded: %2")
+                                 .arg(path, QString::fromStdString(fileShape.error)));
+        return;
+    }
+    const LoadWeightsResult loaded = NN->load_weights(bytes);
+    if (!loaded.opened) {
+        dialogs_.error(this, QStringLiteral("The weights file '%1' could not be opened: %2")
+                                 .arg(path, QString::fromStdString(loaded.error)));
+    } else if (!loaded.matches_shape()) {
+        dialogs_.error(this, QString::fromStdString(loaded.message(bytes)));
+    }
+    printPrediction();
+    selectStep(ApplStep::NNShowResultsStep);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Network results
+
+void MainFrm::NNResultsStep() {
+    if (selectedStep() != static_cast<int>(ApplStep::NNShowResultsStep) || !NN || !report) return;
+    printPrediction();
+}
+
+void MainFrm::setVerdict(const QString& text, const QColor& colour) {
+    NNResultTotalScoreLbl->setText(text);
+    setTextColour(NNResultTotalScoreLbl, colour);
+}
+
+void MainFrm::printPrediction() {
+    const Classification result = classifyReport(*NN, *report, GetEnabledSensorList());
+    if (!result.p_score) {
+        // No score for a report the network was not built for; the page keeps what it showed.
+        dialogs_.error(this, QString::fromStdString(result.error));
+        return;
+    }
+    const double p = *result.p_score;
+    NNResultPScoreLbl->setText(QStringLiteral("P score: ") +
+                               QString::fromStdString(regional_.formatNumber(p)));
+    NNResultNScoreLbl->setText(QStringLiteral("N score: ") +
+                               QString::fromStdString(regional_.formatNumber(1.0 - p)));
+    const std::optional<double> threshold = parseRegionalDouble(NNReportThresholdBox->text());
+    if (!threshold) {
+        setVerdict(QStringLiteral("Wrong threshold"), kNegativeVerdictColour);
+        return;
+    }
+    const Verdict verdict = verdictFor(p, *threshold);
+    setVerdict(QString::fromStdString(verdictText(verdict)),
+               verdict == Verdict::Positive ? kPositiveVerdictColour : kNegativeVerdictColour);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dropping a report file onto the window opens it.
+
+void MainFrm::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!busy_ && urls.size() == 1 && urls.front().isLocalFile() &&
+        !QFileInfo(urls.front().toLocalFile()).isDir()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainFrm::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (busy_ || urls.size() != 1 || !urls.front().isLocalFile()) return;
+    event->acceptProposedAction();
+    const QString path = urls.front().toLocalFile();
+    runHandler(dialogs_, this, [this, &path] { openReportFile(path); });
+}
+
+}  // namespace orvane::ui

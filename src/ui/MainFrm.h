@@ -1,0 +1,229 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "nn/NeuralNetwork.h"
+#include "report/measurements.h"
+#include "table/DataTable.h"
+#include "table/RegionalFormat.h"
+#include "ui/Dialogs.h"
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class QVBoxLayout;
+
+namespace orvane::ui {
+
+class DataTableModel;
+class ElidedLabel;
+class LinkLabel;
+
+// The main window: a six-page wizard over one report. It owns the opened report, the trained
+// network and the two tables that the pages show; every computation belongs to the core, and
+// each step reads its controls, calls the core and shows the result.
+class MainFrm : public QWidget {
+    Q_OBJECT
+
+  public:
+    // The pages in wizard order; the values are the tab indexes.
+    enum class ApplStep {
+        SelectFileStep = 0,
+        NNTrainStep = 1,
+        ReportOpenedStep = 2,
+        EnterCalcParamsStep = 3,
+        calcShowResults = 4,
+        NNShowResultsStep = 5,
+    };
+
+    static inline const QString windowTitleText = QStringLiteral("Orvane PASS/FAIL user interface");
+    static inline const QString reportFilter =
+        QStringLiteral("Text report (*.txt)|*.txt|Any file (*.*)|*.*");
+    static inline const QString excelFilter = QStringLiteral("Excel 2007 sheet (*.xlsx)|*.xlsx");
+    static inline const QString weightsFilter = QStringLiteral("NN dataset (*.nn)|*.nn");
+    // The client size the layout is designed for; the window opens at least this large.
+    static constexpr int designWidth = 696;
+    static constexpr int designHeight = 491;
+
+    // `dialogs` answers every file, folder and message dialog; `regional` is the user's regional
+    // number format (parsing the number boxes, the humidity cells, the score labels).
+    MainFrm(Dialogs& dialogs, const RegionalFormat& regional, QWidget* parent = nullptr);
+    ~MainFrm() override;
+
+    // The sixteen lines of the first page's text, each ended by CR LF.
+    static QString welcomeText();
+
+    // State, for the tests and the screenshot program.
+    const measurements_t* currentReport() const { return report.get(); }
+    const NeuralNetwork* network() const { return NN.get(); }
+    const QString& openedReportPath() const { return reportFilePath; }
+    const DataTable& sensorValues() const { return SensorValueDT; }
+    const DataTable& results() const { return SensorReportDT; }
+    const RegionalFormat& regionalFormat() const { return regional_; }
+
+    // Wizard steps; each acts only when its own page is selected.
+    void checkReportStep();
+    void NNTrainStep();
+    void enterCalculationParamsStep();
+    void calculateResultsStep();
+    void NNResultsStep();
+
+    // Re-reads the opened report and rebuilds the report view page.
+    void analyzeReport();
+    // The ticked sensors, ascending.
+    std::vector<std::int32_t> GetEnabledSensorList() const;
+    // Classifies the opened report with the held network into the three result labels.
+    void printPrediction();
+    // What "Open report" does once a file is chosen (also used for a dropped file).
+    void openReportFile(const QString& path);
+
+    // Handlers.
+    void Form1_Load();
+    void nextBtn_Click();
+    void prevBtn_Click();
+    void tabControl1_SelectedIndexChanged(int index);
+    void BatchProcessWndShowBtn_LinkClicked();
+    void openReportBtn_Click();
+    void SaveTableBtn_Click();
+    void reportNormalizeCheckBox_CheckedChanged();
+    void ShowCurvesBtn_LinkClicked();
+    void SaveResultTblBtn_Click();
+    void NNTrainAddPositiveReportsBtn_Click();
+    void NNTrainAddNegativeReportsBtn_Click();
+    void NNTrainRmPositiveReportsBtn_Click();
+    void NNTrainRmNegativeReportsBtn_Click();
+    void NNTrainSaveDatasetBtn_LinkClicked();
+    void NNTrainOpenDatasetBtn_LinkClicked();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void InitializeComponent();
+    QWidget* buildOpenFilePage();
+    QWidget* buildTrainPage();
+    QWidget* buildReportViewPage();
+    QWidget* buildParametersPage();
+    QWidget* buildResultsPage();
+    QWidget* buildNetworkResultsPage();
+    QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent);
+    QLabel* makeTitle(const QString& name, const QString& text, QWidget* parent);
+    QPushButton* makeButton(const QString& name, const QString& text, QWidget* parent);
+    LinkLabel* makeLink(const QString& name, const QString& text, QWidget* parent);
+    QTableView* makeGrid(const QString& name, DataTableModel* model, bool rowHeaders,
+                         QWidget* parent);
+    template <class Handler>
+    void wire(QPushButton* button, Handler handler);
+    template <class Handler>
+    void wire(LinkLabel* link, Handler handler);
+
+    int selectedStep() const;
+    void selectStep(ApplStep step);
+    void addReportFiles(QListWidget* list);
+    static void removeSelectedFile(QListWidget* list);
+    std::optional<double> parseRegionalDouble(const QString& text) const;
+    void fillHeaderLabels(const measurements_t& record);
+    void showGridTable(QTableView* grid, DataTableModel* model, const DataTable& table);
+    // Reads the listed reports and trains a new network; false when the run was refused or
+    // failed (the message was shown and the network held before stays).
+    bool trainNetwork(double learningRate);
+    // Repaints the window during a long run, at most every kPaintIntervalMs unless forced.
+    void keepPainting(bool force);
+    void loadNetworkFile(const QString& path);
+    void setVerdict(const QString& text, const QColor& colour);
+
+    Dialogs& dialogs_;
+    RegionalFormat regional_;
+
+    // The window's state.
+    std::unique_ptr<measurements_t> report;
+    std::unique_ptr<NeuralNetwork> NN;
+    QString reportFilePath;
+    DataTable SensorValueDT;
+    DataTable SensorReportDT;
+    // What the report view page shows, for "Show curves": the record cut to the ticked sensors
+    // and, when normalising, the normalised readings, as the last analysis left them.
+    std::unique_ptr<measurements_t> shownRecord_;
+    std::unique_ptr<std::vector<std::vector<double>>> shownNormalized_;
+    bool loaded_ = false;
+    // A training run is under way (the window paints but takes no input).
+    bool busy_ = false;
+    QElapsedTimer paintClock_;
+    static constexpr qint64 kPaintIntervalMs = 30;
+
+    DataTableModel* sensorValueModel_ = nullptr;
+    DataTableModel* resultsModel_ = nullptr;
+
+    // Frame.
+    QVBoxLayout* tableLayoutPanel1 = nullptr;
+    QTabWidget* tabControl1 = nullptr;
+    QPushButton* prevBtn = nullptr;
+    QPushButton* nextBtn = nullptr;
+
+    // Page 0.
+    QPlainTextEdit* textBox1 = nullptr;
+    QListWidget* SensorSelectListBox = nullptr;
+    QPushButton* openReportBtn = nullptr;
+    ElidedLabel* reportFileLbl = nullptr;
+    LinkLabel* BatchProcessWndShowBtn = nullptr;
+
+    // Page 1.
+    LinkLabel* NNTrainOpenDatasetBtn = nullptr;
+    QListWidget* NNTrainPositiveFileList = nullptr;
+    QListWidget* NNTrainNegativeFileList = nullptr;
+    QProgressBar* NNTrainProgressBar = nullptr;
+    QSpinBox* NNTrainEpochsCountBox = nullptr;
+    QLineEdit* NNTrainLearningRateBox = nullptr;
+    LinkLabel* NNTrainSaveDatasetBtn = nullptr;
+
+    // Page 2.
+    QLabel* reportTSLbl = nullptr;
+    QLabel* reportNameLbl = nullptr;
+    QLabel* reportTotalProfileTimeValLbl = nullptr;
+    QLabel* reportBaseLineValLbl = nullptr;
+    QLabel* reportAbsorbValLbl = nullptr;
+    QLabel* reportDataPointPerSecValLbl = nullptr;
+    QLabel* reportPauseValLbl = nullptr;
+    QLabel* reportDesorbValLbl = nullptr;
+    QLabel* reportTotalPointsCountValLbl = nullptr;
+    QLabel* reportFlushValLbl = nullptr;
+    QLabel* reportWaitValLbl = nullptr;
+    QLabel* reportSensorCountValLbl = nullptr;
+    QTableView* reportSensorValGridView = nullptr;
+    QPushButton* SaveParsedTableBtn = nullptr;
+    QCheckBox* reportNormalizeCheckBox = nullptr;
+    LinkLabel* ShowCurvesBtn = nullptr;
+
+    // Page 3.
+    QLineEdit* reportTimeToStabilizeThresholdBox = nullptr;
+    QLineEdit* reportTimeToStabilizeStableCntBox = nullptr;
+
+    // Page 4.
+    QTableView* reporResultTbl = nullptr;
+    QPushButton* SaveResultTblBtn = nullptr;
+
+    // Page 5.
+    QLabel* NNResultPScoreLbl = nullptr;
+    QLabel* NNResultNScoreLbl = nullptr;
+    QLineEdit* NNReportThresholdBox = nullptr;
+    QLabel* NNResultTotalScoreLbl = nullptr;
+};
+
+}  // namespace orvane::ui

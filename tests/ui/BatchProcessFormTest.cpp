@@ -1,0 +1,348 @@
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "table/RegionalFormat.h"
+#include "ui/Application.h"
+#include "ui/BatchProcessForm.h"
+#include "ui/Dialogs.h"
+#include "ui/Labels.h"
+
+using orvane::RegionalFormat;
+using orvane::test::ReportSpec;
+using orvane::test::writeReport;
+using orvane::ui::BatchProcessForm;
+using orvane::ui::LinkLabel;
+using orvane::ui::ScriptedDialogs;
+
+namespace {
+
+// Records, with every message, how many log lines the window showed at that moment.
+class LoggingDialogs : public ScriptedDialogs {
+  public:
+    QListWidget* log = nullptr;
+    std::vector<int> linesAtMessage;
+    void message(QWidget* parent, const QString& text, const QString& caption, Icon icon) override {
+        linesAtMessage.push_back(log ? log->count() : -1);
+        ScriptedDialogs::message(parent, text, caption, icon);
+    }
+};
+
+struct Batch {
+    explicit Batch(const RegionalFormat& regional = RegionalFormat::decimalComma())
+        : form(dialogs, regional) {
+        dialogs.log = list();
+        form.show();
+    }
+    template <class T>
+    T* child(const char* name) const {
+        return form.findChild<T*>(QString::fromLatin1(name));
+    }
+    QListWidget* list() const { return child<QListWidget>("ProcessedFilesList"); }
+    void click(const char* name) {
+        QWidget* w = child<QWidget>(name);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    }
+    void choose(const QString& in, const QString& out) {
+        dialogs.folderAnswers.push_back(in);
+        click("OpenInputDirBtn");
+        dialogs.folderAnswers.push_back(out);
+        click("OpenOutputDirBtn");
+    }
+    QStringList lines() const {
+        QStringList l;
+        for (int i = 0; i < list()->count(); ++i) l << list()->item(i)->text();
+        return l;
+    }
+    QStringList messageTexts() const {
+        QStringList texts;
+        for (const auto& m : dialogs.messages) texts << m.text;
+        return texts;
+    }
+
+    LoggingDialogs dialogs;
+    BatchProcessForm form;
+};
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+ReportSpec noDataPoints() {
+    ReportSpec spec;
+    spec.points = 0;
+    return spec;
+}
+
+void writeText(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(text);
+}
+
+}  // namespace
+
+class BatchProcessFormTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { orvane::test::quietOffscreenNotes(); }
+    void windowStartsWithTheFolderChain();
+    void foldersEnableTheNextStep();
+    void threeReportsWhoseSecondHasNoDataPoints();
+    void workbooksHoldTheTablesUnderTheirNames();
+    void secondRunAppendsToTheLog();
+    void onlyReportFilesOfTheFolderItselfAreConverted();
+    void failureStopsTheRunAndIsShown_data();
+    void failureStopsTheRunAndIsShown();
+    void sameResultsAsTheCommandLineTool();
+};
+
+void BatchProcessFormTest::windowStartsWithTheFolderChain() {
+    Batch b;
+    QCOMPARE(b.form.windowTitle(), QStringLiteral("Computer results for entire directory"));
+    QVERIFY(b.form.isModal());
+    const auto* in = b.child<LinkLabel>("OpenInputDirBtn");
+    const auto* out = b.child<LinkLabel>("OpenOutputDirBtn");
+    const auto* process = b.child<QPushButton>("ProcessBtn");
+    QCOMPARE(in->text(), QStringLiteral("Open directory with device reports"));
+    QCOMPARE(out->text(), QStringLiteral("Open directory where to save results"));
+    QCOMPARE(process->text(), QStringLiteral("Process"));
+    QVERIFY(in->isEnabled());
+    QVERIFY(!out->isEnabled());
+    QVERIFY(!process->isEnabled());
+    QCOMPARE(b.list()->count(), 0);
+    QVERIFY(!b.form.inputFolderPath().has_value());
+    QVERIFY(!b.form.outputFolderPath().has_value());
+    // Not resizable, at least the designed client size, and no text cut.
+    QCOMPARE(b.form.minimumSize(), b.form.maximumSize());
+    QVERIFY(b.form.width() >= BatchProcessForm::designWidth);
+    QVERIFY(b.form.height() >= BatchProcessForm::designHeight);
+    QVERIFY(in->width() >= in->sizeHint().width());
+    QVERIFY(out->width() >= out->sizeHint().width());
+}
+
+void BatchProcessFormTest::foldersEnableTheNextStep() {
+    Batch b;
+    b.click("OpenInputDirBtn");  // cancelled
+    QVERIFY(!b.child<LinkLabel>("OpenOutputDirBtn")->isEnabled());
+    QVERIFY(!b.form.inputFolderPath().has_value());
+
+    b.dialogs.folderAnswers.push_back(QStringLiteral("/data/in"));
+    b.click("OpenInputDirBtn");
+    QCOMPARE(b.child<LinkLabel>("OpenInputDirBtn")->text(), QStringLiteral("Input: /data/in"));
+    QVERIFY(b.child<LinkLabel>("OpenOutputDirBtn")->isEnabled());
+    QVERIFY(!b.child<QPushButton>("ProcessBtn")->isEnabled());
+
+    b.click("OpenOutputDirBtn");  // cancelled
+    QVERIFY(!b.child<QPushButton>("ProcessBtn")->isEnabled());
+    b.dialogs.folderAnswers.push_back(QStringLiteral("/data/out"));
+    b.click("OpenOutputDirBtn");
+    QCOMPARE(b.child<LinkLabel>("OpenOutputDirBtn")->text(), QStringLiteral("Output: /data/out"));
+    QVERIFY(b.child<QPushButton>("ProcessBtn")->isEnabled());
+    QCOMPARE(*b.form.outputFolderPath(), QStringLiteral("/data/out"));
+
+    // Choosing the input again keeps the rest enabled.
+    b.dialogs.folderAnswers.push_back(QStringLiteral("/data/other"));
+    b.click("OpenInputDirBtn");
+    QVERIFY(b.child<QPushButton>("ProcessBtn")->isEnabled());
+    QCOMPARE(*b.form.inputFolderPath(), QStringLiteral("/data/other"));
+}
+
+void BatchProcessFormTest::threeReportsWhoseSecondHasNoDataPoints() {
+    QTemporaryDir in, out;
+    writeReport(in.filePath(QStringLiteral("a.txt")));
+    writeReport(in.filePath(QStringLiteral("b.txt")), noDataPoints());
+    writeReport(in.filePath(QStringLiteral("c.txt")));
+    Batch b;
+    b.choose(in.path(), out.path());
+    b.click("ProcessBtn");
+
+    QCOMPARE(b.messageTexts(), QStringList{"Opened report doesn't contains a sensor values"});
+    QCOMPARE(b.dialogs.messages.front().caption, QStringLiteral("Error"));
+    // The box came after the first file's lines and before the third's.
+    QCOMPARE(b.dialogs.linesAtMessage, std::vector<int>{2});
+    QCOMPARE(b.lines(),
+             (QStringList{"Report: a.txt.xlsx converted", "Process: a.txt.report.xlsx done",
+                          "Report: c.txt.xlsx converted", "Process: c.txt.report.xlsx done"}));
+    QCOMPARE(filesIn(out.path()),
+             (QStringList{"a.txt.report.xlsx", "a.txt.xlsx", "c.txt.report.xlsx", "c.txt.xlsx"}));
+    auto* bar = b.child<QProgressBar>("ProcessProgressBar");
+    QCOMPARE(bar->maximum(), 3);
+    QCOMPARE(bar->value(), 3);
+    QVERIFY(bar->isHidden());
+    QVERIFY(b.child<QPushButton>("ProcessBtn")->isEnabled());
+}
+
+void BatchProcessFormTest::workbooksHoldTheTablesUnderTheirNames() {
+    QTemporaryDir in, out;
+    ReportSpec spec;
+    spec.sensors = 3;
+    spec.points = 5;
+    spec.pointsPerSecond = 0;  // no rate: the time step is 1
+    writeReport(in.filePath(QStringLiteral("Test-report-2806241141.txt")), spec);
+    Batch b;
+    b.choose(in.path(), out.path());
+    b.click("ProcessBtn");
+    QVERIFY(b.dialogs.messages.empty());
+    QCOMPARE(b.lines(), (QStringList{"Report: Test-report-2806241141.txt.xlsx converted",
+                                     "Process: Test-report-2806241141.txt.report.xlsx done"}));
+
+    const orvane::test::Workbook values =
+        orvane::test::readWorkbook(out.filePath(QStringLiteral("Test-report-2806241141.txt.xlsx")));
+    QVERIFY2(values.error.isEmpty(), qPrintable(values.error));
+    QCOMPARE(values.sheets, QStringList{"Table"});
+    QCOMPARE(values.rows.size(), qsizetype(6));
+    QCOMPARE(values.rows[0], (QVariantList{"ID", "Sensor-0", "Sensor-1", "Sensor-2", "Humidity"}));
+    for (int p = 0; p < 5; ++p) {
+        const QVariantList& row = values.rows[p + 1];
+        QVERIFY(orvane::test::cellMatches(row[0], QString::number(p + 1)));
+        for (int s = 0; s < 3; ++s)
+            QVERIFY(orvane::test::cellMatches(
+                row[s + 1], orvane::test::numberCell(orvane::test::defaultReading(p, s))));
+        QVERIFY(orvane::test::cellMatches(
+            row[4], orvane::test::numberCell(orvane::test::defaultHumidity(p))));
+    }
+
+    const orvane::test::Workbook results = orvane::test::readWorkbook(
+        out.filePath(QStringLiteral("Test-report-2806241141.txt.report.xlsx")));
+    QVERIFY2(results.error.isEmpty(), qPrintable(results.error));
+    QCOMPARE(results.sheets, QStringList{"Table"});
+    QCOMPARE(results.rows.size(), qsizetype(12));
+    QCOMPARE(results.rows[0], (QVariantList{"Name", "Sensor-0", "Sensor-1", "Sensor-2"}));
+}
+
+void BatchProcessFormTest::secondRunAppendsToTheLog() {
+    QTemporaryDir in, out;
+    writeReport(in.filePath(QStringLiteral("only.txt")));
+    Batch b;
+    b.choose(in.path(), out.path());
+    b.click("ProcessBtn");
+    b.click("ProcessBtn");
+    QCOMPARE(
+        b.lines(),
+        (QStringList{"Report: only.txt.xlsx converted", "Process: only.txt.report.xlsx done",
+                     "Report: only.txt.xlsx converted", "Process: only.txt.report.xlsx done"}));
+    QCOMPARE(filesIn(out.path()), (QStringList{"only.txt.report.xlsx", "only.txt.xlsx"}));
+}
+
+void BatchProcessFormTest::onlyReportFilesOfTheFolderItselfAreConverted() {
+    QTemporaryDir in, out;
+    QVERIFY(QDir(in.path()).mkdir(QStringLiteral("sub")));
+    writeReport(in.filePath(QStringLiteral("sub/inner.txt")));
+    writeReport(in.filePath(QStringLiteral("upper.TXT")));
+    writeReport(in.filePath(QStringLiteral("notes.csv")));
+    Batch b;
+    b.choose(in.path(), out.path());
+    b.click("ProcessBtn");
+    QVERIFY(b.dialogs.messages.empty());
+    QCOMPARE(b.list()->count(), 0);
+    QVERIFY(filesIn(out.path()).isEmpty());
+}
+
+void BatchProcessFormTest::failureStopsTheRunAndIsShown_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("report does not parse") << "parse";
+    QTest::newRow("workbook cannot be written") << "export";
+}
+
+void BatchProcessFormTest::failureStopsTheRunAndIsShown() {
+    QFETCH(QString, fault);
+    QTemporaryDir in, out;
+    writeReport(in.filePath(QStringLiteral("a.txt")));
+    const QString second = in.filePath(QStringLiteral("b.txt"));
+    writeReport(in.filePath(QStringLiteral("c.txt")));
+    QString outFolder = out.path();
+    QString reason;
+    if (fault == "parse") {
+        writeText(second, "Date=1\nData Points\tS1\n1\tabc\n");
+        reason = QStringLiteral("abc");
+    } else {
+        writeReport(second);
+        // Output into a folder that is gone by the time of the run.
+        outFolder = out.filePath(QStringLiteral("gone"));
+        QVERIFY(QDir(out.path()).mkdir(QStringLiteral("gone")));
+    }
+    Batch b;
+    b.choose(in.path(), outFolder);
+    if (fault == "export") QVERIFY(QDir(outFolder).removeRecursively());
+    b.click("ProcessBtn");
+
+    QCOMPARE(b.dialogs.messages.size(), std::size_t{1});
+    const QString text = b.dialogs.messages.front().text;
+    const QStringList lines = b.lines();
+    if (fault == "export") {
+        QVERIFY2(text.contains(QStringLiteral("a.txt")), qPrintable(text));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("Failed: a.txt")), qPrintable(lines[0]));
+    } else {
+        QVERIFY2(text.contains(QStringLiteral("b.txt")) && text.contains(reason), qPrintable(text));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QStringLiteral("Report: a.txt.xlsx converted"));
+        QCOMPARE(lines[1], QStringLiteral("Process: a.txt.report.xlsx done"));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("Failed: b.txt")), qPrintable(lines[2]));
+        // Files before the failure keep their outputs; later files are not processed.
+        QCOMPARE(filesIn(outFolder), (QStringList{"a.txt.report.xlsx", "a.txt.xlsx"}));
+    }
+    // The window stays usable: the next run goes on from the start.
+    QVERIFY(b.child<QPushButton>("ProcessBtn")->isEnabled());
+    QVERIFY(b.child<QProgressBar>("ProcessProgressBar")->isHidden());
+    b.dialogs.messages.clear();
+    b.click("ProcessBtn");
+    QCOMPARE(b.dialogs.messages.size(), std::size_t{1});
+    QVERIFY(b.lines().size() > lines.size());
+}
+
+void BatchProcessFormTest::sameResultsAsTheCommandLineTool() {
+#ifndef ORVANE_CLI
+    QSKIP("orvane-cli is not part of this build");
+#else
+    QTemporaryDir in, windowOut, cliOut;
+    ReportSpec fast;
+    fast.pointsPerSecond = 10;
+    fast.sensors = 4;
+    writeReport(in.filePath(QStringLiteral("one.txt")));
+    writeReport(in.filePath(QStringLiteral("two.txt")), fast);
+    writeReport(in.filePath(QStringLiteral("three.txt")), noDataPoints());
+
+    Batch b;
+    b.choose(in.path(), windowOut.path());
+    b.click("ProcessBtn");
+
+    QProcess cli;
+    cli.start(QStringLiteral(ORVANE_CLI), {QStringLiteral("convert"), in.path(), cliOut.path(),
+                                           QStringLiteral("--jobs"), QStringLiteral("2")});
+    QVERIFY(cli.waitForFinished(120000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QStringList cliLines =
+        QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(cliLines, b.lines());
+
+    const QStringList files = filesIn(windowOut.path());
+    QCOMPARE(files.size(), 4);
+    QCOMPARE(filesIn(cliOut.path()), files);
+    for (const QString& name : files) {
+        const auto mine = orvane::test::readWorkbook(windowOut.filePath(name));
+        const auto theirs = orvane::test::readWorkbook(cliOut.filePath(name));
+        QVERIFY2(mine.error.isEmpty() && theirs.error.isEmpty(),
+                 qPrintable(mine.error + theirs.error));
+        QCOMPARE(mine.sheets, theirs.sheets);
+        QCOMPARE(mine.rows, theirs.rows);
+    }
+#endif
+}
+
+int main(int argc, char** argv) {
+    orvane::ui::Application app(argc, argv);
+    BatchProcessFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "BatchProcessFormTest.moc"
