@@ -145,7 +145,6 @@ SaveWeightsResult NeuralNetwork::save_weights(const std::string& filename) const
     text += "\r\n";
     for (double v : norm_stddevs) appendWeightNumber(text, v);
     text += "\r\n";
-    std::string lines;
     {
         std::ostringstream out(std::ios::binary);
         for (const Perceptron& p : input_layer) p.save_weights(out);
