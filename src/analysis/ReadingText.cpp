@@ -31,19 +31,27 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the 15 digits of 10^14 <= m < 10^15, two at a time.
-void writeDigits(char* out, std::int64_t m) {
-    auto high = static_cast<std::uint32_t>(m / 100000000);  // 7 digits
-    auto low = static_cast<std::uint32_t>(m % 100000000);   // 8 digits
-    for (int i = 13; i >= 7; i -= 2) {
-        std::memcpy(out + i, kPairs + 2 * (low % 100), 2);
-        low /= 100;
+// Writes the 8 digits of n < 10^8 (with leading zeros), two at a time without dividing: y holds
+// n / 10^6 as a 32.32 fixed-point number, rounded up by less than 10^-6 (exact digits for every
+// such n, checked exhaustively), and each step moves the next two digits above the point.
+void writeEightDigits(char* out, std::uint32_t n) {
+    std::uint64_t y = (std::uint64_t{n} * 281474977u >> 16) + 1;
+    for (int i = 0; i < 4; ++i) {
+        std::memcpy(out + 2 * i, kPairs + 2 * (y >> 32), 2);
+        y = (y & 0xffffffffu) * 100;
     }
-    for (int i = 5; i >= 1; i -= 2) {
-        std::memcpy(out + i, kPairs + 2 * (high % 100), 2);
-        high /= 100;
+}
+
+// Number of trailing '0' characters among the 8 characters at p.
+int trailingZeroDigits(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    w ^= 0x3030303030303030u;  // '0' bytes become zero
+    if constexpr (std::endian::native == std::endian::little) {
+        return w == 0 ? 8 : std::countl_zero(w) / 8;
+    } else {
+        return w == 0 ? 8 : std::countr_zero(w) / 8;
     }
-    out[0] = static_cast<char>('0' + high);
 }
 
 // The number text is the value rounded to 15 significant digits. For a normal double a, let D be
@@ -71,26 +79,35 @@ bool appendShortDecimal(std::string& out, double value) {
     if (m < kLowest15 || m >= kBeyond15) return false;
     if (static_cast<double>(m) / kScale[k] != a) return false;
 
-    char digits[kDigits];
-    writeDigits(digits, m);
-    int last = kDigits;
-    while (digits[last - 1] == '0') --last;  // digits[0] is not '0'
+    // The 15 digits at d[0..15), followed by '0's so that 16-character copies stay inside.
+    char digits[32];
+    writeEightDigits(digits, static_cast<std::uint32_t>(m / 100000000));  // digits[0] is '0'
+    writeEightDigits(digits + 8, static_cast<std::uint32_t>(m % 100000000));
+    std::memset(digits + 16, '0', 16);
+    const char* d = digits + 1;
+    // Significant digits d[0..last): the zeros at the end are dropped. d[0] = digits[1] is not
+    // '0', so the first eight characters never hold more than six trailing zeros.
+    const int zerosAtEnd = trailingZeroDigits(digits + 8);
+    const int last = zerosAtEnd < 8 ? kDigits - zerosAtEnd : 7 - trailingZeroDigits(digits);
 
-    char text[kDigits + 8];
+    // Fixed 16-character copies, then the end pointer moves by the length actually wanted.
+    char text[40];
     char* p = text;
     if (value < 0) *p++ = '-';
     if (e >= 0) {
         const int whole = e + 1;
-        for (int i = 0; i < whole; ++i) *p++ = digits[i];
+        std::memcpy(p, d, 16);
+        p += whole;
         if (last > whole) {
-            *p++ = '.';
-            for (int i = whole; i < last; ++i) *p++ = digits[i];
+            *p = '.';
+            std::memcpy(p + 1, d + whole, 16);
+            p += 1 + last - whole;
         }
     } else {
-        *p++ = '0';
-        *p++ = '.';
-        for (int i = 0; i < -e - 1; ++i) *p++ = '0';
-        for (int i = 0; i < last; ++i) *p++ = digits[i];
+        std::memcpy(p, "0.000", 5);
+        p += 1 - e;  // "0." and -e-1 zeros
+        std::memcpy(p, d, 16);
+        p += last;
     }
     out.append(text, static_cast<std::size_t>(p - text));
     return true;
