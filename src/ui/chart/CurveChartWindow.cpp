@@ -191,8 +191,8 @@ class CurveChartView : public QChartView {
 
 // The curves themselves. Qt Charts' own line items rebuild a stroked outline of every line for
 // mouse hit tests on each range change, which costs more than all the rest of a pan step; this
-// layer only draws: each curve's decimated points, clipped to the plot area, as polylines. The
-// (empty) line series stay in the chart for the legend and its markers.
+// layer only draws: each curve's decimated points, clipped to the plot area, as connected line
+// segments. The (empty) line series stay in the chart for the legend and its markers.
 class CurveLayer : public QGraphicsItem {
   public:
     struct Curve {
@@ -204,7 +204,6 @@ class CurveLayer : public QGraphicsItem {
     CurveLayer(QChart* chart, const QValueAxis& x, const QValueAxis& y)
         : QGraphicsItem(chart), chart_(chart), x_(x), y_(y) {
         setZValue(curveZ);
-        setFlag(QGraphicsItem::ItemIgnoresParentOpacity);
     }
 
     std::vector<Curve> curves;
@@ -542,8 +541,7 @@ void CurveChartWindow::fitValueAxis() {
         const double pad = lo == 0.0 ? 1.0 : std::abs(lo) * 0.1;
         lo -= pad;
         hi += pad;
-    } else {
-        const double pad = (hi - lo) * 0.05;
+    } else if (const double pad = (hi - lo) * 0.05; std::isfinite(pad)) {
         lo -= pad;
         hi += pad;
     }
@@ -727,14 +725,8 @@ measurements_t CurveChartWindow::exampleReport() {
     return report;
 }
 
-bool CurveChartWindow::renderExampleChart(const QString& path, int width, int height,
-                                          QString* error) {
-    const measurements_t report = exampleReport();
-    plot::CurveSet curves = plot::makeCurveSet(report, nullptr, timeStep(report));
-    curves.phases = plot::phaseBands(report);
-    curves.fileName = "example-ethanol.txt";
-    curves.title = report.experiment_name + " - " + curves.fileName;
-
+bool CurveChartWindow::renderChart(plot::CurveSet curves, const QString& path, int width,
+                                   int height, QString* error) {
     ScriptedDialogs dialogs;
     CurveChartWindow window(dialogs);
     window.setAttribute(Qt::WA_DontShowOnScreen);
@@ -745,6 +737,16 @@ bool CurveChartWindow::renderExampleChart(const QString& path, int width, int he
     window.adjustSize();
     QApplication::processEvents();
     return window.saveImage(path, error);
+}
+
+bool CurveChartWindow::renderExampleChart(const QString& path, int width, int height,
+                                          QString* error) {
+    const measurements_t report = exampleReport();
+    plot::CurveSet curves = plot::makeCurveSet(report, nullptr, timeStep(report));
+    curves.phases = plot::phaseBands(report);
+    curves.fileName = "example-ethanol.txt";
+    curves.title = report.experiment_name + " - " + curves.fileName;
+    return renderChart(std::move(curves), path, width, height, error);
 }
 
 }  // namespace orvane::ui

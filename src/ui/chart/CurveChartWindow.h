@@ -68,6 +68,10 @@ class CurveChartWindow : public QWidget {
     QValueAxis* timeAxis() const { return axisX_; }
     QValueAxis* valueAxis() const { return axisY_; }
 
+    // Renders `curves` as the window shows them into a PNG file whose size is that of the chart
+    // (the window itself is never put on the screen). Needs a QApplication.
+    static bool renderChart(plot::CurveSet curves, const QString& path, int width = 1000,
+                            int height = 600, QString* error = nullptr);
     // Renders the chart of a built-in example report (eight sensors over the six phases) into a
     // PNG file of the given size. Needs a QApplication.
     static bool renderExampleChart(const QString& path, int width = 1000, int height = 600,
