@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QChart>
 #include <QFileInfo>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QImage>
 #include <QImageReader>
@@ -60,6 +62,22 @@ void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton bu
     QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, buttons,
                       Qt::NoModifier);
     QApplication::sendEvent(target, &event);
+}
+
+// The text item of a legend entry, found by its text among the legend's items.
+QGraphicsItem* legendLabel(QChart* chart, const QString& text) {
+    QList<QGraphicsItem*> pending = chart->legend()->childItems();
+    while (!pending.isEmpty()) {
+        QGraphicsItem* item = pending.takeFirst();
+        if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+            simple && simple->text() == text)
+            return item;
+        if (auto* rich = dynamic_cast<QGraphicsTextItem*>(item);
+            rich && rich->toPlainText() == text)
+            return item;
+        pending << item->childItems();
+    }
+    return nullptr;
 }
 
 // A 1-2-5 step, as readable axes use.
@@ -138,6 +156,14 @@ class CurveChartWindowTest : public QObject {
         emit markers[0]->clicked();
         QCOMPARE(window.visibleCurveNames(), window.curveNames());
         QCOMPARE(window.drawnPoints(0).size(), 140);
+
+        // A real click on the legend entry's text reaches the marker through the chart view.
+        QGraphicsItem* label = legendLabel(window.chart(), QStringLiteral("Sensor-1"));
+        QVERIFY(label);
+        auto* view = qobject_cast<QGraphicsView*>(window.chartView());
+        const QPoint at = view->mapFromScene(label->sceneBoundingRect().center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(window.visibleCurveNames(), (QStringList{"Sensor-0", "Sensor-2"}));
     }
 
     void saveImageWritesAPng() {
