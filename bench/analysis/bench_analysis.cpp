@@ -1,7 +1,7 @@
 // Times the complete results table (nine builders, each with its own transposition and copies)
 // and the sensor-values table of a generated report.
 //
-//   bench_analysis [data points = 1000000] [sensors = 16] [repeats = 3]
+//   bench_analysis [data points = 1000000] [sensors = 16] [repeats = 5]
 //
 // Figures are the best of the repeats, on one thread.
 #include <algorithm>
@@ -81,7 +81,12 @@ std::size_t argument(int argc, char** argv, int i, std::size_t fallback) {
 int main(int argc, char** argv) {
     const std::size_t points = argument(argc, argv, 1, 1000000);
     const std::size_t sensors = argument(argc, argv, 2, 16);
-    const int repeats = static_cast<int>(argument(argc, argv, 3, 3));
+    const int repeats = static_cast<int>(argument(argc, argv, 3, 5));
+    if (points == 0 || sensors == 0 || repeats < 1) {
+        std::cerr << "usage: bench_analysis [data points >= 1] [sensors >= 1] [repeats >= 1]"
+                  << std::endl;
+        return 2;
+    }
     const double cells = static_cast<double>(points) * static_cast<double>(sensors);
 
     std::cout << "report: " << points << " data points x " << sensors << " sensors, best of "

@@ -26,19 +26,6 @@ double secondDifference(std::span<const double> v, std::size_t i, double dt) {
     return ((v[i + 1] - 2.0 * v[i]) + v[i - 1]) / (dt * dt);
 }
 
-// Population standard deviation about the series' own mean, summed in index order.
-double ownDeviation(std::span<const double> data) {
-    double sum = 0.0;
-    for (double x : data) sum += x;
-    const double mean = sum / static_cast<double>(data.size());
-    double squares = 0.0;
-    for (double x : data) {
-        const double d = x - mean;
-        squares += d * d;
-    }
-    return std::sqrt(squares / static_cast<double>(data.size()));
-}
-
 double ratioOfDeviations(double sdSpike, double sdFlush) {
     if (sdFlush == 0.0) {
         std::cerr << "Standard deviation of flush is zero, cannot divide by zero" << std::endl;
@@ -125,7 +112,17 @@ double calculateMedian(std::vector<double>& data) {
     return data[n / 2];
 }
 
-double calculateStandardDeviation(std::span<const double> data) { return ownDeviation(data); }
+double calculateStandardDeviation(std::span<const double> data) {
+    double sum = 0.0;
+    for (double x : data) sum += x;
+    const double mean = sum / static_cast<double>(data.size());
+    double squares = 0.0;
+    for (double x : data) {
+        const double d = x - mean;
+        squares += d * d;
+    }
+    return std::sqrt(squares / static_cast<double>(data.size()));
+}
 
 double calculateStandardDeviation(std::span<const double> data, double mean) {
     double squares = 0.0;
@@ -142,9 +139,9 @@ double calculateSkewness(std::vector<double>& data) {
 
 double calculateSDRatio(std::span<const double> sensorData, double threshold) {
     // The readings above the threshold ("spike") and the others ("flush", NaN included) are
-    // visited in place instead of being copied into two lists. Each group is still summed in its
-    // own order with its own accumulators, so the deviations are exactly those of the two lists
-    // (ownDeviation of each); both groups are summed in the same passes.
+    // visited in place instead of being copied into two lists. Each group has its own
+    // accumulators and is summed in its original order, so the results are the very doubles of
+    // calculateSDRatio2D(spike list, flush list), without allocating or copying the lists.
     double spikeSum = 0.0, flushSum = 0.0;
     std::size_t spikeCount = 0;
     for (double x : sensorData) {
@@ -174,8 +171,8 @@ double calculateSDRatio(std::span<const double> sensorData, double threshold) {
 }
 
 double calculateSDRatio2D(std::span<const double> spike, std::span<const double> flush) {
-    const double sdSpike = ownDeviation(spike);
-    const double sdFlush = ownDeviation(flush);
+    const double sdSpike = calculateStandardDeviation(spike);
+    const double sdFlush = calculateStandardDeviation(flush);
     return ratioOfDeviations(sdSpike, sdFlush);
 }
 

@@ -29,9 +29,8 @@ void addSensorValueRows(DataTable& tbl, const measurements_t& record,
     const std::size_t columns = tbl.columnCount();
     if (columns < 2) {
         throw std::invalid_argument(
-            "the sensor-values table needs the columns \"ID\" and "
-            "\"Humidity\", it has " +
-            std::to_string(columns));
+            "the sensor-values table needs the columns ID and Humidity, it has " +
+            std::to_string(columns) + " columns");
     }
     if (readings && readings->size() != record.tbl_rows.size()) {
         throw std::invalid_argument("the replacement readings hold " +
