@@ -47,10 +47,17 @@ for t in "${targets[@]}"; do
         -artifact_prefix="$artifacts/" -print_final_stats=1)
   [ -f "fuzz/$name.dict" ] && opts+=(-dict="fuzz/$name.dict")
   [ "$workers" -gt 1 ] && opts+=(-fork="$workers")
+  # The grown corpus comes first (libFuzzer adds new inputs there), then the committed seeds:
+  # the report reader also starts from the example reports and the tests' malformed reports.
+  seeds=("fuzz/corpus/$name")
+  if [ "$name" = report ]; then
+    for d in examples tests/data/reports fuzz/regressions/report; do
+      [ -d "$d" ] && seeds+=("$d")
+    done
+  fi
   echo "== $t for $seconds s ($workers worker(s)); corpus $corpus"
-  # The grown corpus comes first (libFuzzer adds new inputs there), the committed seeds second.
   if ! UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
-      "$build/fuzz/$t" "${opts[@]}" "$corpus" "fuzz/corpus/$name" >"$work/$name/log.txt" 2>&1; then
+      "$build/fuzz/$t" "${opts[@]}" "$corpus" "${seeds[@]}" >"$work/$name/log.txt" 2>&1; then
     echo "!! $t found a crash; log: $work/$name/log.txt" >&2
     ls -1 "$artifacts" | sed "s|^|   input: $artifacts/|" >&2
     tail -n 40 "$work/$name/log.txt" >&2

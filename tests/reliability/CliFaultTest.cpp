@@ -21,16 +21,28 @@ const std::string kCli = ORVANE_CLI_PATH;
 std::string smallReport(int seed, int sensors = 4, int points = 200) {
     std::string text = "Date=12/03/2024\nTime=11:41:00\nName of the experiment = Run " +
                        std::to_string(seed) + "\nAcquired data point per second=2\nData Points";
-    for (int s = 0; s < sensors; ++s) text += "\tS" + std::to_string(s + 1);
+    for (int s = 0; s < sensors; ++s) {
+        text += "\tS";
+        text += std::to_string(s + 1);
+    }
     text += "\n";
     for (int p = 1; p <= points; ++p) {
         text += std::to_string(p);
         for (int s = 0; s < sensors; ++s) {
-            text += "\t" + std::to_string(0.5 + 0.001 * ((p * (s + 1) + seed) % 97));
+            text += "\t0.";  // readings 0.100 to 0.196
+            text += std::to_string(100 + (p * (s + 1) + seed) % 97);
         }
         text += "\t45.5\n";
     }
     return text + "End of iteration.\n";
+}
+
+// "r<i>.txt", built by appending (GCC 12 at -O3 warns falsely on "r" + std::to_string(i)).
+std::string numberedName(int i) {
+    std::string name = "r";
+    name += std::to_string(i);
+    name += ".txt";
+    return name;
 }
 
 // A workbook is complete when it is a zip archive that ends with its end-of-central-directory
@@ -85,7 +97,7 @@ TEST(CliConvertFaults, DiskFillingUpHalfWayLeavesOnlyCompleteWorkbooks) {
     TempDir in;
     constexpr int kFiles = 24;
     for (int i = 0; i < kFiles; ++i) {
-        writeFile(in / ("r" + std::to_string(i) + ".txt"), smallReport(i));
+        writeFile(in / numberedName(i), smallReport(i));
     }
     const RunResult r = convert(in.path(), out.path(), "2");
     EXPECT_EQ(r.exitCode, 1) << "expected some files to fail on a 256 KiB disk\n" << r.err;
@@ -100,7 +112,7 @@ TEST(CliConvertFaults, DiskFillingUpHalfWayLeavesOnlyCompleteWorkbooks) {
     EXPECT_GT(written, 0) << "nothing fitted: the disk is too small to show a half-way failure";
     EXPECT_LT(written, 2 * kFiles);
     for (int i = 0; i < kFiles; ++i) {
-        const std::string n = "r" + std::to_string(i) + ".txt";
+        const std::string n = numberedName(i);
         const bool bothWritten =
             fs::exists(out / (n + ".xlsx")) && fs::exists(out / (n + ".report.xlsx"));
         if (!bothWritten) {
