@@ -1,10 +1,13 @@
 #include "measurements.h"
 
+#include <charconv>
+#include <iostream>
 #include <string>
 
 namespace orvane {
 
-void measurements_t::apply_sensor_list(const std::optional<std::vector<std::int32_t>>& sensor_list) {
+void measurements_t::apply_sensor_list(
+    const std::optional<std::vector<std::int32_t>>& sensor_list) {
     if (!sensor_list) return;
     const auto& list = *sensor_list;
     for (std::size_t r = 0; r < tbl_rows.size(); ++r) {
@@ -13,8 +16,7 @@ void measurements_t::apply_sensor_list(const std::optional<std::vector<std::int3
                 throw std::out_of_range("sensor " + std::to_string(idx) +
                                         " is not in the report: data point " +
                                         std::to_string(tbl_rows[r].id) + " has " +
-                                        std::to_string(tbl_rows[r].readings.size()) +
-                                        " readings");
+                                        std::to_string(tbl_rows[r].readings.size()) + " readings");
             }
         }
     }
@@ -42,6 +44,76 @@ std::vector<std::vector<double>> transpose_sensor_values(
         for (std::size_t j = 0; j < m; ++j) series[j][i] = readings[j];
     }
     return series;
+}
+
+namespace {
+
+// The dump writes its numbers with to_chars and hands whole lines to the stream unformatted, so
+// neither the locale imbued in std::cout (or set with setlocale, as the window program does) nor
+// any format flags left on the stream change a byte of it.
+void appendInteger(std::string& out, long long v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void appendFixed(std::string& out, double v, int digits) {
+    char buf[400];  // the longest fixed text of a double (1.8e308) with 3 decimals fits
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
+    out.append(buf, r.ptr);
+}
+
+void writeLine(const std::string& line) {
+    std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
+    std::cout << std::endl;
+}
+
+}  // namespace
+
+void measurements_t::print() const {
+    const auto text = [](const char* label, const std::string& value) { writeLine(label + value); };
+    const auto integer = [](const char* label, std::int32_t value, const char* suffix = "") {
+        std::string line = label;
+        appendInteger(line, value);
+        line += suffix;
+        writeLine(line);
+    };
+    text("Date: ", date);
+    text("Time: ", time);
+    text("Name of the experiment: ", experiment_name);
+    text("Repeat No.: ", repeat_no);
+    integer("BaseLine: ", baseline);
+    integer("Absorb: ", absorb);
+    integer("Pause: ", pause);
+    integer("Desorb: ", desorb);
+    integer("Flush: ", flush);
+    integer("Wait: ", wait);
+    integer("Total Profile Time: ", total_profile_time, " in sec");
+    integer("Acquired data point per second: ", points_per_second);
+    integer("Total data point stored: ", points_stored);
+    print_tbl_row_ts();
+}
+
+void measurements_t::print_tbl_row_ts() const {
+    std::string line;
+    for (const auto& row : tbl_rows) {
+        line = "Data Point ";
+        appendInteger(line, row.id);
+        line += ": ";
+        for (double r : row.readings) {
+            appendFixed(line, r, 3);
+            line += ' ';
+        }
+        line += "Humidity: ";
+        appendFixed(line, row.humidity, 2);
+        writeLine(line);
+    }
+    // The dump leaves std::cout in fixed notation with 2 digits, as streaming the humidity last
+    // would; later real numbers written there rely on it.
+    if (!tbl_rows.empty()) {
+        std::cout.setf(std::ios_base::fixed, std::ios_base::floatfield);
+        std::cout.precision(2);
+    }
 }
 
 double timeStep(const measurements_t& report) {

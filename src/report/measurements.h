@@ -12,18 +12,18 @@ namespace orvane {
 
 // A report file that cannot be opened or read; what() names the path and the reason.
 class ReportFileError : public std::runtime_error {
-public:
+  public:
     ReportFileError(const std::string& path, const std::string& message)
         : std::runtime_error(message), path_(path) {}
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
 // The report file does not exist.
 class ReportFileNotFound : public ReportFileError {
-public:
+  public:
     using ReportFileError::ReportFileError;
 };
 
@@ -78,15 +78,30 @@ struct measurements_t {
 
 // One series per sensor: series j holds reading j of every row, in row order. The sensor count
 // is that of the first row; a shorter later row is a std::invalid_argument error.
-std::vector<std::vector<double>> transpose_sensor_values(const std::vector<measurements_t::tbl_row_t>& matrix);
+std::vector<std::vector<double>> transpose_sensor_values(
+    const std::vector<measurements_t::tbl_row_t>& matrix);
 
 // Reads a report file into a new record owned by the caller. File errors: ReportFileNotFound
 // (missing file) or ReportFileError (other), both std::runtime_error; parse errors as above.
 std::unique_ptr<measurements_t> openReport(const std::string& reportFilePath);
 
 // Converts display text (UTF-8) to byte text in the system's ANSI code page: characters the code
-// page cannot represent become "?", and the result ends at the first NUL.
+// page cannot represent become "?", ill-formed UTF-8 counts as U+FFFD, and the result ends at the
+// first NUL.
 void MarshalString(std::string_view s, std::string& os);
+
+// The process-wide ANSI code page that byte text is held in: an iconv character set name such as
+// "UTF-8" (the default), "WINDOWS-1252" or "ISO-8859-15". The window program sets it once at start
+// from the user's locale (nl_langinfo(CODESET)); the core never reads the process locale itself.
+// Returns false, and keeps the current code page, for a name that iconv does not know or a
+// character set that does not keep ASCII as it is (the reader relies on "=", tab and line feed).
+// Safe to call from any thread.
+bool setAnsiCodePage(std::string_view name);
+std::string ansiCodePage();
+
+// Byte text in the ANSI code page as UTF-8 for display (labels); bytes that are not valid in the
+// code page become U+FFFD.
+std::string ansiToDisplay(std::string_view bytes);
 
 // Time between two data points in seconds: 1 / points_per_second, or 1 when that is not > 0.
 double timeStep(const measurements_t& report);

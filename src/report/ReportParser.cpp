@@ -1,0 +1,455 @@
+// The report reader: a header pass over key=value lines up to the "Data Points" line, then a
+// table pass over the tab-separated data-point lines. It works on views of the lines; the only
+// copies made are the stored header texts and the rows themselves.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ReportNumbers.h"
+#include "ReportReader.h"
+#include "measurements.h"
+
+namespace orvane {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view kTableStart = "Data Points"sv;
+constexpr std::string_view kTableEnd = "End of iteration."sv;
+constexpr std::size_t kSampleRows = 64;  // rows read before room for the rest is reserved
+
+// Text of a report shown inside an error message: quoted, control characters written as escapes
+// (a lone carriage return must be visible), long texts cut.
+std::string shown(std::string_view text) {
+    constexpr std::size_t kMax = 60;
+    std::string out = "\"";
+    std::size_t n = text.size();
+    if (n > kMax) {
+        n = kMax;
+        // Do not cut a UTF-8 character in two.
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    constexpr char hex[] = "0123456789abcdef";
+                    out += "\\x";
+                    out += hex[c >> 4];
+                    out += hex[c & 0xF];
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    if (n < text.size()) out += "...";
+    out += '"';
+    return out;
+}
+
+std::string lineText(std::size_t line) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, line);
+    return "line " + std::string(buf, r.ptr) + ": ";
+}
+
+std::string numberText(long long v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// The view form of trim: nullopt-free, empty when `str` is empty or only `ch`.
+std::string_view stripped(std::string_view str, char ch) {
+    const std::size_t first = str.find_first_not_of(ch);
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = str.find_last_not_of(ch);
+    return str.substr(first, last - first + 1);
+}
+
+// Lines separated by line feeds; a final line feed does not open a further, empty line.
+class Lines {
+  public:
+    explicit Lines(std::string_view data) : data_(data) {}
+    bool next(std::string_view& line) {
+        if (pos_ >= data_.size()) return false;
+        const char* start = data_.data() + pos_;
+        const std::size_t left = data_.size() - pos_;
+        const void* nl = std::memchr(start, '\n', left);
+        const std::size_t len =
+            nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : left;
+        line = std::string_view(start, len);
+        pos_ += len + 1;
+        return true;
+    }
+    std::size_t position() const { return pos_; }
+
+  private:
+    std::string_view data_;
+    std::size_t pos_ = 0;
+};
+
+// Fields of one line, split at tabs: a tab at the very end of the line opens no further field,
+// an empty line has none.
+class Fields {
+  public:
+    explicit Fields(std::string_view line) : line_(line) {}
+    bool next(std::string_view& field) {
+        if (pos_ >= line_.size()) return false;
+        const char* start = line_.data() + pos_;
+        const std::size_t left = line_.size() - pos_;
+        const void* tab = std::memchr(start, '\t', left);
+        const std::size_t len =
+            tab ? static_cast<std::size_t>(static_cast<const char*>(tab) - start) : left;
+        field = std::string_view(start, len);
+        pos_ += len + 1;
+        return true;
+    }
+
+  private:
+    std::string_view line_;
+    std::size_t pos_ = 0;
+};
+
+std::size_t countFields(std::string_view line) {
+    Fields fields(line);
+    std::string_view field;
+    std::size_t n = 0;
+    while (fields.next(field)) ++n;
+    return n;
+}
+
+bool isBlank(std::string_view line) {
+    return line.find_first_not_of(" \t\r\v\f"sv) == std::string_view::npos;
+}
+
+enum class Field {
+    date,
+    time,
+    name,
+    repeat,
+    baseline,
+    absorb,
+    pause,
+    desorb,
+    flush,
+    wait,
+    total,
+    rate,
+    stored
+};
+
+struct HeaderKey {
+    std::string_view key;
+    Field field;
+};
+
+constexpr HeaderKey kHeaderKeys[] = {
+    {"Date"sv, Field::date},
+    {"Time"sv, Field::time},
+    {"Name of the experiment"sv, Field::name},
+    {"Repeat No."sv, Field::repeat},
+    {"BaseLine"sv, Field::baseline},
+    {"Absorb"sv, Field::absorb},
+    {"Pause"sv, Field::pause},
+    {"Desorb"sv, Field::desorb},
+    {"Flush"sv, Field::flush},
+    {"Wait"sv, Field::wait},
+    {"Total Profile Time"sv, Field::total},
+    {"Acquired data point per second"sv, Field::rate},
+    {"Total data point stored"sv, Field::stored},
+};
+
+std::int32_t* integerField(measurements_t& r, Field f) {
+    switch (f) {
+        case Field::baseline:
+            return &r.baseline;
+        case Field::absorb:
+            return &r.absorb;
+        case Field::pause:
+            return &r.pause;
+        case Field::desorb:
+            return &r.desorb;
+        case Field::flush:
+            return &r.flush;
+        case Field::wait:
+            return &r.wait;
+        case Field::total:
+            return &r.total_profile_time;
+        case Field::rate:
+            return &r.points_per_second;
+        case Field::stored:
+            return &r.points_stored;
+        default:
+            return nullptr;
+    }
+}
+
+std::string* textField(measurements_t& r, Field f) {
+    switch (f) {
+        case Field::date:
+            return &r.date;
+        case Field::time:
+            return &r.time;
+        case Field::name:
+            return &r.experiment_name;
+        case Field::repeat:
+            return &r.repeat_no;
+        default:
+            return nullptr;
+    }
+}
+
+// One key=value line of the header; `eq` is the position of its first "=".
+void readHeaderLine(measurements_t& record, std::string_view line, std::size_t eq,
+                    std::size_t lineNo) {
+    const std::string_view key = stripped(line.substr(0, eq), ' ');
+    if (key.empty()) {
+        throw std::out_of_range(lineText(lineNo) + shown(line) + ": the key before \"=\" is empty");
+    }
+    const std::string_view value = stripped(stripped(line.substr(eq + 1), '\r'), ' ');
+    if (value.empty()) {
+        throw std::out_of_range(lineText(lineNo) + shown(line) +
+                                ": the value after \"=\" is empty");
+    }
+    const auto match = std::find_if(std::begin(kHeaderKeys), std::end(kHeaderKeys),
+                                    [&](const HeaderKey& k) { return k.key == key; });
+    if (match == std::end(kHeaderKeys)) return;
+    if (std::string* text = textField(record, match->field)) {
+        text->assign(value);
+        return;
+    }
+    std::int32_t v = 0;
+    switch (parseReportInteger(value, v)) {
+        case NumberStatus::ok:
+            *integerField(record, match->field) = v;
+            return;
+        case NumberStatus::noNumber:
+            throw std::invalid_argument(lineText(lineNo) + "value of " + shown(key) + " (" +
+                                        shown(value) + ") is not a whole number");
+        case NumberStatus::outOfRange:
+            throw std::out_of_range(lineText(lineNo) + "value of " + shown(key) + " (" +
+                                    shown(value) + ") is outside the 32-bit range");
+    }
+}
+
+double readReal(std::string_view field, std::size_t lineNo, std::int32_t id, std::size_t sensor,
+                bool humidity) {
+    double v = 0.0;
+    const NumberStatus status = parseReportReal(field, v);
+    if (status == NumberStatus::ok) return v;
+    std::string what = lineText(lineNo);
+    if (humidity) {
+        what += "humidity of data point " + numberText(id);
+    } else {
+        what += "reading " + numberText(static_cast<long long>(sensor) + 1) + " of data point " +
+                numberText(id);
+    }
+    what += " (" + shown(field) + ")";
+    if (status == NumberStatus::noNumber) throw std::invalid_argument(what + " is not a number");
+    throw std::out_of_range(what + " is too large for a double");
+}
+
+const char* findTab(const char* p, const char* end) {
+    const void* tab = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
+    return tab ? static_cast<const char*>(tab) : end;
+}
+
+// One data-point line. Readings are taken straight from the line: the common plain decimal is
+// read in one step up to its tab, anything else goes through the full conversion of its field.
+measurements_t::tbl_row_t readRow(std::string_view line, std::size_t sensors, std::size_t lineNo) {
+    if (isBlank(line)) {
+        throw std::invalid_argument(lineText(lineNo) +
+                                    "blank line in the data-point table (expected a data point "
+                                    "or \"End of iteration.\")");
+    }
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const char* tab = findTab(p, end);
+    const std::string_view idField(p, static_cast<std::size_t>(tab - p));
+    std::int32_t id = 0;
+    switch (parseReportInteger(idField, id)) {
+        case NumberStatus::ok:
+            break;
+        case NumberStatus::noNumber:
+            throw std::invalid_argument(lineText(lineNo) + "data point id " + shown(idField) +
+                                        " is not a number");
+        case NumberStatus::outOfRange:
+            throw std::out_of_range(lineText(lineNo) + "data point id " + shown(idField) +
+                                    " is outside the 32-bit range");
+    }
+
+    // A further field exists after a tab unless that tab ends the line.
+    const auto nextField = [&] {
+        if (tab == end || tab + 1 == end) return false;
+        p = tab + 1;
+        return true;
+    };
+    const auto readField = [&](std::size_t sensor, bool humidity) {
+        double v = 0.0;
+        const char* q = parsePlainDecimal(p, end, v);
+        if (q && (q == end || *q == '\t' || (*q == '\r' && q + 1 == end))) {
+            tab = q == end || *q == '\t' ? q : end;
+            return v;
+        }
+        tab = findTab(p, end);
+        const std::string_view field(p, static_cast<std::size_t>(tab - p));
+        return field.empty() ? 0.0 : readReal(field, lineNo, id, sensor, humidity);
+    };
+
+    std::vector<double> readings(sensors, 0.0);
+    double humidity = 0.0;
+    std::size_t k = 0;
+    for (; k < sensors && nextField(); ++k) readings[k] = readField(k, false);
+    if (k == sensors && nextField()) humidity = readField(0, true);
+    return measurements_t::tbl_row_t(id, std::move(readings), humidity);
+}
+
+}  // namespace
+
+std::string measurements_t::trim(std::string_view str, char ch) {
+    const std::string_view kept = stripped(str, ch);
+    if (kept.empty()) {
+        const std::string c = ch == '\r' ? "\\r" : std::string(1, ch);
+        throw std::out_of_range(str.empty() ? "trim: the text is empty"
+                                            : "trim: " + shown(str) + " holds only '" + c + "'");
+    }
+    return std::string(kept);
+}
+
+void measurements_t::parse_table(std::string_view data) {
+    ReportReader reader(*this, ReportReader::Start::table, data.size());
+    Lines lines(data);
+    std::string_view line;
+    while (lines.next(line) && reader.line(line)) {
+    }
+    reader.finish();
+}
+
+std::unique_ptr<measurements_t> measurements_t::parse_results(std::string_view data) {
+    auto record = std::make_unique<measurements_t>();
+    ReportReader reader(*record, ReportReader::Start::header, data.size());
+    Lines lines(data);
+    std::string_view line;
+    while (lines.next(line) && reader.line(line)) {
+    }
+    reader.finish();
+    return record;
+}
+
+ReportReader::ReportReader(measurements_t& record, Start start, std::size_t sizeHint)
+    : record_(record),
+      state_(start == Start::header ? State::header : State::caption),
+      sizeHint_(sizeHint) {}
+
+bool ReportReader::line(std::string_view text) {
+    ++lineNo_;
+    consumed_ += text.size() + 1;
+    switch (state_) {
+        case State::header: {
+            const std::size_t eq = text.find('=');
+            if (eq != std::string_view::npos) readHeaderLine(record_, text, eq, lineNo_);
+            if (!text.starts_with(kTableStart)) return true;
+            [[fallthrough]];  // the "Data Points" line also begins the table
+        }
+        case State::caption: {
+            const std::size_t fields = countFields(text);
+            sensors_ = fields > 0 ? fields - 1 : 0;
+            state_ = State::rows;
+            return true;
+        }
+        case State::rows:
+            if (text.starts_with(kTableEnd)) {
+                state_ = State::done;
+                return false;
+            }
+            rows_.push_back(readRow(text, sensors_, lineNo_));
+            tableBytes_ += text.size() + 1;
+            if (rows_.size() == kSampleRows) reserveRows();
+            return true;
+        case State::done:
+            return false;
+    }
+    return false;
+}
+
+// Room for the rows still to come, from the length of the first lines and the bytes left. An
+// estimate on the high side costs only address space: pages of a vector's capacity that are
+// never written are never given memory.
+void ReportReader::reserveRows() {
+    const std::size_t left = sizeHint_ > consumed_ ? sizeHint_ - consumed_ : 0;
+    const std::size_t perLine = std::max<std::size_t>(tableBytes_ / rows_.size(), 1);
+    std::size_t more = left / perLine;
+    more += more / 16 + 64;
+    more = std::min(more, left / 2 + 1);  // a data-point line takes at least two bytes
+    rows_.reserve(rows_.size() + more);
+}
+
+void ReportReader::finish() {
+    if (record_.tbl_rows.empty()) {
+        record_.tbl_rows = std::move(rows_);
+    } else {
+        record_.tbl_rows.insert(record_.tbl_rows.end(), std::make_move_iterator(rows_.begin()),
+                                std::make_move_iterator(rows_.end()));
+    }
+    rows_.clear();
+}
+
+bool LineSplitter::feed(std::string_view text, ReportReader& reader) {
+    std::size_t pos = 0;
+    if (!pending_.empty()) {
+        const std::size_t nl = text.find('\n');
+        if (nl == std::string_view::npos) {
+            pending_.append(text);
+            return true;
+        }
+        pending_.append(text.substr(0, nl));
+        const bool more = reader.line(pending_);
+        pending_.clear();
+        if (!more) return false;
+        pos = nl + 1;
+    }
+    const char* const end = text.data() + text.size();
+    while (pos < text.size()) {
+        const char* start = text.data() + pos;
+        const void* nl = std::memchr(start, '\n', static_cast<std::size_t>(end - start));
+        if (!nl) {
+            pending_.assign(start, static_cast<std::size_t>(end - start));
+            return true;
+        }
+        const auto len = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+        if (!reader.line(std::string_view(start, len))) return false;
+        pos += len + 1;
+    }
+    return true;
+}
+
+bool LineSplitter::finish(ReportReader& reader) {
+    if (pending_.empty()) return true;
+    const bool more = reader.line(pending_);
+    pending_.clear();
+    return more;
+}
+
+}  // namespace orvane
