@@ -35,7 +35,8 @@ void dataRowSurfaceAreaToVolumeRatio(const measurements_t& report, DataTable& tb
 
 // Rebuilds tbl as the complete results table of report: removes all rows and columns, adds "Name"
 // and "Sensor-0".."Sensor-(k-1)" (k = readings of the first data point; none without data
-// points), then the eleven rows of the nine builders with ts = timeStep(report).
+// points), then the eleven rows of the nine builders with ts = timeStep(report). The table keeps
+// its name and number format.
 void fillResultsTable(const measurements_t& report, DataTable& tbl, double threshold,
                       std::int32_t stableCount);
 

@@ -13,7 +13,8 @@ namespace orvane {
 // "Sensor-{0}" with the index: the name of a sensor column and of a sensor-list entry.
 std::string sensorColumnName(std::size_t index);
 
-// Adds the columns "ID", "Sensor-0".."Sensor-(sensorCount-1)" and "Humidity".
+// Adds the columns "ID", "Sensor-0".."Sensor-(sensorCount-1)" and "Humidity" after any that the
+// table has (callers start from a table without columns).
 void addSensorValueColumns(DataTable& tbl, std::size_t sensorCount);
 
 // Appends one row per data point of record, in order: the id in plain decimal, the readings as

@@ -223,9 +223,11 @@ TEST(ResultsTable, BuildersAppendAndNeverChangeTheReport) {
 
 TEST(ResultsTable, FillReplacesEarlierContentsAndUsesTheFirstPointsSensorCount) {
     DataTable tbl;
-    fillResultsTable(makeReport({{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}}), tbl, 1.0, 5);
-    // Readings past the first data point's count are not part of any series.
-    fillResultsTable(makeReport({{1, 2}, {3, 4, 99}}), tbl, 1.0, 5);
+    stderrOf([&] {
+        fillResultsTable(makeReport({{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}}), tbl, 1.0, 5);
+        // Readings past the first data point's count are not part of any series.
+        fillResultsTable(makeReport({{1, 2}, {3, 4, 99}}), tbl, 1.0, 5);
+    });
     EXPECT_EQ(tbl.columnNames(), resultColumns(2));
     ASSERT_EQ(tbl.rowCount(), 11u);
     EXPECT_EQ(cellTexts(tbl)[0], (std::vector<std::string>{"Maximum amplitude", "3", "4"}));
