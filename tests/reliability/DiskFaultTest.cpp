@@ -38,6 +38,8 @@ struct Fault {
     std::vector<std::string> reasonWords;  // one of them must appear in the error
 };
 
+void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
+
 class DiskFault : public ::testing::TestWithParam<std::tuple<const Saver*, Fault>> {
   protected:
     const Saver& saver() const { return *std::get<0>(GetParam()); }

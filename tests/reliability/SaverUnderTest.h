@@ -4,6 +4,7 @@
 // tests: the spreadsheet export of a sensor-values table and the network's weights file.
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct Saver {
     // Whether a file's bytes are a complete file of this kind.
     std::function<bool(const std::string& bytes)> looksComplete;
 };
+
+// Test names show the saver by its name rather than its address.
+inline void PrintTo(const Saver* saver, std::ostream* os) { *os << saver->name; }
 
 // What a saver's text starts with when the save raised an error of a kind it must not raise.
 inline constexpr const char* kUndocumented = "undocumented error: ";
