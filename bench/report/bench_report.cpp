@@ -1,12 +1,13 @@
 // Reading speed and peak memory of openReport on a big report.
 //
-//   bench_report [FILE] [--points N] [--sensors S] [--runs R] [--keep]
+//   bench_report [FILE] [--points N] [--sensors S] [--runs R] [--code-page NAME] [--keep]
 //
 // Without FILE it first writes a report of N data points x S sensors (default 1,000,000 x 16,
 // about 140 MB) to a temporary file, streaming, so that writing it costs almost no memory. The
-// first read gives the peak memory of the process (getrusage ru_maxrss, which then holds the
-// file's text and the record at once); every run gives a speed, and the best and the median are
-// printed. MB are 10^6 bytes.
+// first read gives the peak memory of the process (getrusage ru_maxrss, taken right after it,
+// when the record and the reader's buffers are all alive); every run gives a speed, and the best
+// and the median are printed. MB are 10^6 bytes. --code-page reads with another ANSI code page than
+// UTF-8 (e.g. WINDOWS-1252), which converts the text through iconv.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -88,12 +89,18 @@ int main(int argc, char** argv) {
             sensors = std::atoi(argv[++i]);
         } else if (a == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--code-page" && i + 1 < argc) {
+            if (!orvane::setAnsiCodePage(argv[++i])) {
+                std::cerr << "unknown code page " << argv[i] << std::endl;
+                return 2;
+            }
         } else if (a == "--keep") {
             keep = true;
         } else if (!a.empty() && a[0] != '-') {
             path = a;
         } else {
-            std::cerr << "usage: bench_report [FILE] [--points N] [--sensors S] [--runs R] [--keep]"
+            std::cerr << "usage: bench_report [FILE] [--points N] [--sensors S] [--runs R] "
+                         "[--code-page NAME] [--keep]"
                       << std::endl;
             return 2;
         }
@@ -143,7 +150,8 @@ int main(int argc, char** argv) {
     const double median = seconds[seconds.size() / 2];
     const double peakMB = static_cast<double>(peak) * 1024.0 / 1e6;
     const double beforeMB = static_cast<double>(before) * 1024.0 / 1e6;
-    std::printf("file: %.1f MB, %zu data points\n", fileMB, rows);
+    std::printf("file: %.1f MB, %zu data points, code page %s\n", fileMB, rows,
+                orvane::ansiCodePage().c_str());
     std::printf("openReport: best %.3f s (%.0f MB/s), median %.3f s (%.0f MB/s) over %d runs\n",
                 best, fileMB / best, median, fileMB / median, runs);
     std::printf("peak memory: %.1f MB (%.2f x file size); %.1f MB before the read\n", peakMB,

@@ -240,25 +240,35 @@ class Iconv {
     iconv_t cd_;
 };
 
-// Well-formed UTF-8 `text` (no NUL) converted through `cd` to the code page, "?" for every
-// character that the code page cannot represent. The "?" also goes through the converter so that
-// a code page with shift states stays consistent.
-void utf8ToCodePage(Iconv& cd, std::string_view text, std::string& out) {
-    if (!cd.ok()) {
-        // The code page was accepted when it was set, so this is a resource failure (too many
-        // open descriptors or no memory): keep ASCII and mark everything else.
-        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-        const auto* end = p + text.size();
-        while (p < end) {
-            bool valid = false;
-            const std::size_t n = utf8Sequence(p, end, valid);
-            out.push_back(n == 1 && valid ? static_cast<char>(*p) : '?');
-            p += n;
-        }
-        return;
+// Ends the output of `cd` in its initial shift state.
+void resetShiftState(Iconv& cd, std::string& out) {
+    if (!cd.ok()) return;
+    const char* reset = nullptr;
+    std::size_t none = 0;
+    cd.append(reset, none, out);
+}
+
+// Length of the run of ASCII bytes at the start of `text`.
+std::size_t asciiRun(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    const auto* q = p;
+    while (end - q >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, q, 8);
+        if ((word & 0x8080808080808080ULL) != 0) break;
+        q += 8;
     }
-    const char* in = text.data();
-    std::size_t inLeft = text.size();
+    while (q < end && *q < 0x80) ++q;
+    return static_cast<std::size_t>(q - p);
+}
+
+// Non-ASCII characters (a run of complete UTF-8 sequences) through `cd`, "?" for every character
+// that the code page cannot represent. The "?" also goes through the converter so that a code
+// page with shift states stays consistent.
+void convertRun(Iconv& cd, std::string_view run, std::string& out) {
+    const char* in = run.data();
+    std::size_t inLeft = run.size();
     while (inLeft > 0) {
         if (cd.append(in, inLeft, out) == 0) break;
         bool valid = false;
@@ -273,12 +283,35 @@ void utf8ToCodePage(Iconv& cd, std::string_view text, std::string& out) {
     }
 }
 
-// Ends the output of `cd` in its initial shift state.
-void resetShiftState(Iconv& cd, std::string& out) {
-    if (!cd.ok()) return;
-    const char* reset = nullptr;
-    std::size_t none = 0;
-    cd.append(reset, none, out);
+// Well-formed UTF-8 `text` (no NUL) converted through `cd` to the code page. The code page keeps
+// ASCII as it is (setAnsiCodePage checks that), so ASCII runs are copied and only the characters
+// between them go through iconv; after each such run the converter returns to its initial state,
+// as it must before ASCII in a code page with shift states, so the result is the same as
+// converting everything through iconv, several times faster on the mostly ASCII reports.
+void utf8ToCodePage(Iconv& cd, std::string_view text, std::string& out) {
+    while (!text.empty()) {
+        const std::size_t ascii = asciiRun(text);
+        out.append(text.substr(0, ascii));
+        text.remove_prefix(ascii);
+        if (text.empty()) break;
+        std::size_t n = 0;
+        while (n < text.size() && static_cast<unsigned char>(text[n]) >= 0x80) ++n;
+        if (cd.ok()) {
+            convertRun(cd, text.substr(0, n), out);
+            resetShiftState(cd, out);
+        } else {
+            // The code page was accepted when it was set, so this is a resource failure (too
+            // many open descriptors or no memory): mark every character of the run.
+            const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+            const auto* end = p + n;
+            while (p < end) {
+                bool valid = false;
+                p += utf8Sequence(p, end, valid);
+                out.push_back('?');
+            }
+        }
+        text.remove_prefix(n);
+    }
 }
 
 // `s` up to its first NUL, as well-formed UTF-8, in the code page.

@@ -60,7 +60,8 @@ struct measurements_t {
     // the offending text and what was expected); no partly filled record escapes.
     static std::unique_ptr<measurements_t> parse_results(std::string_view data);
 
-    // Appends one row per data-point line of `data` (which begins with its "Data Points" line).
+    // Appends one row per data-point line of `data` (which begins with its "Data Points" line);
+    // on an error no row is appended. Line numbers in messages count from that first line.
     void parse_table(std::string_view data);
 
     // Copy of `str` without leading and trailing `ch`; std::out_of_range when `str` is empty or
@@ -71,8 +72,12 @@ struct measurements_t {
     // An index outside a row's readings is a std::out_of_range error, and the record is unchanged.
     void apply_sensor_list(const std::optional<std::vector<std::int32_t>>& sensor_list);
 
-    // Console dump of the record to standard output.
+    // Console dump of the record to standard output: the 13 header lines, then the rows. Numbers
+    // are written without the stream's locale or flags. After at least one row std::cout is left
+    // in fixed notation with precision 2.
     void print() const;
+    // The rows alone: "Data Point <id>: " then each reading with 3 decimals and a space, then
+    // "Humidity: " with 2 decimals; one line (flushed) per row.
     void print_tbl_row_ts() const;
 };
 
@@ -81,8 +86,14 @@ struct measurements_t {
 std::vector<std::vector<double>> transpose_sensor_values(
     const std::vector<measurements_t::tbl_row_t>& matrix);
 
-// Reads a report file into a new record owned by the caller. File errors: ReportFileNotFound
-// (missing file) or ReportFileError (other), both std::runtime_error; parse errors as above.
+// Reads a report file into a new record owned by the caller. The file's bytes are decoded as
+// UTF-8, or as its byte-order mark says (UTF-8, UTF-16 or UTF-32 of either byte order); malformed
+// sequences become U+FFFD; the text is converted with MarshalString and parsed as parse_results
+// does. The file is read in pieces while it is parsed, so its whole text is never held; reading
+// stops at "End of iteration." or at the first NUL.
+// File errors: ReportFileNotFound when the file is missing from an existing folder;
+// ReportFileError otherwise (missing folder, no access, a folder, a device or pipe, a read
+// error), both std::runtime_error with the path and the reason; parse errors as above.
 std::unique_ptr<measurements_t> openReport(const std::string& reportFilePath);
 
 // Converts display text (UTF-8) to byte text in the system's ANSI code page: characters the code
