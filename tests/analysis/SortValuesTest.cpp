@@ -77,7 +77,7 @@ TEST_P(SortAscending, MatchesLessThanOrderWithNegativeZeroFirst) {
 INSTANTIATE_TEST_SUITE_P(Sizes, SortAscending,
                          testing::Values(0, 1, 2, 17, 511, 512, 513, 4096, 100000));
 
-TEST(SortAscendingSpecial, SameLeadingBitsStillSorted) {
+TEST(SortAscendingEdges, SameLeadingBitsStillSorted) {
     // Readings that share sign, exponent and high mantissa bits: the radix sort skips those
     // passes and must still order the low bits.
     std::vector<double> v;
@@ -88,7 +88,7 @@ TEST(SortAscendingSpecial, SameLeadingBitsStillSorted) {
     EXPECT_EQ(v, expected);
 }
 
-TEST(SortAscendingSpecial, NaNsGoLastInOriginalOrderWithTheirBits) {
+TEST(SortAscendingEdges, NaNsGoLastInOriginalOrderWithTheirBits) {
     const double positiveNaN = std::numeric_limits<double>::quiet_NaN();
     const double negativeNaN = -positiveNaN;
     for (std::size_t n : {6u, 3000u}) {
@@ -108,7 +108,7 @@ TEST(SortAscendingSpecial, NaNsGoLastInOriginalOrderWithTheirBits) {
     }
 }
 
-TEST(SortAscendingSpecial, AllNaN) {
+TEST(SortAscendingEdges, AllNaN) {
     std::vector<double> v(1000, std::numeric_limits<double>::quiet_NaN());
     sortAscending(v);
     EXPECT_EQ(v.size(), 1000u);
