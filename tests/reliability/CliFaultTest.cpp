@@ -171,3 +171,36 @@ TEST(CliConvertHostile, OddFileAndFolderNames) {
         EXPECT_NE(r.out.find("Report: " + n + ".xlsx converted"), std::string::npos) << r.out;
     }
 }
+
+// Relative folder names that begin with a dash: after "--" or written as "./-in" they are paths;
+// bare, the option parser takes them for options, and the run must stop with a usage error
+// (exit code 2) before it writes anything.
+TEST(CliConvertHostile, RelativeFolderWithLeadingDash) {
+    TempDir base;
+    fs::create_directory(base / "-in");
+    writeFile(base / "-in/-r.txt", smallReport(3));
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{"convert", "--", "-in", "-out1"}, 0, "-out1"},
+        {{"convert", "./-in", "./-out2"}, 0, "-out2"},
+        {{"convert", "-in", "out3"}, 2, "out3"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {kCli};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const RunResult r = runProgram(argv, base.path());
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[1] << " " << c.args[2] << "\n" << r.err;
+        const std::string out = base / c.out;
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(completeWorkbook(readFile(out + "/-r.txt.xlsx"))) << c.out;
+            EXPECT_TRUE(completeWorkbook(readFile(out + "/-r.txt.report.xlsx"))) << c.out;
+        } else {
+            EXPECT_FALSE(r.err.empty());
+            EXPECT_FALSE(fs::exists(out)) << "a usage error created " << out;
+        }
+    }
+}

@@ -168,7 +168,7 @@ std::string runUnprivileged(const std::function<std::string()>& body) {
     return result;
 }
 
-RunResult runProgram(const std::vector<std::string>& argv) {
+RunResult runProgram(const std::vector<std::string>& argv, const std::string& cwd) {
     RunResult r;
     TempDir tmp;
     const std::string outPath = tmp / "out", errPath = tmp / "err";
@@ -181,6 +181,7 @@ RunResult runProgram(const std::vector<std::string>& argv) {
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);

@@ -67,6 +67,7 @@ struct RunResult {
     std::string out;
     std::string err;
 };
-RunResult runProgram(const std::vector<std::string>& argv);
+// Runs `argv` (argv[0] a path) with standard input from /dev/null, in `cwd` when it is given.
+RunResult runProgram(const std::vector<std::string>& argv, const std::string& cwd = {});
 
 }  // namespace orvane::reliability
