@@ -4,7 +4,9 @@
 // spaces, quotes, non-ASCII letters and leading dashes.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -203,4 +205,41 @@ TEST(CliConvertHostile, RelativeFolderWithLeadingDash) {
             EXPECT_FALSE(fs::exists(out)) << "a usage error created " << out;
         }
     }
+}
+
+// Entries named *.txt that are not report files: a named pipe (reading it would block), a folder,
+// a symbolic link to itself and one to nothing. The run must neither hang nor fail on them; a link
+// to a report is a report.
+TEST(CliConvertHostile, EntriesThatAreNotRegularFiles) {
+    TempDir in, out;
+    writeFile(in / "real.txt", smallReport(4));
+    ASSERT_EQ(mkfifo((in / "pipe.txt").c_str(), 0644), 0);
+    fs::create_directory(in / "folder.txt");
+    fs::create_symlink("loop.txt", in / "loop.txt");
+    fs::create_symlink("/nonexistent/report", in / "dangling.txt");
+    fs::create_symlink("real.txt", in / "link.txt");
+    const RunResult r = convert(in.path(), out.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(filesIn(out.path()),
+              (std::vector<std::string>{"link.txt.report.xlsx", "link.txt.xlsx",
+                                        "real.txt.report.xlsx", "real.txt.xlsx"}));
+}
+
+// A report the user may not read is one failed file, named with the reason; the others convert.
+TEST(CliConvertHostile, UnreadableReportIsReportedAndOthersGoOn) {
+    TempDir in, out;
+    writeFile(in / "good.txt", smallReport(5));
+    writeFile(in / "secret.txt", smallReport(6));
+    fs::permissions(in / "secret.txt", fs::perms::owner_write);
+    fs::permissions(out.path(), fs::perms::all);
+    const std::string result = runUnprivileged([&] {
+        const RunResult r = convert(in.path(), out.path());
+        return std::to_string(r.exitCode) + "\n" + r.err;
+    });
+    ASSERT_EQ(result.rfind("error: ", 0), std::string::npos) << result;
+    EXPECT_EQ(result.substr(0, 2), "1\n") << result;
+    EXPECT_NE(result.find("secret.txt"), std::string::npos) << result;
+    EXPECT_NE(result.find("ermission denied"), std::string::npos) << result;
+    EXPECT_EQ(filesIn(out.path()),
+              (std::vector<std::string>{"good.txt.report.xlsx", "good.txt.xlsx"}));
 }
