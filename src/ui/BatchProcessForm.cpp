@@ -103,7 +103,10 @@ void BatchProcessForm::OpenOutputDirBtn_LinkClicked() {
 }
 
 void BatchProcessForm::log(const QString& line) {
-    ProcessedFilesList->addItem(line);
+    // The list is narrow: a line cut at its edge can be read whole in its tooltip.
+    auto* item = new QListWidgetItem(line);
+    item->setToolTip(line);
+    ProcessedFilesList->addItem(item);
     ProcessedFilesList->scrollToBottom();
 }
 

@@ -249,7 +249,10 @@ QWidget* MainFrm::buildOpenFilePage() {
     textBox1 = new QPlainTextEdit(page);
     textBox1->setObjectName(QStringLiteral("textBox1"));
     textBox1->setReadOnly(true);
-    textBox1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Word-wrapped, as a multi-line box with both scroll bars shows it: the horizontal bar
+    // only comes into play for a word wider than the box.
+    textBox1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    textBox1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     textBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     textBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(textBox1, 214);
@@ -344,10 +347,12 @@ QWidget* MainFrm::buildTrainPage() {
     auto* rmN = makeButton(QStringLiteral("NNTrainRmNegativeReportsBtn"),
                            QStringLiteral("Delete N file"), page);
     auto* pButtons = new QHBoxLayout;
+    pButtons->setSpacing(6);
     pButtons->addWidget(addP);
     pButtons->addWidget(rmP);
     pButtons->addStretch(1);
     auto* nButtons = new QHBoxLayout;
+    nButtons->setSpacing(6);
     nButtons->addWidget(addN);
     nButtons->addWidget(rmN);
     nButtons->addStretch(1);
@@ -557,6 +562,7 @@ QWidget* MainFrm::buildNetworkResultsPage() {
 
     auto* scores = new QGridLayout;
     scores->setContentsMargins(2, 4, 0, 4);
+    scores->setHorizontalSpacing(24);
     NNResultPScoreLbl =
         makeLabel(QStringLiteral("NNResultPScoreLbl"), QStringLiteral("P-Score:"), page);
     NNResultNScoreLbl =

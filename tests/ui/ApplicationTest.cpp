@@ -1,11 +1,16 @@
 #include <QPushButton>
 #include <QTest>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "TestSupport.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/RegionalSettings.h"
+#include "ui/WindowText.h"
 
 using orvane::ui::Application;
 using orvane::ui::ScriptedDialogs;
@@ -44,6 +49,8 @@ class ApplicationTest : public QObject {
     void errorInAClickHandlerIsShownAndTheWindowStaysUsable();
     void errorInEventDispatchIsCaughtByTheApplication();
     void failingErrorBoxDoesNotEndTheProgram();
+    void regionalFormatOfALocale_data();
+    void regionalFormatOfALocale();
 };
 
 void ApplicationTest::descriptionOfEveryKindOfError_data() {
@@ -129,6 +136,47 @@ void ApplicationTest::failingErrorBoxDoesNotEndTheProgram() {
     orvane::ui::runHandler(dialogs, nullptr, [] { throw std::runtime_error("first"); });
     after = true;
     QVERIFY(after);
+}
+
+void ApplicationTest::regionalFormatOfALocale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << ","
+                            << "."
+                            << "1.234,5" << 1234.5;
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "."
+                             << ","
+                             << "1,234.5" << 1234.5;
+    QTest::newRow("C") << QLocale::c() << "."
+                       << ","
+                       << "0.01" << 0.01;
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << ","
+                            << QString(QChar(0x202F)) << "-0,5" << -0.5;
+}
+
+void ApplicationTest::regionalFormatOfALocale() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, decimal);
+    QFETCH(QString, group);
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    const orvane::RegionalFormat format = orvane::ui::regionalFormatFromLocale(locale);
+    QCOMPARE(QString::fromStdString(format.decimalSeparator), decimal);
+    QCOMPARE(QString::fromStdString(format.groupSeparator), group);
+    const std::optional<double> parsed = format.parseDouble(typed.toStdString());
+    QVERIFY(parsed.has_value());
+    QCOMPARE(*parsed, value);
+    // The default texts of the number boxes read back as the values meant.
+    const std::pair<const char*, double> defaults[] = {{"0.01", 0.01}, {"1.0", 1.0}, {"0.5", 0.5}};
+    for (const auto& [text, meant] : defaults) {
+        const QString shown = orvane::ui::defaultNumberText(text, format);
+        QCOMPARE(format.parseDouble(shown.toStdString()), std::optional<double>(meant));
+    }
+    QCOMPARE(format.formatNumber(0.25),
+             (QStringLiteral("0") + decimal + QStringLiteral("25")).toStdString());
 }
 
 int main(int argc, char** argv) {

@@ -1045,12 +1045,22 @@ void MainFrmTest::trainingWithOnePositiveAndOneNegativeFile() {
     Fixture f;
     f.open(report(QStringLiteral("classify.txt")));
     auto* bar = f.child<QProgressBar>("NNTrainProgressBar");
+    // The window keeps painting while it trains: a timer sees the bar lying across both lists.
+    QTimer probe;
+    QRect barWhileTraining;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (bar->isVisible()) barWhileTraining = bar->geometry();
+    });
+    probe.start(0);
     QString out;
     {
         orvane::test::StdoutCapture capture;
         train(f);
         out = capture.text();
     }
+    probe.stop();
+    QVERIFY(barWhileTraining.isValid());
+    QVERIFY(barWhileTraining.width() > f.child<QListWidget>("NNTrainPositiveFileList")->width());
     QVERIFY(f.dialogs.messages.empty());
     QVERIFY(f.window->network() != nullptr);
     QCOMPARE(f.window->network()->num_sensors(), std::size_t{8});

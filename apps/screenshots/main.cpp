@@ -1,0 +1,158 @@
+// Drives the main window and the batch window through the workflow of the user guide and saves
+// a PNG of each step:
+//
+//   orvane-screenshots OUT_DIR REPORT --positive P.txt... --negative N.txt... [--folder DIR]
+//
+// OUT_DIR receives open-report.png, report-view.png, training.png, results.png, network-results.png
+// and, with
+// --folder, batch.png (a run over DIR). Dialogs are answered by script; numbers use a decimal
+// point so that the pictures do not depend on the machine's settings.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <iostream>
+
+#include "table/RegionalFormat.h"
+#include "ui/Application.h"
+#include "ui/BatchProcessForm.h"
+#include "ui/Dialogs.h"
+#include "ui/MainFrm.h"
+
+namespace {
+
+using orvane::ui::ScriptedDialogs;
+
+struct Args {
+    QString out, report, folder;
+    QStringList positive, negative;
+};
+
+bool parse(const QStringList& argv, Args& args) {
+    QStringList* list = nullptr;
+    QStringList plain;
+    for (int i = 1; i < argv.size(); ++i) {
+        const QString& a = argv[i];
+        if (a == QLatin1String("--positive")) {
+            list = &args.positive;
+        } else if (a == QLatin1String("--negative")) {
+            list = &args.negative;
+        } else if (a == QLatin1String("--folder") && i + 1 < argv.size()) {
+            args.folder = argv[++i];
+            list = nullptr;
+        } else if (list != nullptr) {
+            *list << a;
+        } else {
+            plain << a;
+        }
+    }
+    if (plain.size() != 2 || args.positive.isEmpty() || args.negative.isEmpty()) return false;
+    args.out = plain[0];
+    // Whole paths, as a file dialog gives them.
+    args.report = QFileInfo(plain[1]).absoluteFilePath();
+    for (QStringList* files : {&args.positive, &args.negative})
+        for (QString& f : *files) f = QFileInfo(f).absoluteFilePath();
+    if (!args.folder.isEmpty()) args.folder = QFileInfo(args.folder).absoluteFilePath();
+    return true;
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+bool save(QWidget* w, const QString& path) {
+    settle();
+    const bool ok = w->grab().save(path, "PNG");
+    std::cout << (ok ? "wrote " : "could not write ") << path.toStdString() << std::endl;
+    return ok;
+}
+
+template <class T>
+T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (c == nullptr) {
+        std::cerr << "no control " << name << std::endl;
+        std::exit(1);
+    }
+    return c;
+}
+
+void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    orvane::ui::Application app(argc, argv);
+    Args args;
+    if (!parse(app.arguments(), args)) {
+        std::cerr << "usage: orvane-screenshots OUT_DIR REPORT --positive P.txt... --negative "
+                     "N.txt... [--folder DIR]"
+                  << std::endl;
+        return 2;
+    }
+    QDir().mkpath(args.out);
+    const QDir out(args.out);
+
+    ScriptedDialogs dialogs;
+    app.setDialogs(&dialogs);
+    orvane::ui::MainFrm window(dialogs, orvane::RegionalFormat::invariant());
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::cerr << "the window was not shown" << std::endl;
+        return 1;
+    }
+    auto* tabs = child<QTabWidget>(&window, "tabControl1");
+    auto* next = child<QPushButton>(&window, "nextBtn");
+    bool ok = true;
+
+    // Open the report; the training lists get the marked reports.
+    dialogs.fileAnswers.push_back({args.report});
+    click(child<QPushButton>(&window, "openReportBtn"));
+    ok = save(&window, out.filePath(QStringLiteral("open-report.png"))) && ok;
+    dialogs.fileAnswers.push_back(args.positive);
+    tabs->setCurrentIndex(1);
+    click(child<QPushButton>(&window, "NNTrainAddPositiveReportsBtn"));
+    dialogs.fileAnswers.push_back(args.negative);
+    click(child<QPushButton>(&window, "NNTrainAddNegativeReportsBtn"));
+    ok = save(&window, out.filePath(QStringLiteral("training.png"))) && ok;
+
+    // Train (Next on the training page), then the report view.
+    click(next);
+    ok = save(&window, out.filePath(QStringLiteral("report-view.png"))) && ok;
+
+    // Parameters, then the results.
+    click(next);
+    click(next);
+    ok = save(&window, out.filePath(QStringLiteral("results.png"))) && ok;
+
+    // Network results: Next moves there, Next again classifies.
+    click(next);
+    click(next);
+    ok = save(&window, out.filePath(QStringLiteral("network-results.png"))) && ok;
+
+    if (!args.folder.isEmpty()) {
+        QTemporaryDir results;
+        dialogs.folderAnswers = {args.folder, results.path()};
+        orvane::ui::BatchProcessForm batch(dialogs, orvane::RegionalFormat::invariant(), &window);
+        batch.show();
+        if (!QTest::qWaitForWindowExposed(&batch))
+            std::cerr << "the batch window was not shown" << std::endl;
+        click(child<QWidget>(&batch, "OpenInputDirBtn"));
+        click(child<QWidget>(&batch, "OpenOutputDirBtn"));
+        click(child<QPushButton>(&batch, "ProcessBtn"));
+        ok = save(&batch, out.filePath(QStringLiteral("batch.png"))) && ok;
+    }
+
+    for (const auto& m : dialogs.messages)
+        std::cerr << "message shown: " << m.text.toStdString() << std::endl;
+    return ok && dialogs.messages.empty() ? 0 : 1;
+}

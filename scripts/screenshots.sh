@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the window program and saves screenshots of its workflow into docs/ under a virtual
+# X display: the report view of an example report, the training page, the results and the
+# network results, and the batch window after a run over examples/.
+#
+#   scripts/screenshots.sh [OUT_DIR]      default: docs
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+out="${1:-docs}"
+build="${ORVANE_SCREENSHOT_BUILD:-$root/build/release}"
+
+bash scripts/install-deps.sh
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "${ORVANE_BUILD_JOBS:-6}" --target orvane-screenshots
+
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+# Training reports of the same length as the example report (420 data points, 8 sensors).
+positive=() negative=()
+for seed in 1 2 3; do
+  /usr/bin/python3 tools/make_report.py --class positive --seed "$seed" -o "$tmp/p$seed.txt"
+  /usr/bin/python3 tools/make_report.py --class negative --seed "$((seed + 10))" -o "$tmp/n$seed.txt"
+  positive+=("$tmp/p$seed.txt")
+  negative+=("$tmp/n$seed.txt")
+done
+
+# A fixed window style and font size, so that the pictures look the same on every machine.
+export QT_QPA_PLATFORM=xcb QT_STYLE_OVERRIDE="${QT_STYLE_OVERRIDE:-Fusion}"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$build/apps/screenshots/orvane-screenshots" "$out" examples/Test-report-2806241141.txt \
+  --positive "${positive[@]}" --negative "${negative[@]}" --folder examples
