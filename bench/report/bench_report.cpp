@@ -25,6 +25,15 @@
 
 namespace {
 
+// Processor time (user and system) of this process so far, in seconds: unlike the wall clock it
+// does not count the time the process waits for a core on a busy machine.
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto sec = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return sec(usage.ru_utime) + sec(usage.ru_stime);
+}
+
 long peakKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -121,14 +130,17 @@ int main(int argc, char** argv) {
 
     const long before = peakKiB();
     std::vector<double> seconds;
+    std::vector<double> cpu;
     double fileMB = 0.0;
     long peak = 0;
     std::size_t rows = 0;
     try {
         for (int r = 0; r < runs; ++r) {
+            const double c0 = cpuSeconds();
             const auto t0 = std::chrono::steady_clock::now();
             auto record = orvane::openReport(path);
             const auto t1 = std::chrono::steady_clock::now();
+            cpu.push_back(cpuSeconds() - c0);
             seconds.push_back(std::chrono::duration<double>(t1 - t0).count());
             rows = record->tbl_rows.size();
             if (r == 0) peak = peakKiB();
@@ -146,6 +158,7 @@ int main(int argc, char** argv) {
     if (generated && !keep) std::remove(path.c_str());
 
     std::sort(seconds.begin(), seconds.end());
+    std::sort(cpu.begin(), cpu.end());
     const double best = seconds.front();
     const double median = seconds[seconds.size() / 2];
     const double peakMB = static_cast<double>(peak) * 1024.0 / 1e6;
@@ -154,6 +167,8 @@ int main(int argc, char** argv) {
                 orvane::ansiCodePage().c_str());
     std::printf("openReport: best %.3f s (%.0f MB/s), median %.3f s (%.0f MB/s) over %d runs\n",
                 best, fileMB / best, median, fileMB / median, runs);
+    std::printf("processor time: best %.3f s (%.0f MB/s), median %.3f s (%.0f MB/s)\n", cpu.front(),
+                fileMB / cpu.front(), cpu[cpu.size() / 2], fileMB / cpu[cpu.size() / 2]);
     std::printf("peak memory: %.1f MB (%.2f x file size); %.1f MB before the read\n", peakMB,
                 peakMB / fileMB, beforeMB);
     std::printf("goals: >= 300 MB/s %s, peak < 2.5 x file size %s\n",
