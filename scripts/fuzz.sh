@@ -3,6 +3,7 @@
 # and UndefinedBehaviorSanitizer on) into build/fuzz and runs each target for a bounded time.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      default: 60 seconds for each of all targets
+#                                               (report_fuzzer, weights_fuzzer, convert_fuzzer)
 #
 # Environment: ORVANE_FUZZ_WORKERS=N runs N fuzzing processes per target (libFuzzer's fork mode);
 # ORVANE_FUZZ_DIR=DIR keeps the grown corpora and crash files there (default build/fuzz/work),
@@ -19,7 +20,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(report_fuzzer weights_fuzzer)
+  targets=(report_fuzzer weights_fuzzer convert_fuzzer)
 fi
 workers="${ORVANE_FUZZ_WORKERS:-1}"
 build="$root/build/fuzz"
@@ -45,12 +46,15 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   opts=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536
         -artifact_prefix="$artifacts/" -print_final_stats=1)
-  [ -f "fuzz/$name.dict" ] && opts+=(-dict="fuzz/$name.dict")
+  # The conversion target reads reports too: it shares the report seeds and dictionary.
+  kind="$name"
+  [ "$name" = convert ] && kind=report
+  [ -f "fuzz/$kind.dict" ] && opts+=(-dict="fuzz/$kind.dict")
   [ "$workers" -gt 1 ] && opts+=(-fork="$workers")
   # The grown corpus comes first (libFuzzer adds new inputs there), then the committed seeds:
   # the report reader also starts from the example reports and the tests' malformed reports.
-  seeds=("fuzz/corpus/$name")
-  if [ "$name" = report ]; then
+  seeds=("fuzz/corpus/$kind")
+  if [ "$kind" = report ]; then
     for d in examples tests/data/reports fuzz/regressions/report; do
       [ -d "$d" ] && seeds+=("$d")
     done
