@@ -18,11 +18,13 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 # Training reports of the same length as the example report (420 data points, 8 sensors).
 positive=() negative=()
+mkdir -p "$tmp/training"
 for seed in 1 2 3; do
-  /usr/bin/python3 tools/make_report.py --class positive --seed "$seed" -o "$tmp/p$seed.txt"
-  /usr/bin/python3 tools/make_report.py --class negative --seed "$((seed + 10))" -o "$tmp/n$seed.txt"
-  positive+=("$tmp/p$seed.txt")
-  negative+=("$tmp/n$seed.txt")
+  p="$tmp/training/Positive-run-$seed.txt" n="$tmp/training/Negative-run-$seed.txt"
+  /usr/bin/python3 tools/make_report.py --class positive --seed "$seed" -o "$p"
+  /usr/bin/python3 tools/make_report.py --class negative --seed "$((seed + 10))" -o "$n"
+  positive+=("$p")
+  negative+=("$n")
 done
 
 # A fixed window style and font size, so that the pictures look the same on every machine.
