@@ -71,6 +71,8 @@ int runConvert(const ConvertArgs& args) {
     ConvertSettings settings;
     settings.threshold = args.threshold;
     settings.stableCount = args.stableCount;
+    // New workbooks are not waited for one by one; replaced ones are (see DiskSync).
+    settings.sync = DiskSync::WhenReplacing;
 
     std::size_t converted = 0, skipped = 0, failed = 0;
     std::size_t cells = 0, bytes = 0;
@@ -111,7 +113,6 @@ int runConvert(const ConvertArgs& args) {
         },
         [&](std::size_t done, std::size_t) { bar.update(done); });
     bar.clear();
-
     std::cerr << counted(converted, "report converted", "reports converted") << ", " << skipped
               << " skipped (no data points), " << failed << " failed" << std::endl;
     if (args.timings) {

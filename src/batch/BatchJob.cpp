@@ -123,6 +123,8 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         return result;
     };
 
+    SaveOptions save;
+    save.sync = settings.sync;
     Stopwatch clock;
     ConvertStage stage = ConvertStage::Read;
     try {
@@ -146,7 +148,7 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
             result.times.sensorTable = clock.lap();
             const std::string path = sensorValuesPath(outputFolder, name);
             if (hooks.beforeFirstWrite) hooks.beforeFirstWrite();
-            ExcelWrapper::SaveDataTable(values, path, kSheetName);
+            ExcelWrapper::SaveDataTable(values, path, kSheetName, save);
             result.cellsWritten += cellCount(values);
             result.times.sensorWrite = clock.lap();
         }
@@ -157,7 +159,7 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         fillResultsTable(*report, results, settings.threshold, settings.stableCount);
         report.reset();
         result.times.results = clock.lap();
-        ExcelWrapper::SaveDataTable(results, resultsPath(outputFolder, name), kSheetName);
+        ExcelWrapper::SaveDataTable(results, resultsPath(outputFolder, name), kSheetName, save);
         result.cellsWritten += cellCount(results);
         result.times.resultsWrite = clock.lap();
         log(doneLine(name));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "export/ExcelWrapper.h"
 #include "table/RegionalFormat.h"
 
 // The batch conversion of a folder of reports: for every report a sensor-values workbook and a
@@ -46,6 +47,8 @@ struct ConvertSettings {
     std::int32_t stableCount = 5;  // of the time to stabilise
     // The user's regional format, in which the sensor-values table writes the humidity.
     RegionalFormat numberFormat = RegionalFormat::invariant();
+    // When each workbook is flushed to the disk (SaveOptions).
+    DiskSync sync = DiskSync::Always;
 };
 
 struct ConvertHooks {

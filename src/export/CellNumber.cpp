@@ -21,36 +21,23 @@ bool consume(std::string_view& s, std::string_view token) {
 // Longest numeric text we convert; the number text of a double is at most 22 characters.
 constexpr std::size_t kMaxPlain = 400;
 
-// Significant digits of a mantissa "ddd.ddd" (no sign): leading zeros and trailing zeros of the
-// fraction do not count.
-std::string_view significantDigits(std::string_view mantissa, std::string& scratch) {
-    scratch.clear();
-    for (char c : mantissa) {
-        if (isDigit(c) && !(scratch.empty() && c == '0')) scratch += c;
-    }
-    std::size_t point = mantissa.find('.');
-    if (point != std::string_view::npos) {
-        while (!scratch.empty() && scratch.back() == '0') scratch.pop_back();
-    }
-    return scratch;
-}
-
 // True when the double that `plain` converted to gives back the same significant digits, i.e.
 // the text loses nothing as a number.
 bool survivesRoundTrip(double value, std::string_view mantissa) {
+    // The text's significant digits: no leading zeros, no trailing zeros.
     std::string textDigits;
-    significantDigits(mantissa, textDigits);
+    for (char c : mantissa) {
+        if (isDigit(c) && !(textDigits.empty() && c == '0')) textDigits += c;
+    }
     while (!textDigits.empty() && textDigits.back() == '0') textDigits.pop_back();
 
     char buf[64];
     auto [end, ec] =
         std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
     if (ec != std::errc{}) return false;
-    std::string_view shortest(buf, static_cast<std::size_t>(end - buf));
-    shortest = shortest.substr(0, shortest.find('e'));
     std::string valueDigits;
-    for (char c : shortest) {
-        if (isDigit(c)) valueDigits += c;
+    for (const char* p = buf; p != end && *p != 'e'; ++p) {
+        if (isDigit(*p)) valueDigits += *p;
     }
     while (!valueDigits.empty() && valueDigits.back() == '0') valueDigits.pop_back();
     return valueDigits == textDigits;
@@ -115,9 +102,12 @@ std::optional<double> cellNumber(std::string_view text, const RegionalFormat& fo
     auto [ptr, ec] = std::from_chars(plain, plain + n, value);
     if (ec != std::errc{} || ptr != plain + n || !std::isfinite(value)) return std::nullopt;
 
-    std::string_view mantissa(plain + intStart, mantissaEnd - intStart);
-    std::string scratch;
-    if (significantDigits(mantissa, scratch).size() > 15 && !survivesRoundTrip(value, mantissa)) {
+    // Up to 15 significant digits always survive a double; only longer digit strings are
+    // checked (an upper bound: leading zeros of the fraction and trailing zeros count here).
+    const std::size_t digits =
+        mantissaEnd - intStart - (mantissaEnd > intStart + intDigits ? 1 : 0);
+    if (digits > 15 &&
+        !survivesRoundTrip(value, std::string_view(plain + intStart, mantissaEnd - intStart))) {
         return std::nullopt;
     }
     return value;

@@ -4,6 +4,7 @@
 #include <locale.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <time.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -281,11 +282,26 @@ double columnWidth(std::size_t characters) {
 
 }  // namespace
 
+// libxlsxwriter stamps each workbook's creation time through gmtime(), whose result lives in one
+// static buffer of the C library: workbooks closed on several threads at once would overwrite
+// each other's time while it is being formatted. This definition, which the dynamic linker
+// prefers to the C library's for every caller in the process, gives each thread its own buffer
+// and is otherwise the standard function.
+extern "C" struct tm* gmtime(const time_t* timer) noexcept {
+    thread_local struct tm result;
+    return gmtime_r(timer, &result);
+}
+
 ExportError::ExportError(const std::string& path, const std::string& reason)
     : std::runtime_error("Cannot save \"" + path + "\": " + reason), path_(path), reason_(reason) {}
 
 void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path,
                                  const std::string& sheet) {
+    SaveDataTable(table, path, sheet, SaveOptions{});
+}
+
+void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path,
+                                 const std::string& sheet, const SaveOptions& saveOptions) {
     checkSheetName(path, sheet);
     checkSize(table, path);
     if (path.empty()) throw ExportError(path, "no file name given");
@@ -416,13 +432,16 @@ void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path
 
     // The data must be on the disk before the name points to it, or a crash right after the
     // rename could leave an empty file where the old one was.
-    int fd = ::open(temp.path().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        int err = errno;
-        if (fd >= 0) ::close(fd);
-        throw ExportError(path, writeFailureReason(err, folder, "could not write the workbook"));
+    if (saveOptions.sync == DiskSync::Always || exists) {
+        int fd = ::open(temp.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            int err = errno;
+            if (fd >= 0) ::close(fd);
+            throw ExportError(path,
+                              writeFailureReason(err, folder, "could not write the workbook"));
+        }
+        ::close(fd);
     }
-    ::close(fd);
     if (::rename(temp.path().c_str(), target.c_str()) != 0) {
         throw ExportError(path, reasonFor(errno));
     }

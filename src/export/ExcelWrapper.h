@@ -28,6 +28,21 @@ constexpr std::size_t kWorksheetMaxColumns = 16384;
 constexpr std::size_t kWorksheetNameMaxLength = 31;
 constexpr std::size_t kCellMaxCharacters = 32767;
 
+// When SaveDataTable flushes the new workbook to the disk before the rename puts it in place.
+enum class DiskSync {
+    // Always: a crash or power failure right after the save finds the complete file.
+    Always,
+    // Only when it replaces an existing file, the one case in which a crash between the rename
+    // and the delayed write-back could leave an empty file where good data was. A run that
+    // writes many new files saves one wait for the device per file (several milliseconds each,
+    // more than writing a small workbook takes).
+    WhenReplacing,
+};
+
+struct SaveOptions {
+    DiskSync sync = DiskSync::Always;
+};
+
 class ExcelWrapper {
   public:
     // Writes `table` to the workbook `path` (".xlsx") with one worksheet named `sheet`: the
@@ -46,6 +61,8 @@ class ExcelWrapper {
     // and for every file system failure.
     static void SaveDataTable(const DataTable& table, const std::string& path,
                               const std::string& sheet);
+    static void SaveDataTable(const DataTable& table, const std::string& path,
+                              const std::string& sheet, const SaveOptions& options);
 };
 
 }  // namespace orvane

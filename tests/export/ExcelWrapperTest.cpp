@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -441,6 +442,22 @@ TEST(SaveDataTable, SeveralThreadsSaveAtOnce) {
         EXPECT_EQ(wb.at(2, 1), std::to_string(i) + ".0");
         EXPECT_EQ(wb.at(501, 2), "249.5");
     }
+}
+
+TEST(SaveDataTable, CreationTimeIsFormattedPerThread) {
+    // Workbooks closed on several threads at once each stamp their creation time through
+    // gmtime(); each thread must get its own result, not one shared buffer.
+    const time_t epoch = 0, later = 86400 * 365;
+    struct tm* mine = gmtime(&epoch);
+    struct tm* theirs = nullptr;
+    int theirYear = 0;
+    std::thread([&] {
+        theirs = gmtime(&later);
+        theirYear = theirs->tm_year;
+    }).join();
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(mine->tm_year, 70);
+    EXPECT_EQ(theirYear, 71);
 }
 
 }  // namespace
