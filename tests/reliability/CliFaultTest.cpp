@@ -243,3 +243,23 @@ TEST(CliConvertHostile, UnreadableReportIsReportedAndOthersGoOn) {
     EXPECT_EQ(filesIn(out.path()),
               (std::vector<std::string>{"good.txt.report.xlsx", "good.txt.xlsx"}));
 }
+
+// `orvane-cli train` saving its network onto a full disk: exit code 1, the old weights file as it
+// was, nothing else left, and a message naming the file and the reason.
+TEST(CliTrainFaults, FullDiskKeepsTheOldWeightsFile) {
+    ScopedTmpfs out(64);
+    if (!out.ok()) GTEST_SKIP() << "full output disk not tested: " << out.why();
+    TempDir in;
+    for (int i = 0; i < 4; ++i) writeFile(in / numberedName(i), smallReport(i, 3, 30));
+    writeFile(out / "net.nn", "previous network\r\n");
+    fillUp(out.path());
+    const auto before = snapshot(out.path());
+    const std::string target = out / "net.nn";
+    const RunResult r =
+        runProgram({kCli, "train", "--positive", in / "r0.txt", in / "r1.txt", "--negative",
+                    in / "r2.txt", in / "r3.txt", "--epochs", "2", "--output", target});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(target), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("No space left"), std::string::npos) << r.err;
+    EXPECT_EQ(snapshot(out.path()), before);
+}
