@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -233,9 +234,12 @@ TEST(CliConvertHostile, UnreadableReportIsReportedAndOthersGoOn) {
     fs::permissions(in / "secret.txt", fs::perms::owner_write);
     fs::permissions(out.path(), fs::perms::all);
     const std::string result = runUnprivileged([&] {
+        // A build tree inside a private folder (a home folder of mode 0700) is out of reach.
+        if (access(kCli.c_str(), X_OK) != 0) return std::string("skip");
         const RunResult r = convert(in.path(), out.path());
         return std::to_string(r.exitCode) + "\n" + r.err;
     });
+    if (result == "skip") GTEST_SKIP() << "an unprivileged user cannot run " << kCli;
     ASSERT_EQ(result.rfind("error: ", 0), std::string::npos) << result;
     EXPECT_EQ(result.substr(0, 2), "1\n") << result;
     EXPECT_NE(result.find("secret.txt"), std::string::npos) << result;
