@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace orvane::ui {
 
@@ -64,6 +65,17 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent) : ElidedLabel(text, p
 QColor LinkLabel::textColor() const {
     if (!isEnabled()) return palette().color(QPalette::Disabled, QPalette::WindowText);
     return palette().color(QPalette::Link);
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event) {
+    ElidedLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    // Shows where Space or Enter would go.
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {

@@ -45,6 +45,7 @@ class LinkLabel : public ElidedLabel {
 
   protected:
     QColor textColor() const override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
