@@ -3,11 +3,14 @@
 // report too wide for a worksheet, a report with a line of 100 MB, and file and folder names with
 // spaces, quotes, non-ASCII letters and leading dashes.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -266,4 +269,42 @@ TEST(CliTrainFaults, FullDiskKeepsTheOldWeightsFile) {
     EXPECT_NE(r.err.find(target), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("No space left"), std::string::npos) << r.err;
     EXPECT_EQ(snapshot(out.path()), before);
+}
+
+// A conversion killed while it writes (power cut, kill -9): the workbook of the same name from an
+// earlier run is either still the old file or already the complete new one, never a partial one.
+TEST(CliConvertFaults, KilledWhileSavingLeavesOldOrCompleteWorkbook) {
+    TempDir in, out;
+    writeFile(in / "big.txt", smallReport(7, 16, 150000));
+    const std::string old = "workbook of an earlier run";
+    writeFile(out / "big.txt.xlsx", old);
+
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(kCli.c_str(), kCli.c_str(), "convert", in.path().c_str(), out.path().c_str(),
+              "--jobs", "1", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Kill it as soon as a temporary file shows that the workbook is being written.
+    bool writing = false;
+    for (int i = 0; i < 3000 && !writing; ++i) {
+        for (const auto& name : filesIn(out.path())) writing = writing || name.front() == '.';
+        if (!writing) usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    RecordProperty("killed_while_writing", writing ? "yes" : "no");
+
+    const std::string now = readFile(out / "big.txt.xlsx");
+    EXPECT_TRUE(now == old || completeWorkbook(now)) << "a partial workbook replaced the old one";
+    for (const auto& name : filesIn(out.path())) {
+        EXPECT_TRUE(name.front() == '.' || name == "big.txt.xlsx" || name == "big.txt.report.xlsx")
+            << "unexpected file " << name;
+    }
 }
