@@ -3,7 +3,7 @@
 //
 //   orvane-screenshots OUT_DIR REPORT --positive P.txt... --negative N.txt... [--folder DIR]
 //
-// OUT_DIR receives open-report.png, report-view.png, training.png, results.png, network-results.png
+// OUT_DIR receives open-report.png, report-view.png, chart.png, training.png, results.png, network-results.png
 // and, with
 // --folder, batch.png (a run over DIR). Dialogs are answered by script; numbers use a decimal
 // point so that the pictures do not depend on the machine's settings.
@@ -24,6 +24,7 @@
 #include "ui/BatchProcessForm.h"
 #include "ui/Dialogs.h"
 #include "ui/MainFrm.h"
+#include "ui/chart/CurveChartWindow.h"
 
 namespace {
 
@@ -128,6 +129,17 @@ int main(int argc, char** argv) {
     // Train (Next on the training page), then the report view.
     click(next);
     ok = save(&window, out.filePath(QStringLiteral("report-view.png"))) && ok;
+
+    // The curves of the shown report, in their own window.
+    click(child<QWidget>(&window, "ShowCurvesBtn"));
+    settle();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* chart = qobject_cast<orvane::ui::CurveChartWindow*>(top)) {
+            chart->resize(1000, 600);
+            ok = save(chart, out.filePath(QStringLiteral("chart.png"))) && ok;
+            chart->close();
+        }
+    }
 
     // Parameters, then the results.
     click(next);
