@@ -66,6 +66,17 @@ std::vector<std::string> filesIn(const std::string& dir) {
     return names;
 }
 
+// Whether process `pid` has a file open inside `folder`.
+bool writesInto(pid_t pid, const std::string& folder) {
+    std::error_code ec;
+    const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto& e : fs::directory_iterator(fds, ec)) {
+        const std::string target = fs::read_symlink(e.path(), ec).string();
+        if (!ec && target.rfind(folder + "/", 0) == 0) return true;
+    }
+    return false;
+}
+
 RunResult convert(const std::string& in, const std::string& out, const std::string& jobs = "2") {
     return runProgram({kCli, "convert", in, out, "--jobs", jobs});
 }
@@ -290,10 +301,11 @@ TEST(CliConvertFaults, KilledWhileSavingLeavesOldOrCompleteWorkbook) {
               "--jobs", "1", static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Kill it as soon as a temporary file shows that the workbook is being written.
+    // Kill it as soon as it holds a file open in the output folder: the workbook is being written
+    // (to a hidden temporary file, or to one without a name at all).
     bool writing = false;
     for (int i = 0; i < 3000 && !writing; ++i) {
-        for (const auto& name : filesIn(out.path())) writing = writing || name.front() == '.';
+        writing = writesInto(pid, out.path());
         if (!writing) usleep(10000);
     }
     kill(pid, SIGKILL);
