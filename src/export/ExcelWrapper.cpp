@@ -186,48 +186,118 @@ class ClassicLocaleScope {
     locale_t previous_ = static_cast<locale_t>(0);
 };
 
-// The file that the workbook is written to: created exclusively beside the target, removed
-// unless it was renamed over the target.
+// Why a write failed, from errno when it says something, else from the free space left.
+std::string writeFailureReason(int err, const std::string& folder, const std::string& detail) {
+    if (err == ENOSPC || err == EDQUOT || err == EFBIG || err == EIO || err == EROFS ||
+        err == EACCES || err == EPERM) {
+        return reasonFor(err);
+    }
+    struct statvfs vfs {};
+    if (::statvfs(folder.c_str(), &vfs) == 0 && vfs.f_bavail == 0) return reasonFor(ENOSPC);
+    if (err != 0) return detail + " (" + reasonFor(err) + ")";
+    return detail;
+}
+
+// The file that the workbook is written to, in the target folder. Where the file system allows,
+// it has no name until the workbook is complete (O_TMPFILE), so that even a process killed in the
+// middle of a save leaves nothing behind; otherwise it is a hidden file created exclusively
+// beside the target and removed on every failure.
 class TemporaryFile {
   public:
-    TemporaryFile(const std::string& target, const std::string& folder, std::string name,
-                  const struct stat* existing) {
-        std::random_device device;
-        std::mt19937 rng(device());
-        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string suffix;
-            for (int i = 0; i < 8; ++i) suffix += kLetters[rng() % (sizeof kLetters - 1)];
-            std::string candidate = folder + "/." + name + "." + suffix + ".tmp";
-            // 0666 less the umask, as for any new file; an existing target keeps its mode below.
-            int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0) {
-                if (errno == EEXIST) continue;
-                if (errno == ENAMETOOLONG) {
-                    // The target's own name fits, ours with its prefix and suffix does not.
-                    name = name.substr(0, std::min<std::size_t>(name.size(), 100));
-                    continue;
-                }
-                throw ExportError(target, reasonFor(errno));
+    // `path` is the path the caller gave (for messages), `target` the file it stands for.
+    TemporaryFile(const std::string& path, const std::string& target, const std::string& folder,
+                  const std::string& name, const struct stat* existing)
+        : path_(path), target_(target), folder_(folder), name_(name) {
+        // 0666 less the umask, as for any new file; a replaced file keeps its mode.
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            writePath_ = "/proc/self/fd/" + std::to_string(fd_);
+            if (::access(writePath_.c_str(), F_OK) == 0) {
+                if (existing) (void)::fchmod(fd_, existing->st_mode & 07777);
+                return;
             }
-            if (existing) (void)::fchmod(fd, existing->st_mode & 07777);
-            ::close(fd);
-            path_ = std::move(candidate);
-            return;
+            ::close(fd_);  // no /proc: the library could not open the file by a name
+            fd_ = -1;
+        } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            throw ExportError(path_, reasonFor(errno));
         }
-        throw ExportError(target, "could not create a temporary file in the folder");
+        named_ = createNamed();
+        writePath_ = named_;
+        if (existing) (void)::chmod(named_.c_str(), existing->st_mode & 07777);
     }
     ~TemporaryFile() {
-        if (!path_.empty()) ::unlink(path_.c_str());
+        if (fd_ >= 0) ::close(fd_);
+        if (!named_.empty()) ::unlink(named_.c_str());
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    const std::string& path() const { return path_; }
-    void release() { path_.clear(); }
+    // The path under which the workbook is written.
+    const std::string& path() const { return writePath_; }
+
+    // Puts the complete file in the target's place: flushed to the disk first when `sync`.
+    void commit(bool sync) {
+        if (sync) {
+            const int fd = fd_ >= 0 ? fd_ : ::open(named_.c_str(), O_RDONLY | O_CLOEXEC);
+            const bool synced = fd >= 0 && ::fsync(fd) == 0;
+            const int err = errno;
+            if (fd >= 0 && fd != fd_) ::close(fd);
+            if (!synced) {
+                throw ExportError(path_,
+                                  writeFailureReason(err, folder_, "could not write the workbook"));
+            }
+        }
+        if (fd_ >= 0) {
+            // Give the unnamed file a name beside the target, then move it over the target.
+            for (int attempt = 0; named_.empty(); ++attempt) {
+                std::string candidate = candidateName();
+                if (::linkat(AT_FDCWD, writePath_.c_str(), AT_FDCWD, candidate.c_str(),
+                             AT_SYMLINK_FOLLOW) == 0) {
+                    named_ = std::move(candidate);
+                } else if (errno != EEXIST || attempt > 100) {
+                    throw ExportError(path_, reasonFor(errno));
+                }
+            }
+        }
+        if (::rename(named_.c_str(), target_.c_str()) != 0) {
+            throw ExportError(path_, reasonFor(errno));
+        }
+        named_.clear();
+    }
 
   private:
-    std::string path_;
+    std::string candidateName() {
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::string suffix;
+        for (int i = 0; i < 8; ++i) suffix += kLetters[rng_() % (sizeof kLetters - 1)];
+        // Keep within the file system's name length whatever the target's name is.
+        std::string candidate = folder_;
+        candidate += "/.";
+        candidate.append(name_, 0, 200);
+        candidate += '.';
+        candidate += suffix;
+        candidate += ".tmp";
+        return candidate;
+    }
+
+    std::string createNamed() {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string candidate = candidateName();
+            int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                ::close(fd);
+                return candidate;
+            }
+            if (errno != EEXIST) throw ExportError(path_, reasonFor(errno));
+        }
+        throw ExportError(path_, "could not create a temporary file in the folder");
+    }
+
+    std::string path_, target_, folder_, name_;
+    std::mt19937 rng_{std::random_device{}()};
+    int fd_ = -1;
+    std::string writePath_;  // what the library opens: the unnamed file's /proc entry or named_
+    std::string named_;      // a name in the folder that must go unless it was renamed
 };
 
 // Owns a workbook that has not been closed: discarding it frees it without writing anything.
@@ -261,18 +331,6 @@ class OpenWorkbook {
   private:
     lxw_workbook* wb_;
 };
-
-// Why a write failed, from errno when it says something, else from the free space left.
-std::string writeFailureReason(int err, const std::string& folder, const std::string& detail) {
-    if (err == ENOSPC || err == EDQUOT || err == EFBIG || err == EIO || err == EROFS ||
-        err == EACCES || err == EPERM) {
-        return reasonFor(err);
-    }
-    struct statvfs vfs {};
-    if (::statvfs(folder.c_str(), &vfs) == 0 && vfs.f_bavail == 0) return reasonFor(ENOSPC);
-    if (err != 0) return detail + " (" + reasonFor(err) + ")";
-    return detail;
-}
 
 double columnWidth(std::size_t characters) {
     // Width in Excel's units (the width of a digit): the text plus a margin, within Excel's
@@ -324,8 +382,8 @@ void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path
     const fs::path targetPath(target);
     const std::string name = targetPath.filename().string();
     if (name.empty() || name == "." || name == "..") throw ExportError(path, reasonFor(EISDIR));
-    std::string folder = targetPath.parent_path().string();
-    if (folder.empty()) folder = ".";
+    const fs::path parent = targetPath.parent_path();
+    const std::string folder = parent.empty() ? std::string(1, '.') : parent.string();
     struct stat folderStat {};
     if (::stat(folder.c_str(), &folderStat) != 0) {
         throw ExportError(path, errno == ENOENT ? "the folder \"" + folder + "\" does not exist"
@@ -335,7 +393,7 @@ void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path
         throw ExportError(path, "\"" + folder + "\" is not a folder");
     }
 
-    TemporaryFile temp(path, folder, name, exists ? &existing : nullptr);
+    TemporaryFile temp(path, target, folder, name, exists ? &existing : nullptr);
     ClassicLocaleScope classicLocale;
 
     // A sheet's XML above 4 GB needs the ZIP64 format; smaller files keep the plain format,
@@ -346,7 +404,8 @@ void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path
             static_cast<double>(std::max<std::size_t>(1, table.columnCount()));
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    options.tmpdir = folder.data();  // the library's scratch files: same disk, unlinked at once
+    std::string scratchFolder = folder;  // the library's scratch files: same disk, unlinked at once
+    options.tmpdir = scratchFolder.data();
     options.use_zip64 = estimatedXml > 3.5e9 ? LXW_TRUE : LXW_FALSE;
 
     errno = 0;
@@ -432,20 +491,7 @@ void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path
 
     // The data must be on the disk before the name points to it, or a crash right after the
     // rename could leave an empty file where the old one was.
-    if (saveOptions.sync == DiskSync::Always || exists) {
-        int fd = ::open(temp.path().c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0) {
-            int err = errno;
-            if (fd >= 0) ::close(fd);
-            throw ExportError(path,
-                              writeFailureReason(err, folder, "could not write the workbook"));
-        }
-        ::close(fd);
-    }
-    if (::rename(temp.path().c_str(), target.c_str()) != 0) {
-        throw ExportError(path, reasonFor(errno));
-    }
-    temp.release();
+    temp.commit(saveOptions.sync == DiskSync::Always || exists);
 }
 
 }  // namespace orvane

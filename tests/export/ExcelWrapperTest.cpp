@@ -1,11 +1,14 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -287,6 +290,48 @@ TEST(SaveDataTable, FailureHalfWayKeepsTheOldFileAndLeavesNothingBehind) {
     EXPECT_EQ(test::listFolder(dir.path()), std::vector<std::string>{"t.xlsx"});
 }
 
+DataTable bigTable() {
+    // About 60,000 distinct numbers: far more than 192 KiB once written, even compressed.
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < 10000; ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < 6; ++c) row.push_back(numberText(r * 7.123456789 + c * 0.987654321));
+        rows.push_back(row);
+    }
+    return tableOf({"A", "B", "C", "D", "E", "F"}, rows);
+}
+
+TEST(SaveDataTable, ProcessKilledInTheMiddleOfASaveLeavesNothingBehind) {
+    ScratchDir dir;
+    const int probe = open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0) GTEST_SKIP() << "the file system of " << dir.path() << " has no O_TMPFILE";
+    close(probe);
+    const std::string path = dir / "t.xlsx";
+    test::writeFile(path, "previous contents");
+    const DataTable big = bigTable();
+    pid_t pid = fork();
+    if (pid == 0) {
+        // The kernel kills the process (SIGXFSZ) at the first write past 64 KiB.
+        struct rlimit none {
+            0, 0
+        }, small{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_CORE, &none);
+        setrlimit(RLIMIT_FSIZE, &small);
+        signal(SIGXFSZ, SIG_DFL);
+        try {
+            ExcelWrapper::SaveDataTable(big, path, "Table");
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not interrupted";
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(readFile(path), "previous contents");
+    EXPECT_EQ(test::listFolder(dir.path()), std::vector<std::string>{"t.xlsx"});
+}
+
 struct PathCase {
     const char* name;
     std::function<std::string(const ScratchDir&)> makePath;  // sets up the folder, gives the path
@@ -378,17 +423,6 @@ class SmallFileSystem {
     std::string path_;
     bool mounted_ = false;
 };
-
-DataTable bigTable() {
-    // About 60,000 distinct numbers: far more than 192 KiB once written, even compressed.
-    std::vector<std::vector<std::string>> rows;
-    for (int r = 0; r < 10000; ++r) {
-        std::vector<std::string> row;
-        for (int c = 0; c < 6; ++c) row.push_back(numberText(r * 7.123456789 + c * 0.987654321));
-        rows.push_back(row);
-    }
-    return tableOf({"A", "B", "C", "D", "E", "F"}, rows);
-}
 
 TEST(SaveDataTable, DiskFullKeepsTheOldFileAndFreesTheSpace) {
     ScratchDir dir;
