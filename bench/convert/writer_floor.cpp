@@ -29,9 +29,8 @@ int writeSheet(const std::string& path, std::size_t rows, std::size_t cols, char
     }
     worksheet_freeze_panes(ws, 1, 0);
     for (std::size_t r = 1; r <= rows; ++r) {
-        const double shape = std::pow(std::sin(3.14159265358979 * static_cast<double>(r % 20000) /
-                                               19999.0),
-                                      2);
+        const double shape =
+            std::pow(std::sin(3.14159265358979 * static_cast<double>(r % 20000) / 19999.0), 2);
         worksheet_write_number(ws, static_cast<lxw_row_t>(r), 0, static_cast<double>(r), nullptr);
         for (std::size_t c = 1; c < cols; ++c) {
             const double v =
