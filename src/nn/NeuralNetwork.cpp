@@ -1,4 +1,5 @@
 #include "nn/NeuralNetwork.h"
+#include "nn/MessageText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,19 +10,14 @@
 
 namespace orvane {
 
+using nn_text::countText;
+using nn_text::plural;
+using nn_text::quoted;
+
 namespace {
 
 constexpr double kMomentum = 0.9;
 
-std::string countText(std::uint64_t n) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, n);
-    return std::string(buf, res.ptr);
-}
-
-std::string plural(std::size_t n, const char* one, const char* many) {
-    return countText(n) + " " + (n == 1 ? one : many);
-}
 
 // Describes the rows of a sample: "60 data points of 4 readings", or where they differ.
 std::string describeRows(const std::vector<std::vector<double>>& rows) {

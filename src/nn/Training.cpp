@@ -1,4 +1,5 @@
 #include "nn/Training.h"
+#include "nn/MessageText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,19 +10,12 @@
 
 namespace orvane {
 
+using nn_text::countText;
+using nn_text::plural;
+using nn_text::quoted;
+
 namespace {
 
-std::string countText(std::size_t n) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, n);
-    return std::string(buf, res.ptr);
-}
-
-std::string plural(std::size_t n, const char* one, const char* many) {
-    return countText(n) + " " + (n == 1 ? one : many);
-}
-
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
 }  // namespace
 

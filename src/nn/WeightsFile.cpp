@@ -15,24 +15,18 @@
 
 #include "nn/NeuralNetwork.h"
 #include "nn/WeightsText.h"
+#include "nn/MessageText.h"
 
 namespace orvane {
+
+using nn_text::countText;
+using nn_text::plural;
+using nn_text::quoted;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string countText(std::size_t n) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, n);
-    return std::string(buf, res.ptr);
-}
-
-std::string plural(std::size_t n, const char* one, const char* many) {
-    return countText(n) + " " + (n == 1 ? one : many);
-}
-
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
 // Why `path` could not be opened, from errno as the failed open left it.
 std::string openFailure(const std::string& path, int err) {
