@@ -16,7 +16,7 @@ root="$(cd "$here/../.." && pwd)"
 py=/usr/bin/python3
 cli="${1:-$root/build/release/apps/cli/orvane-cli}"
 if [ ! -x "$cli" ]; then
-  cmake --preset release -S "$root" >/dev/null
+  (cd "$root" && cmake --preset release >/dev/null)
   cmake --build "$root/build/release" -j "${ORVANE_BUILD_JOBS:-6}" --target orvane-cli
   cli="$(find "$root/build/release" -type f -name orvane-cli -perm -u+x | head -n 1)"
 fi
