@@ -33,15 +33,19 @@ std::vector<std::vector<double>> transpose_sensor_values(
     if (matrix.empty()) return {};
     const std::size_t n = matrix.size();
     const std::size_t m = matrix.front().readings.size();
-    std::vector<std::vector<double>> series(m, std::vector<double>(n));
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto& readings = matrix[i].readings;
-        if (readings.size() < m) {
-            throw std::invalid_argument("data point " + std::to_string(matrix[i].id) + " has " +
-                                        std::to_string(readings.size()) +
+    for (const auto& row : matrix) {
+        if (row.readings.size() < m) {
+            throw std::invalid_argument("data point " + std::to_string(row.id) + " has " +
+                                        std::to_string(row.readings.size()) +
                                         " readings, the first has " + std::to_string(m));
         }
-        for (std::size_t j = 0; j < m; ++j) series[j][i] = readings[j];
+    }
+    // Reserved, then filled in row order: every value is written once, with no zero fill first.
+    std::vector<std::vector<double>> series(m);
+    for (auto& s : series) s.reserve(n);
+    for (const auto& row : matrix) {
+        const double* readings = row.readings.data();
+        for (std::size_t j = 0; j < m; ++j) series[j].push_back(readings[j]);
     }
     return series;
 }
