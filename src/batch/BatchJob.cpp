@@ -142,11 +142,13 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
 
         stage = ConvertStage::SensorValues;
         {
+            const std::string path = sensorValuesPath(outputFolder, name);
+            // A report too long for a worksheet is refused before its table takes the memory.
+            ExcelWrapper::CheckWorksheetSize(report->tbl_rows.size(), sensors + 2, path);
             DataTable values("File: " + name, settings.numberFormat);
             addSensorValueColumns(values, sensors);
             addSensorValueRows(values, *report);
             result.times.sensorTable = clock.lap();
-            const std::string path = sensorValuesPath(outputFolder, name);
             if (hooks.beforeFirstWrite) hooks.beforeFirstWrite();
             ExcelWrapper::SaveDataTable(values, path, kSheetName, save);
             result.cellsWritten += cellCount(values);

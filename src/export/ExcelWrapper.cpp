@@ -154,14 +154,14 @@ void checkSheetName(const std::string& path, const std::string& sheet) {
     }
 }
 
-void checkSize(const DataTable& table, const std::string& path) {
-    if (table.columnCount() > kWorksheetMaxColumns) {
-        throw ExportError(path, "the table has " + withCount(table.columnCount()) +
+void checkSize(std::size_t rows, std::size_t columns, const std::string& path) {
+    if (columns > kWorksheetMaxColumns) {
+        throw ExportError(path, "the table has " + withCount(columns) +
                                     " columns; a worksheet holds at most " +
                                     withCount(kWorksheetMaxColumns) + " columns");
     }
-    if (table.rowCount() + 1 > kWorksheetMaxRows) {
-        throw ExportError(path, "the table has " + withCount(table.rowCount()) +
+    if (rows + 1 > kWorksheetMaxRows) {
+        throw ExportError(path, "the table has " + withCount(rows) +
                                     " rows and a header row; a worksheet holds at most " +
                                     withCount(kWorksheetMaxRows) + " rows (" +
                                     withCount(kWorksheetMaxRows - 1) + " below the header)");
@@ -353,6 +353,11 @@ extern "C" struct tm* gmtime(const time_t* timer) noexcept {
 ExportError::ExportError(const std::string& path, const std::string& reason)
     : std::runtime_error("Cannot save \"" + path + "\": " + reason), path_(path), reason_(reason) {}
 
+void ExcelWrapper::CheckWorksheetSize(std::size_t rows, std::size_t columns,
+                                      const std::string& path) {
+    checkSize(rows, columns, path);
+}
+
 void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path,
                                  const std::string& sheet) {
     SaveDataTable(table, path, sheet, SaveOptions{});
@@ -361,7 +366,7 @@ void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path
 void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path,
                                  const std::string& sheet, const SaveOptions& saveOptions) {
     checkSheetName(path, sheet);
-    checkSize(table, path);
+    checkSize(table.rowCount(), table.columnCount(), path);
     if (path.empty()) throw ExportError(path, "no file name given");
 
     // Resolve the target: a symbolic link stays and its file is replaced.

@@ -63,6 +63,11 @@ class ExcelWrapper {
                               const std::string& sheet);
     static void SaveDataTable(const DataTable& table, const std::string& path,
                               const std::string& sheet, const SaveOptions& options);
+
+    // Throws the ExportError that SaveDataTable gives for a table of `rows` rows (header not
+    // counted) and `columns` columns that a worksheet cannot hold; lets a caller refuse such a
+    // table before it builds it.
+    static void CheckWorksheetSize(std::size_t rows, std::size_t columns, const std::string& path);
 };
 
 }  // namespace orvane
