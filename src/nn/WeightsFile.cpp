@@ -176,6 +176,15 @@ SaveWeightsResult NeuralNetwork::save_weights(const std::string& filename) const
     return result;
 }
 
+// Opens `filename` for reading; a folder is never opened. Returns the open errno otherwise.
+static int openForReading(const std::string& filename, std::ifstream& in) {
+    std::error_code ec;
+    if (fs::is_directory(filename, ec)) return EISDIR;
+    errno = 0;
+    in.open(filename, std::ios::in | std::ios::binary);
+    return errno;
+}
+
 LoadWeightsResult NeuralNetwork::load_weights(const std::string& filename) {
     LoadWeightsResult result;
     result.network_shape = shape();
@@ -184,14 +193,8 @@ LoadWeightsResult NeuralNetwork::load_weights(const std::string& filename) {
     for (const Perceptron& p : hidden_layer) result.numbers_needed += p.weights.size();
     result.numbers_needed += output_neuron.weights.size();
 
-    std::error_code ec;
     std::ifstream in;
-    int open_errno = 0;
-    if (!fs::is_directory(filename, ec)) {
-        errno = 0;
-        in.open(filename, std::ios::in | std::ios::binary);
-        open_errno = errno;
-    }
+    const int open_errno = openForReading(filename, in);
     if (!in.is_open()) {
         std::cerr << "Error: Could not open file for loading weights." << std::endl;
         result.error = "Could not open the weights file " + quoted(filename) + ": " +
@@ -238,14 +241,8 @@ LoadWeightsResult NeuralNetwork::load_weights(const std::string& filename) {
 
 WeightsShapeResult read_weights_shape(const std::string& filename) {
     WeightsShapeResult result;
-    std::error_code ec;
     std::ifstream in;
-    int open_errno = 0;
-    if (!fs::is_directory(filename, ec)) {
-        errno = 0;
-        in.open(filename, std::ios::in | std::ios::binary);
-        open_errno = errno;
-    }
+    const int open_errno = openForReading(filename, in);
     if (!in.is_open()) {
         result.error = "Could not open the weights file " + quoted(filename) + ": " +
                        openFailure(filename, open_errno) + ".";
