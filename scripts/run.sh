@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release
-exec build/release/apps/orvane "$@"
+cmake --build --preset release --target orvane
+exec build/release/apps/gui/orvane "$@"
