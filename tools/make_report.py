@@ -5,7 +5,9 @@
 Every sensor follows the six phases of the profile: a flat baseline, a rise while absorbing, a
 short pause near the peak, a decay while desorbing and flushing, and a flat wait. Reports of the
 class "positive" have a clearly higher absorb peak than those of the class "negative", so sets of
-both make training data for the network. The same seed always gives the same report.
+both make training data for the network. The sensors are those of one sensor array: each
+sensor's baseline and sensitivity belong to the array (--array-seed) and vary only a little from
+run to run, as on a real device. The same seeds always give the same report.
 
 Examples:
   make_report.py -o Test-report-2806241141.txt
@@ -80,8 +82,11 @@ def write_report(args, out):
         bounds.append(t)
 
     sensors = args.sensors
-    baselines = [rng.uniform(0.8, 2.5) for _ in range(sensors)]
-    gains = [rng.uniform(0.6, 1.4) for _ in range(sensors)]
+    array = random.Random(1000003 * (args.array_seed + 1))
+    array_baselines = [array.uniform(0.8, 2.5) for _ in range(sensors)]
+    array_gains = [array.uniform(0.6, 1.4) for _ in range(sensors)]
+    baselines = [b * rng.uniform(0.97, 1.03) for b in array_baselines]
+    gains = [g * rng.uniform(0.95, 1.05) for g in array_gains]
     peak = (0.8, 1.2) if args.report_class == "positive" else (0.3, 0.5)
     amplitudes = [g * rng.uniform(*peak) for g in gains]
     drifts = [rng.uniform(-0.02, 0.02) / max(args.points, 1) for _ in range(sensors)]
@@ -127,7 +132,10 @@ def main(argv=None):
     parser.add_argument("--sensors", type=int, default=8, help="sensors (default 8)")
     parser.add_argument("--rate", type=int, default=2,
                         help="acquired data points per second (default 2)")
-    parser.add_argument("--seed", type=int, default=1, help="random seed (default 1)")
+    parser.add_argument("--seed", type=int, default=1, help="random seed of the run (default 1)")
+    parser.add_argument("--array-seed", type=int, default=1,
+                        help="random seed of the sensor array: baselines and sensitivities "
+                             "(default 1)")
     parser.add_argument("--class", dest="report_class", choices=("positive", "negative"),
                         default="positive", help="higher (positive) or lower absorb peak")
     parser.add_argument("--decimals", type=int, default=5, help="decimals of a reading (default 5)")
