@@ -1,0 +1,194 @@
+// MainFrm: opening a report and the report view page ("View report results").
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <stdexcept>
+#include <string>
+
+#include "analysis/SensorValues.h"
+#include "export/ExcelWrapper.h"
+#include "nn/NNReport.h"
+#include "nn/Training.h"
+#include "plot/CurveSet.h"
+#include "ui/Application.h"
+#include "ui/DataTableModel.h"
+#include "ui/Labels.h"
+#include "ui/MainFrm.h"
+#include "ui/WindowText.h"
+#include "ui/chart/CurveChartWindow.h"
+
+namespace orvane::ui {
+
+namespace {
+
+const QString kNoSensorValues = QStringLiteral("Opened report doesn't contains a sensor values");
+const QString kNotTrained = QStringLiteral("Model is not trained yet, can't normalize data");
+
+}  // namespace
+
+void MainFrm::openReportBtn_Click() {
+    const QString path = dialogs_.openFile(this, reportFilter);
+    if (path.isEmpty()) return;
+    openReportFile(path);
+}
+
+void MainFrm::openReportFile(const QString& path) {
+    // Errors of this first read leave the handler before anything changes.
+    std::unique_ptr<measurements_t> record = openReport(nativePath(path));
+    reportFileLbl->setFullText(path);
+    reportFilePath = path;
+    nextBtn->setEnabled(true);
+
+    SensorSelectListBox->clear();
+    const std::size_t sensors =
+        record->tbl_rows.empty() ? 0 : record->tbl_rows.front().readings.size();
+    record.reset();
+    for (std::size_t i = 0; i < sensors; ++i) {
+        auto* item = new QListWidgetItem(QString::fromStdString(sensorColumnName(i)));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
+                       Qt::ItemNeverHasChildren);
+        item->setCheckState(Qt::Checked);
+        SensorSelectListBox->addItem(item);
+    }
+    analyzeReport();
+}
+
+std::vector<std::int32_t> MainFrm::GetEnabledSensorList() const {
+    std::vector<std::int32_t> list;
+    if (!report || report->tbl_rows.empty() || SensorSelectListBox->count() == 0) return list;
+    const std::size_t sensors = report->tbl_rows.front().readings.size();
+    const auto entries = static_cast<std::size_t>(SensorSelectListBox->count());
+    if (sensors > entries) {
+        throw std::out_of_range("the sensor list has " + std::to_string(entries) +
+                                " entries, but the report now has " + std::to_string(sensors) +
+                                " sensors; open the report again to update the list");
+    }
+    for (std::size_t i = 0; i < sensors; ++i) {
+        if (SensorSelectListBox->item(static_cast<int>(i))->checkState() == Qt::Checked) {
+            list.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    return list;
+}
+
+void MainFrm::fillHeaderLabels(const measurements_t& r) {
+    const auto integer = [](std::int32_t v) { return QString::number(v); };
+    reportTSLbl->setText(displayText(r.date) + QLatin1Char(' ') + displayText(r.time));
+    reportNameLbl->setText(displayText(r.experiment_name));
+    reportBaseLineValLbl->setText(integer(r.baseline));
+    reportAbsorbValLbl->setText(integer(r.absorb));
+    reportPauseValLbl->setText(integer(r.pause));
+    reportDesorbValLbl->setText(integer(r.desorb));
+    reportFlushValLbl->setText(integer(r.flush));
+    reportWaitValLbl->setText(integer(r.wait));
+    reportTotalProfileTimeValLbl->setText(integer(r.total_profile_time) + QStringLiteral(" sec"));
+    reportDataPointPerSecValLbl->setText(integer(r.points_per_second) + QStringLiteral(" p/s"));
+    reportTotalPointsCountValLbl->setText(integer(r.points_stored) + QStringLiteral(" p"));
+}
+
+void MainFrm::analyzeReport() {
+    if (reportFilePath.isEmpty()) return;
+    ShowCurvesBtn->setEnabled(false);
+    shownRecord_.reset();
+    shownNormalized_.reset();
+    try {
+        // While the file is read, and when reading fails, the window holds no report.
+        report.reset();
+        report = openReport(nativePath(reportFilePath));
+        {
+            DataTableModel::Change change(*sensorValueModel_);
+            SensorValueDT.clearRows();
+            SensorValueDT.clearColumns();
+        }
+        fillHeaderLabels(*report);
+        if (report->tbl_rows.empty()) {
+            dialogs_.error(this, kNoSensorValues);
+            return;
+        }
+
+        auto copy = std::make_unique<measurements_t>(*report);
+        copy->apply_sensor_list(GetEnabledSensorList());
+        const std::size_t ticked = copy->tbl_rows.front().readings.size();
+        {
+            DataTableModel::Change change(*sensorValueModel_);
+            addSensorValueColumns(SensorValueDT, ticked);
+        }
+        reportSensorCountValLbl->setText(
+            QString::number(static_cast<qulonglong>(report->tbl_rows.front().readings.size())));
+
+        if (reportNormalizeCheckBox->isChecked()) {
+            NNReport sample(0, *copy);
+            if (!NN) {
+                dialogs_.error(this, kNotTrained);
+            } else if (auto problem = normalizationMismatch(*NN, sample)) {
+                dialogs_.error(this, QString::fromStdString(*problem));
+            } else {
+                NN->normalize_data(sample);
+                {
+                    DataTableModel::Change change(*sensorValueModel_);
+                    addSensorValueRows(SensorValueDT, *copy, &sample.rows);
+                }
+                shownNormalized_ =
+                    std::make_unique<std::vector<std::vector<double>>>(std::move(sample.rows));
+            }
+        } else {
+            DataTableModel::Change change(*sensorValueModel_);
+            addSensorValueRows(SensorValueDT, *copy);
+        }
+
+        showGridTable(reportSensorValGridView, sensorValueModel_, SensorValueDT);
+        SaveParsedTableBtn->setEnabled(true);
+        if (SensorValueDT.rowCount() > 0) {
+            shownRecord_ = std::move(copy);
+            ShowCurvesBtn->setEnabled(true);
+        } else {
+            shownNormalized_.reset();
+        }
+    } catch (const ReportFileNotFound&) {
+        dialogs_.error(this, QStringLiteral("File '%1' not found").arg(reportFilePath));
+    } catch (...) {
+        dialogs_.error(this, QStringLiteral("Exception '%1'\r\nMake a screenshot of this window "
+                                            "and send to the developers")
+                                 .arg(errorDescription(std::current_exception())));
+    }
+}
+
+void MainFrm::checkReportStep() {
+    if (selectedStep() != static_cast<int>(ApplStep::SelectFileStep) || reportFilePath.isEmpty())
+        return;
+    analyzeReport();
+    selectStep(ApplStep::NNTrainStep);
+}
+
+void MainFrm::SaveTableBtn_Click() {
+    const QString path = dialogs_.saveFile(this, excelFilter);
+    if (path.isEmpty()) return;
+    ExcelWrapper::SaveDataTable(SensorValueDT, nativePath(path), "Table");
+}
+
+void MainFrm::reportNormalizeCheckBox_CheckedChanged() { analyzeReport(); }
+
+void MainFrm::ShowCurvesBtn_LinkClicked() {
+    if (!shownRecord_ || !report) return;
+    plot::CurveSet curves =
+        plot::makeCurveSet(*shownRecord_, shownNormalized_.get(), timeStep(*report));
+    curves.phases = plot::phaseBands(*report);
+    const QString fileName = QFileInfo(reportFilePath).fileName();
+    const QString name = displayText(report->experiment_name);
+    QString title = name.isEmpty() ? fileName : name + QStringLiteral(" - ") + fileName;
+    if (shownNormalized_) title += QStringLiteral(" (normalised)");
+    curves.title = title.toStdString();
+    curves.fileName = fileName.toStdString();
+
+    auto* window = new CurveChartWindow(dialogs_, this);
+    window->setWindowFlag(Qt::Window, true);
+    window->setAttribute(Qt::WA_DeleteOnClose, true);
+    window->setCurves(std::move(curves));
+    window->show();
+}
+
+}  // namespace orvane::ui

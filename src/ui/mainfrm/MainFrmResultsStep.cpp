@@ -1,0 +1,47 @@
+// MainFrm: calculating the results table and the "Results" page.
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "analysis/ResultsTable.h"
+#include "export/ExcelWrapper.h"
+#include "ui/DataTableModel.h"
+#include "ui/MainFrm.h"
+#include "ui/WindowText.h"
+
+namespace orvane::ui {
+
+void MainFrm::calculateResultsStep() {
+    if (selectedStep() != static_cast<int>(ApplStep::EnterCalcParamsStep) || !report) return;
+    if (!report->tbl_rows.empty()) {
+        const std::optional<double> threshold =
+            parseRegionalDouble(reportTimeToStabilizeThresholdBox->text());
+        if (!threshold) {
+            dialogs_.error(this,
+                           QStringLiteral("Time To Stabilize threshold value couldn't be parsed"));
+            return;
+        }
+        const std::optional<std::int32_t> stableCount =
+            regional_.parseInt32(reportTimeToStabilizeStableCntBox->text().toStdString());
+        if (!stableCount) {
+            dialogs_.error(
+                this, QStringLiteral("Time To Stabilize stable count value couldn't be parsed"));
+            return;
+        }
+        {
+            DataTableModel::Change change(*resultsModel_);
+            fillResultsTable(*report, SensorReportDT, *threshold, *stableCount);
+        }
+        showGridTable(reporResultTbl, resultsModel_, SensorReportDT);
+    }
+    selectStep(ApplStep::calcShowResults);
+    SaveResultTblBtn->setEnabled(true);
+}
+
+void MainFrm::SaveResultTblBtn_Click() {
+    const QString path = dialogs_.saveFile(this, excelFilter);
+    if (path.isEmpty()) return;
+    ExcelWrapper::SaveDataTable(SensorReportDT, nativePath(path), "Table");
+}
+
+}  // namespace orvane::ui

@@ -1,0 +1,105 @@
+// MainFrm: the frame around the steps (page switching, Next and Exit, window events, dropping
+// a file) and the helpers the steps share.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QUrl>
+
+#include "ui/Application.h"
+#include "ui/BatchProcessForm.h"
+#include "ui/DataTableModel.h"
+#include "ui/MainFrm.h"
+
+namespace orvane::ui {
+
+int MainFrm::selectedStep() const { return tabControl1->currentIndex(); }
+
+void MainFrm::selectStep(ApplStep step) { tabControl1->setCurrentIndex(static_cast<int>(step)); }
+
+void MainFrm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        runHandler(dialogs_, this, [this] { Form1_Load(); });
+    }
+}
+
+void MainFrm::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        // A training run is painting its progress; it ends on its own.
+        event->ignore();
+        return;
+    }
+    // MainFrm_FormClosing: the report record is released once, here.
+    report.reset();
+    event->accept();
+}
+
+void MainFrm::Form1_Load() { textBox1->setPlainText(welcomeText()); }
+
+void MainFrm::nextBtn_Click() {
+    // The steps run from the last page to the first, so that a step that moves the wizard on
+    // never sets off the next page's step in the same press.
+    NNResultsStep();
+    if (selectedStep() == static_cast<int>(ApplStep::calcShowResults)) {
+        selectStep(ApplStep::NNShowResultsStep);
+    }
+    calculateResultsStep();
+    enterCalculationParamsStep();
+    NNTrainStep();
+    checkReportStep();
+}
+
+void MainFrm::prevBtn_Click() {
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+void MainFrm::tabControl1_SelectedIndexChanged(int index) {
+    if (index != static_cast<int>(ApplStep::NNShowResultsStep)) nextBtn->setEnabled(true);
+}
+
+void MainFrm::BatchProcessWndShowBtn_LinkClicked() {
+    BatchProcessForm form(dialogs_, regional_, this);
+    form.exec();
+}
+
+std::optional<double> MainFrm::parseRegionalDouble(const QString& text) const {
+    return regional_.parseDouble(text.toStdString());
+}
+
+void MainFrm::showGridTable(QTableView* grid, DataTableModel* model, const DataTable& table) {
+    model->bind(&table);
+    // Sized once to the cells: Qt looks at a sample of the rows, so this stays fast for large
+    // tables; the user can still drag the widths.
+    grid->resizeColumnsToContents();
+}
+
+// Dropping a report file onto the window opens it.
+
+void MainFrm::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!busy_ && urls.size() == 1 && urls.front().isLocalFile() &&
+        !QFileInfo(urls.front().toLocalFile()).isDir()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainFrm::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (busy_ || urls.size() != 1 || !urls.front().isLocalFile()) return;
+    event->acceptProposedAction();
+    const QString path = urls.front().toLocalFile();
+    runHandler(dialogs_, this, [this, &path] { openReportFile(path); });
+}
+
+}  // namespace orvane::ui
