@@ -26,7 +26,7 @@ workers="${ORVANE_FUZZ_WORKERS:-1}"
 build="$root/build/fuzz"
 work="${ORVANE_FUZZ_DIR:-$build/work}"
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh build fuzz
 
 san="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -G Ninja \
@@ -35,7 +35,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=fuzzer-no-link $san" \
   -DCMAKE_C_FLAGS="-O1 -g -fsanitize=fuzzer-no-link $san" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DORVANE_FUZZERS=ON -DORVANE_WITH_GUI=OFF -DORVANE_BENCHMARKS=OFF >/dev/null
+  -DORVANE_FUZZERS=ON -DORVANE_WITH_GUI=OFF -DORVANE_BENCHMARKS=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "${ORVANE_BUILD_JOBS:-6}" --target "${targets[@]}"
 
 status=0

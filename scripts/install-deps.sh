@@ -1,17 +1,52 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing needs.
+# Installs the Debian packages of the groups named on the command line:
+#
+#   scripts/install-deps.sh [GROUP...]      default: every group
+#
+#   build     compiler, CMake, Ninja and the libraries the programs link: enough to build and
+#             start the window program and orvane-cli (scripts/run.sh)
+#   test      GoogleTest, Python with openpyxl for the workbook checks, the locale sources of the
+#             decimal-comma locale test fixture, Xvfb for screenshots, time for the benchmarks
+#   fuzz      clang with its libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
+#   package   the tools that build and check the Debian package
+#
 # Packages already present are skipped; runs apt-get non-interactively, through sudo when not root.
 set -euo pipefail
 
-packages=(
+build=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   libxlsxwriter-dev zlib1g-dev libcli11-dev
+)
+test=(
+  libgtest-dev libgmock-dev googletest
   python3 python3-openpyxl
   locales xvfb xauth time
-  clang libclang-rt-14-dev
 )
+fuzz=(
+  clang libclang-rt-dev
+)
+package=(
+  dpkg-dev file desktop-file-utils appstream
+)
+
+groups=("$@")
+if [ ${#groups[@]} -eq 0 ]; then
+  groups=(build test fuzz package)
+fi
+packages=()
+for g in "${groups[@]}"; do
+  case "$g" in
+    build) packages+=("${build[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    fuzz) packages+=("${fuzz[@]}") ;;
+    package) packages+=("${package[@]}") ;;
+    *)
+      echo "install-deps.sh: unknown group \"$g\" (the groups are build, test, fuzz, package)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,7 +10,7 @@ root="$PWD"
 out="${1:-docs}"
 build="${ORVANE_SCREENSHOT_BUILD:-$root/build/release}"
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh build test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "${ORVANE_BUILD_JOBS:-6}" --target orvane-screenshots
 

@@ -13,7 +13,7 @@ count="${1:-120}"
 jobs="${2:-8}"
 build="$root/build/tsan"
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh build test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
   -DCMAKE_C_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \

@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "Options.h"
+#include "orvane/Version.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
         "failed, 2 for a usage error.",
         "orvane-cli"};
     app.require_subcommand(1);
-    app.set_version_flag("--version", ORVANE_VERSION);
+    app.set_version_flag("--version", std::string("orvane-cli ") + orvane::kVersion);
     app.set_help_all_flag("--help-all", "Print the help of every command and exit");
 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());

@@ -1,15 +1,54 @@
 #include <langinfo.h>
 
 #include <QLocale>
+#include <cstring>
 #include <iostream>
 
+#include "orvane/Version.h"
 #include "report/measurements.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/MainFrm.h"
 #include "ui/RegionalSettings.h"
 
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: orvane [QT-OPTION...]\n"
+    "Orvane PASS/FAIL: opens the text reports of a gas-sensor array, shows their header, readings\n"
+    "and curves, computes the curve features of every sensor, trains a network on reports marked\n"
+    "Positive or Negative and classifies reports with it, and saves every table as an .xlsx\n"
+    "workbook. Whole folders are converted from the \"Use entire folder\" window, or without a\n"
+    "display by orvane-cli.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     Print this help and exit\n"
+    "  --version      Print the version and exit\n"
+    "\n"
+    "Qt's own options are accepted as well, for example -platform NAME (offscreen, xcb, wayland),\n"
+    "-style NAME and -reverse.\n";
+
+// Answers --help and --version before the application object exists, so that they need no
+// display. Returns true when one of them was given (and answered).
+bool answerInformationOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kHelp;
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "orvane " << orvane::kVersion << '\n';
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (answerInformationOption(argc, argv)) return 0;
+
     // The platform style and Qt's own text rendering are Qt's defaults; the application object
     // must exist before any window.
     orvane::ui::Application app(argc, argv);

@@ -297,6 +297,12 @@ TEST(Help, DocumentsEveryOption) {
     }
 }
 
+TEST(Help, VersionNamesTheProgram) {
+    ProcessResult r = cli({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "orvane-cli " ORVANE_PROJECT_VERSION "\n");
+}
+
 double numberAfter(const std::string& line, const std::string& label) {
     const std::size_t at = line.find(label);
     if (at == std::string::npos) return -1;
