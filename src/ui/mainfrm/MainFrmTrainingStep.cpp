@@ -2,15 +2,15 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <string>
 
-#include "nn/NNReport.h"
+#include "nn/ReportNetwork.h"
 #include "nn/Training.h"
+#include "nn/WeightsFileCheck.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
 #include "ui/WindowText.h"
@@ -132,21 +132,12 @@ void MainFrm::NNTrainSaveDatasetBtn_LinkClicked() {
 void MainFrm::NNTrainOpenDatasetBtn_LinkClicked() {
     if (!report) return;
     if (!NN) {
-        measurements_t copy(*report);
-        copy.apply_sensor_list(GetEnabledSensorList());
-        const NNReport sample(0, copy);
-        if (sample.rows.empty()) {
-            dialogs_.error(this, QStringLiteral("The opened report has no data points, so no "
-                                                "network can be sized from it."));
+        SizedNetwork sized = networkSizedFor(*report, GetEnabledSensorList());
+        if (!sized.network) {
+            dialogs_.error(this, QString::fromStdString(sized.error));
             return;
         }
-        if (sample.rows.front().empty()) {
-            dialogs_.error(this, QStringLiteral("No sensor is selected: tick the sensors the "
-                                                "network was trained with on the first page."));
-            return;
-        }
-        NN = std::make_unique<NeuralNetwork>(sample.rows.front().size(), sample.rows.size(),
-                                             kHiddenLayerSize);
+        NN = std::move(sized.network);
     }
     const QString path = dialogs_.openFile(this, weightsFilter);
     if (path.isEmpty()) return;
@@ -157,18 +148,8 @@ void MainFrm::loadNetworkFile(const QString& path) {
     std::string bytes;
     MarshalString(path.toStdString(), bytes);
 
-    const WeightsShapeResult fileShape = read_weights_shape(bytes);
-    if (fileShape.shape && !(*fileShape.shape == NN->shape())) {
-        // Reading would put the numbers into the wrong places.
-        dialogs_.error(this, QStringLiteral("The weights file '%1' was saved for a network of %2; "
-                                            "the network in use has %3. Nothing was loaded.")
-                                 .arg(path, QString::fromStdString(describeShape(*fileShape.shape)),
-                                      QString::fromStdString(describeShape(NN->shape()))));
-        return;
-    }
-    if (!fileShape.shape && QFileInfo(path).isReadable() && !QFileInfo(path).isDir()) {
-        dialogs_.error(this, QStringLiteral("The weights file '%1' cannot be loaded: %2")
-                                 .arg(path, QString::fromStdString(fileShape.error)));
+    if (const auto refusal = weightsFileRefusal(bytes, path.toStdString(), NN->shape())) {
+        dialogs_.error(this, QString::fromStdString(*refusal));
         return;
     }
     const LoadWeightsResult loaded = NN->load_weights(bytes);
