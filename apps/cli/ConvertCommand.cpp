@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "Progress.h"
 #include "batch/BatchJob.h"
+#include "io/ErrnoText.h"
 
 namespace orvane::cli {
 
@@ -62,7 +63,7 @@ int runConvert(const ConvertArgs& args) {
         fs::create_directories(args.outputFolder, ec);
         if (ec || !fs::is_directory(args.outputFolder)) {
             std::cerr << "Cannot create the output folder \"" << args.outputFolder
-                      << "\": " << (ec ? ec.message() : "a file of that name is in the way")
+                      << "\": " << (ec ? io::errorText(ec) : "a file of that name is in the way")
                       << std::endl;
             return kExitFailed;
         }

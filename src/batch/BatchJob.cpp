@@ -18,6 +18,7 @@
 #include "analysis/ResultsTable.h"
 #include "analysis/SensorValues.h"
 #include "export/ExcelWrapper.h"
+#include "io/ErrnoText.h"
 #include "report/measurements.h"
 #include "table/DataTable.h"
 
@@ -75,7 +76,7 @@ std::vector<std::string> listReportFiles(const std::string& folder) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
-        throw BatchError("Cannot list the folder \"" + folder + "\": " + ec.message());
+        throw BatchError("Cannot list the folder \"" + folder + "\": " + io::errorText(ec));
     }
     std::vector<std::string> names;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
@@ -84,7 +85,7 @@ std::vector<std::string> listReportFiles(const std::string& folder) {
         std::error_code typeError;
         if (it->is_regular_file(typeError)) names.push_back(name);
     }
-    if (ec) throw BatchError("Cannot list the folder \"" + folder + "\": " + ec.message());
+    if (ec) throw BatchError("Cannot list the folder \"" + folder + "\": " + io::errorText(ec));
     std::sort(names.begin(), names.end());
     std::vector<std::string> paths;
     paths.reserve(names.size());

@@ -12,12 +12,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <random>
+#include <optional>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "CellNumber.h"
+#include "io/AtomicFile.h"
+#include "io/ErrnoText.h"
 
 namespace orvane {
 
@@ -63,7 +64,7 @@ std::string reasonFor(int err) {
         case EIO:
             return "input/output error on the device";
         default:
-            return std::generic_category().message(err);
+            return io::errnoText(err);
     }
 }
 
@@ -198,106 +199,83 @@ std::string writeFailureReason(int err, const std::string& folder, const std::st
     return detail;
 }
 
-// The file that the workbook is written to, in the target folder. Where the file system allows,
-// it has no name until the workbook is complete (O_TMPFILE), so that even a process killed in the
-// middle of a save leaves nothing behind; otherwise it is a hidden file created exclusively
-// beside the target and removed on every failure.
-class TemporaryFile {
+// Words for the user for a failed step of the atomic file the workbook is written to.
+std::string reasonFor(const io::AtomicFileError& e, const std::string& folder) {
+    if (e.step() == io::AtomicFileError::Step::Sync) {
+        return writeFailureReason(e.error(), folder, "could not write the workbook");
+    }
+    return e.error() != 0 ? reasonFor(e.error()) : e.what();
+}
+
+// Where a workbook is saved: the path checked as a place for a new file, and the atomic file in
+// its folder that the workbook is written to (see io::AtomicFile). A symbolic link stays and the
+// file it points to is replaced. Every failure throws ExportError for the caller's path.
+class SaveTarget {
   public:
-    // `path` is the path the caller gave (for messages), `target` the file it stands for.
-    TemporaryFile(const std::string& path, const std::string& target, const std::string& folder,
-                  const std::string& name, const struct stat* existing)
-        : path_(path), target_(target), folder_(folder), name_(name) {
-        // 0666 less the umask, as for any new file; a replaced file keeps its mode.
-        fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
-            writePath_ = "/proc/self/fd/" + std::to_string(fd_);
-            if (::access(writePath_.c_str(), F_OK) == 0) {
-                if (existing) (void)::fchmod(fd_, existing->st_mode & 07777);
-                return;
-            }
-            ::close(fd_);  // no /proc: the library could not open the file by a name
-            fd_ = -1;
-        } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            throw ExportError(path_, reasonFor(errno));
-        }
-        named_ = createNamed();
-        writePath_ = named_;
-        if (existing) (void)::chmod(named_.c_str(), existing->st_mode & 07777);
-    }
-    ~TemporaryFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!named_.empty()) ::unlink(named_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    explicit SaveTarget(const std::string& path)
+        : path_(path), checked_(check(path)), file_(create(path, checked_)) {}
 
-    // The path under which the workbook is written.
-    const std::string& path() const { return writePath_; }
+    // The folder the workbook goes to (for the free space left after a failed write).
+    const std::string& folder() const { return checked_.folder; }
+    // The path under which the workbook is written until commit().
+    const std::string& writePath() const { return file_.path(); }
+    // Whether the save replaces an existing file.
+    bool replacesExisting() const { return file_.replacesExisting(); }
 
-    // Puts the complete file in the target's place: flushed to the disk first when `sync`.
+    // Puts the complete workbook in the target's place; flushed to the disk first when `sync`.
     void commit(bool sync) {
-        if (sync) {
-            const int fd = fd_ >= 0 ? fd_ : ::open(named_.c_str(), O_RDONLY | O_CLOEXEC);
-            const bool synced = fd >= 0 && ::fsync(fd) == 0;
-            const int err = errno;
-            if (fd >= 0 && fd != fd_) ::close(fd);
-            if (!synced) {
-                throw ExportError(path_,
-                                  writeFailureReason(err, folder_, "could not write the workbook"));
-            }
+        try {
+            file_.commit(sync);
+        } catch (const io::AtomicFileError& e) {
+            throw ExportError(path_, reasonFor(e, checked_.folder));
         }
-        if (fd_ >= 0) {
-            // Give the unnamed file a name beside the target, then move it over the target.
-            for (int attempt = 0; named_.empty(); ++attempt) {
-                std::string candidate = candidateName();
-                if (::linkat(AT_FDCWD, writePath_.c_str(), AT_FDCWD, candidate.c_str(),
-                             AT_SYMLINK_FOLLOW) == 0) {
-                    named_ = std::move(candidate);
-                } else if (errno != EEXIST || attempt > 100) {
-                    throw ExportError(path_, reasonFor(errno));
-                }
-            }
-        }
-        if (::rename(named_.c_str(), target_.c_str()) != 0) {
-            throw ExportError(path_, reasonFor(errno));
-        }
-        named_.clear();
     }
 
   private:
-    std::string candidateName() {
-        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-        std::string suffix;
-        for (int i = 0; i < 8; ++i) suffix += kLetters[rng_() % (sizeof kLetters - 1)];
-        // Keep within the file system's name length whatever the target's name is.
-        std::string candidate = folder_;
-        candidate += "/.";
-        candidate.append(name_, 0, 200);
-        candidate += '.';
-        candidate += suffix;
-        candidate += ".tmp";
-        return candidate;
-    }
+    struct Checked {
+        std::string target;  // the file to replace or create
+        std::string folder;  // its folder
+    };
 
-    std::string createNamed() {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string candidate = candidateName();
-            int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                ::close(fd);
-                return candidate;
-            }
-            if (errno != EEXIST) throw ExportError(path_, reasonFor(errno));
+    static Checked check(const std::string& path) {
+        if (path.empty()) throw ExportError(path, "no file name given");
+        Checked checked{io::saveTarget(path), {}};
+        struct stat existing {};
+        if (::stat(checked.target.c_str(), &existing) == 0) {
+            if (S_ISDIR(existing.st_mode)) throw ExportError(path, reasonFor(EISDIR));
+        } else if (errno != ENOENT) {
+            throw ExportError(path, reasonFor(errno));
         }
-        throw ExportError(path_, "could not create a temporary file in the folder");
+        const fs::path targetPath(checked.target);
+        const std::string name = targetPath.filename().string();
+        if (name.empty() || name == "." || name == "..") {
+            throw ExportError(path, reasonFor(EISDIR));
+        }
+        const fs::path parent = targetPath.parent_path();
+        checked.folder = parent.empty() ? std::string(1, '.') : parent.string();
+        struct stat folderStat {};
+        if (::stat(checked.folder.c_str(), &folderStat) != 0) {
+            throw ExportError(path, errno == ENOENT
+                                        ? "the folder \"" + checked.folder + "\" does not exist"
+                                        : reasonFor(errno));
+        }
+        if (!S_ISDIR(folderStat.st_mode)) {
+            throw ExportError(path, "\"" + checked.folder + "\" is not a folder");
+        }
+        return checked;
     }
 
-    std::string path_, target_, folder_, name_;
-    std::mt19937 rng_{std::random_device{}()};
-    int fd_ = -1;
-    std::string writePath_;  // what the library opens: the unnamed file's /proc entry or named_
-    std::string named_;      // a name in the folder that must go unless it was renamed
+    static io::AtomicFile create(const std::string& path, const Checked& checked) {
+        try {
+            return io::AtomicFile(checked.target);
+        } catch (const io::AtomicFileError& e) {
+            throw ExportError(path, reasonFor(e, checked.folder));
+        }
+    }
+
+    std::string path_;  // as the caller gave it, for messages
+    Checked checked_;
+    io::AtomicFile file_;
 };
 
 // Owns a workbook that has not been closed: discarding it frees it without writing anything.
@@ -338,6 +316,128 @@ double columnWidth(std::size_t characters) {
     return std::clamp(static_cast<double>(characters) + 2.0, 8.43, 255.0);
 }
 
+// Writes one table as the one worksheet of a workbook at a path, in the order header, rows,
+// finish. The rows stream to the file as they are written (constant memory); each column
+// becomes as wide as its widest cell. Throws ExportError for the caller's path.
+class WorksheetWriter {
+  public:
+    WorksheetWriter(const SaveTarget& target, const std::string& path, const std::string& sheet,
+                    const DataTable& table)
+        : path_(path), folder_(target.folder()), widest_(table.columnCount(), 0) {
+        // A sheet's XML above 4 GB needs the ZIP64 format; smaller files keep the plain format,
+        // which every reader knows.
+        const double estimatedXml =
+            static_cast<double>(table.storageBytes()) +
+            40.0 * static_cast<double>(table.rowCount() + 1) *
+                static_cast<double>(std::max<std::size_t>(1, table.columnCount()));
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        std::string scratchFolder = folder_;  // the library's scratch files: same disk, unlinked
+        options.tmpdir = scratchFolder.data();
+        options.use_zip64 = estimatedXml > 3.5e9 ? LXW_TRUE : LXW_FALSE;
+
+        errno = 0;
+        workbook_.emplace(workbook_new_opt(target.writePath().c_str(), &options));
+        if (!workbook_->get()) {
+            throw ExportError(path_,
+                              writeFailureReason(errno, folder_, "could not start the workbook"));
+        }
+        errno = 0;
+        ws_ = workbook_add_worksheet(workbook_->get(), sheet.c_str());
+        if (!ws_) {
+            throw ExportError(path_,
+                              writeFailureReason(errno, folder_, "could not create the worksheet"));
+        }
+        bold_ = workbook_add_format(workbook_->get());
+        if (!bold_) throw ExportError(path_, "out of memory");
+        format_set_bold(bold_);
+    }
+
+    // The column names, bold, as the first row, which stays visible when scrolling.
+    void writeHeader(const DataTable& table) {
+        const std::size_t columns = widest_.size();
+        for (std::size_t c = 0; c < columns; ++c) writeText(0, c, table.columnName(c), bold_);
+        if (columns > 0) worksheet_freeze_panes(ws_, 1, 0);
+    }
+
+    // The rows below the header: number text as numbers, other text as text, empty cells blank.
+    void writeRows(const DataTable& table) {
+        const std::size_t columns = widest_.size();
+        const RegionalFormat& format = table.numberFormat();
+        for (std::size_t r = 0; r < table.rowCount(); ++r) {
+            const std::size_t width = std::min(columns, table.rowWidth(r));
+            const std::size_t row = r + 1;
+            for (std::size_t c = 0; c < width; ++c) {
+                std::string_view text = table.cell(r, c);
+                if (text.empty()) continue;
+                if (std::optional<double> number = cellNumber(text, format)) {
+                    widest_[c] = std::max(widest_[c], text.size());
+                    check(worksheet_write_number(ws_, static_cast<lxw_row_t>(row),
+                                                 static_cast<lxw_col_t>(c), *number, nullptr),
+                          row, c);
+                } else {
+                    writeText(row, c, text, nullptr);
+                }
+            }
+        }
+    }
+
+    // Sets the column widths and completes the workbook file.
+    void finish() {
+        for (std::size_t c = 0; c < widest_.size(); ++c) {
+            check(worksheet_set_column(ws_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                       columnWidth(widest_[c]), nullptr),
+                  0, c);
+        }
+        // The rows streamed so far went through a buffered scratch file whose write errors the
+        // library does not check; catch them here rather than write a workbook with rows missing.
+        if (ws_->optimize_tmpfile) {
+            errno = 0;
+            if (std::fflush(ws_->optimize_tmpfile) != 0 || std::ferror(ws_->optimize_tmpfile)) {
+                throw ExportError(
+                    path_, writeFailureReason(errno, folder_, "could not write the worksheet"));
+            }
+        }
+        errno = 0;
+        lxw_error closed = workbook_->close();
+        if (closed != LXW_NO_ERROR) {
+            throw ExportError(path_, writeFailureReason(errno, folder_, lxw_strerror(closed)));
+        }
+    }
+
+  private:
+    void check(lxw_error err, std::size_t row, std::size_t col) const {
+        if (err == LXW_NO_ERROR) return;
+        throw ExportError(path_, "cannot write the cell at row " + std::to_string(row + 1) +
+                                     ", column " + std::to_string(col + 1) + ": " +
+                                     lxw_strerror(err));
+    }
+
+    void writeText(std::size_t row, std::size_t col, std::string_view text, lxw_format* format) {
+        toCellString(text, cellText_);
+        const std::size_t chars = characterCount(cellText_);
+        if (chars > kCellMaxCharacters) {
+            throw ExportError(path_, "the cell at row " + std::to_string(row + 1) + ", column " +
+                                         std::to_string(col + 1) + " holds " + withCount(chars) +
+                                         " characters; a worksheet cell holds at most " +
+                                         withCount(kCellMaxCharacters));
+        }
+        widest_[col] = std::max(widest_[col], format ? chars + chars / 10 : chars);
+        check(worksheet_write_string(ws_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col),
+                                     cellText_.c_str(), format),
+              row, col);
+    }
+
+    const std::string& path_;
+    const std::string& folder_;
+    ClassicLocaleScope classicLocale_;
+    std::optional<OpenWorkbook> workbook_;
+    lxw_worksheet* ws_ = nullptr;
+    lxw_format* bold_ = nullptr;
+    std::vector<std::size_t> widest_;  // characters of the widest cell of each column
+    std::string cellText_;
+};
+
 }  // namespace
 
 // libxlsxwriter stamps each workbook's creation time through gmtime(), whose result lives in one
@@ -367,136 +467,16 @@ void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path
                                  const std::string& sheet, const SaveOptions& saveOptions) {
     checkSheetName(path, sheet);
     checkSize(table.rowCount(), table.columnCount(), path);
-    if (path.empty()) throw ExportError(path, "no file name given");
+    SaveTarget target(path);
 
-    // Resolve the target: a symbolic link stays and its file is replaced.
-    std::string target = path;
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec) target = resolved.string();
-    }
-    struct stat existing {};
-    bool exists = false;
-    if (::stat(target.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) throw ExportError(path, reasonFor(EISDIR));
-        exists = true;
-    } else if (errno != ENOENT) {
-        throw ExportError(path, reasonFor(errno));
-    }
-    const fs::path targetPath(target);
-    const std::string name = targetPath.filename().string();
-    if (name.empty() || name == "." || name == "..") throw ExportError(path, reasonFor(EISDIR));
-    const fs::path parent = targetPath.parent_path();
-    const std::string folder = parent.empty() ? std::string(1, '.') : parent.string();
-    struct stat folderStat {};
-    if (::stat(folder.c_str(), &folderStat) != 0) {
-        throw ExportError(path, errno == ENOENT ? "the folder \"" + folder + "\" does not exist"
-                                                : reasonFor(errno));
-    }
-    if (!S_ISDIR(folderStat.st_mode)) {
-        throw ExportError(path, "\"" + folder + "\" is not a folder");
-    }
-
-    TemporaryFile temp(path, target, folder, name, exists ? &existing : nullptr);
-    ClassicLocaleScope classicLocale;
-
-    // A sheet's XML above 4 GB needs the ZIP64 format; smaller files keep the plain format,
-    // which every reader knows.
-    const double estimatedXml =
-        static_cast<double>(table.storageBytes()) +
-        40.0 * static_cast<double>(table.rowCount() + 1) *
-            static_cast<double>(std::max<std::size_t>(1, table.columnCount()));
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    std::string scratchFolder = folder;  // the library's scratch files: same disk, unlinked at once
-    options.tmpdir = scratchFolder.data();
-    options.use_zip64 = estimatedXml > 3.5e9 ? LXW_TRUE : LXW_FALSE;
-
-    errno = 0;
-    OpenWorkbook workbook(workbook_new_opt(temp.path().c_str(), &options));
-    if (!workbook.get()) {
-        throw ExportError(path, writeFailureReason(errno, folder, "could not start the workbook"));
-    }
-    errno = 0;
-    lxw_worksheet* ws = workbook_add_worksheet(workbook.get(), sheet.c_str());
-    if (!ws) {
-        throw ExportError(path,
-                          writeFailureReason(errno, folder, "could not create the worksheet"));
-    }
-    lxw_format* bold = workbook_add_format(workbook.get());
-    if (!bold) throw ExportError(path, "out of memory");
-    format_set_bold(bold);
-
-    const std::size_t columns = table.columnCount();
-    std::vector<std::size_t> widest(columns, 0);
-    std::string cellText;
-    const auto check = [&](lxw_error err, std::size_t row, std::size_t col) {
-        if (err == LXW_NO_ERROR) return;
-        throw ExportError(path, "cannot write the cell at row " + std::to_string(row + 1) +
-                                    ", column " + std::to_string(col + 1) + ": " +
-                                    lxw_strerror(err));
-    };
-    const auto writeText = [&](std::size_t row, std::size_t col, std::string_view text,
-                               lxw_format* format) {
-        toCellString(text, cellText);
-        const std::size_t chars = characterCount(cellText);
-        if (chars > kCellMaxCharacters) {
-            throw ExportError(path, "the cell at row " + std::to_string(row + 1) + ", column " +
-                                        std::to_string(col + 1) + " holds " + withCount(chars) +
-                                        " characters; a worksheet cell holds at most " +
-                                        withCount(kCellMaxCharacters));
-        }
-        widest[col] = std::max(widest[col], format ? chars + chars / 10 : chars);
-        check(worksheet_write_string(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col),
-                                     cellText.c_str(), format),
-              row, col);
-    };
-
-    for (std::size_t c = 0; c < columns; ++c) writeText(0, c, table.columnName(c), bold);
-    if (columns > 0) worksheet_freeze_panes(ws, 1, 0);
-
-    const RegionalFormat& format = table.numberFormat();
-    for (std::size_t r = 0; r < table.rowCount(); ++r) {
-        const std::size_t width = std::min(columns, table.rowWidth(r));
-        const std::size_t row = r + 1;
-        for (std::size_t c = 0; c < width; ++c) {
-            std::string_view text = table.cell(r, c);
-            if (text.empty()) continue;
-            if (std::optional<double> number = cellNumber(text, format)) {
-                widest[c] = std::max(widest[c], text.size());
-                check(worksheet_write_number(ws, static_cast<lxw_row_t>(row),
-                                             static_cast<lxw_col_t>(c), *number, nullptr),
-                      row, c);
-            } else {
-                writeText(row, c, text, nullptr);
-            }
-        }
-    }
-    for (std::size_t c = 0; c < columns; ++c) {
-        check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                   columnWidth(widest[c]), nullptr),
-              0, c);
-    }
-
-    // The rows streamed so far went through a buffered scratch file whose write errors the
-    // library does not check; catch them here rather than write a workbook with rows missing.
-    if (ws->optimize_tmpfile) {
-        errno = 0;
-        if (std::fflush(ws->optimize_tmpfile) != 0 || std::ferror(ws->optimize_tmpfile)) {
-            throw ExportError(path,
-                              writeFailureReason(errno, folder, "could not write the worksheet"));
-        }
-    }
-    errno = 0;
-    lxw_error closed = workbook.close();
-    if (closed != LXW_NO_ERROR) {
-        throw ExportError(path, writeFailureReason(errno, folder, lxw_strerror(closed)));
-    }
+    WorksheetWriter writer(target, path, sheet, table);
+    writer.writeHeader(table);
+    writer.writeRows(table);
+    writer.finish();
 
     // The data must be on the disk before the name points to it, or a crash right after the
     // rename could leave an empty file where the old one was.
-    temp.commit(saveOptions.sync == DiskSync::Always || exists);
+    target.commit(saveOptions.sync == DiskSync::Always || target.replacesExisting());
 }
 
 }  // namespace orvane

@@ -67,10 +67,10 @@ class NeuralNetwork {
 
     // Writes the weights file (normalisation lines, input stage, hidden layer, output neuron;
     // %g with six digits, one space after every number, "\r\n" line ends) to a temporary file
-    // beside `filename` and renames it over the old one, so that a failed save leaves an existing
-    // file as it was. On failure writes "Error: Could not open file for saving weights." (or, when
-    // the writing itself fails, "Error: Could not write file for saving weights.") to standard
-    // error and returns the path and the reason.
+    // beside `filename`, flushes it to the disk and renames it over the old one (io::AtomicFile),
+    // so that a failed save leaves an existing file as it was. On failure writes "Error: Could
+    // not open file for saving weights." (or, when the writing itself fails, "Error: Could not
+    // write file for saving weights.") to standard error and returns the path and the reason.
     SaveWeightsResult save_weights(const std::string& filename) const;
 
     // Reads as many numbers as the current shape holds, in file order, into the normalisation

@@ -1,21 +1,19 @@
 #include "nn/WeightsFile.h"
 
 #include <cerrno>
-#include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "io/AtomicFile.h"
+#include "io/ErrnoText.h"
+#include "nn/MessageText.h"
 #include "nn/NeuralNetwork.h"
 #include "nn/WeightsText.h"
-#include "nn/MessageText.h"
 
 namespace orvane {
 
@@ -27,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 // Why `path` could not be opened, from errno as the failed open left it.
 std::string openFailure(const std::string& path, int err) {
     std::error_code ec;
@@ -37,27 +34,8 @@ std::string openFailure(const std::string& path, int err) {
         if (!parent.empty() && !fs::exists(parent, ec)) return "the folder does not exist";
         return "the file does not exist";
     }
-    if (err != 0) return std::strerror(err);
+    if (err != 0) return io::errnoText(err);
     return "the file cannot be opened";
-}
-
-// A short name in the folder of `target` that no file has yet (short, so that it fits wherever
-// the target's own name does).
-std::string temporaryNameBeside(const fs::path& target, unsigned attempt) {
-    static std::uint64_t counter = 0;
-    std::uint64_t salt = ++counter * 0x9E3779B97F4A7C15ull + attempt;
-    try {
-        std::random_device rd;
-        salt ^= (static_cast<std::uint64_t>(rd()) << 32) | rd();
-    } catch (const std::exception&) {
-        // No entropy source: the counter alone keeps the names apart within this process.
-    }
-    char hex[17];
-    const auto res = std::to_chars(hex, hex + sizeof hex - 1, salt & 0xFFFFFFFFFFFFull, 16);
-    std::string name = ".orvane-";
-    name.append(hex, res.ptr);
-    name.append(".tmp");
-    return (target.parent_path() / name).string();
 }
 
 void skipSpace(std::istream& in) {
@@ -100,38 +78,17 @@ std::string LoadWeightsResult::message(const std::string& filename) const {
 
 SaveWeightsResult NeuralNetwork::save_weights(const std::string& filename) const {
     SaveWeightsResult result;
-    std::error_code ec;
-
-    // Replace what a symbolic link points to, not the link.
-    fs::path target = filename;
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-
     auto fail = [&](const char* line, const std::string& reason) {
         std::cerr << line << std::endl;
         result.error = "Could not save the weights file " + quoted(filename) + ": " + reason + ".";
         return result;
     };
 
+    // Replace what a symbolic link points to, not the link.
+    const std::string target = io::saveTarget(filename);
+    std::error_code ec;
     if (fs::is_directory(target, ec)) {
         return fail("Error: Could not open file for saving weights.", "it is a folder");
-    }
-
-    std::string temp;
-    std::FILE* file = nullptr;
-    int open_errno = 0;
-    for (unsigned attempt = 0; attempt < 8 && !file; ++attempt) {
-        temp = temporaryNameBeside(target, attempt);
-        errno = 0;
-        file = std::fopen(temp.c_str(), "wbx");
-        open_errno = errno;
-        if (!file && open_errno != EEXIST) break;
-    }
-    if (!file) {
-        return fail("Error: Could not open file for saving weights.",
-                    openFailure(target.string(), open_errno));
     }
 
     std::string text;
@@ -147,30 +104,26 @@ SaveWeightsResult NeuralNetwork::save_weights(const std::string& filename) const
         text += out.str();
     }
 
-    errno = 0;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fflush(file) == 0 && written;
-    int write_errno = errno;
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        write_errno = errno;
-    }
-    if (!written) {
-        fs::remove(temp, ec);
-        return fail("Error: Could not write file for saving weights.",
-                    write_errno ? std::strerror(write_errno) : "writing failed");
-    }
-
-    // Keep the permissions of the file being replaced.
-    const fs::file_status old = fs::status(target, ec);
-    if (!ec && fs::exists(old)) fs::permissions(temp, old.permissions(), ec);
-
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return fail("Error: Could not write file for saving weights.",
-                    "the file could not be replaced (" + ec.message() + ")");
+    // A saved network is small and saved on request: it is always flushed to the disk, so that
+    // a crash right after the save finds it.
+    try {
+        io::AtomicFile file(target);
+        file.write(text);
+        file.commit(true);
+    } catch (const io::AtomicFileError& e) {
+        using Step = io::AtomicFileError::Step;
+        switch (e.step()) {
+            case Step::Create:
+                return fail("Error: Could not open file for saving weights.",
+                            openFailure(target, e.error()));
+            case Step::Write:
+            case Step::Sync:
+                return fail("Error: Could not write file for saving weights.",
+                            e.error() ? io::errnoText(e.error()) : "writing failed");
+            case Step::Commit:
+                return fail("Error: Could not write file for saving weights.",
+                            "the file could not be replaced (" + io::errnoText(e.error()) + ")");
+        }
     }
     result.saved = true;
     return result;

@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
-#include <system_error>
 
 #include "ReportReader.h"
 #include "ReportText.h"
+#include "io/ErrnoText.h"
 #include "measurements.h"
 
 namespace orvane {
@@ -20,15 +19,6 @@ namespace orvane {
 namespace {
 
 constexpr std::size_t kReadPiece = 1 << 20;
-
-// The English text of an errno value, whatever the process locale (strerror would follow
-// LC_MESSAGES, which the window program takes from the environment).
-std::string reasonText(int err) {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
-    if (const char* text = strerrordesc_np(err)) return text;
-#endif
-    return std::error_code(err, std::generic_category()).message();
-}
 
 // The path in quotes; a NUL in it is shown as \0 (what() is a C string and would end there).
 std::string quotedPath(const std::string& path) {
@@ -61,8 +51,8 @@ std::string parentFolder(const std::string& path) {
         throw ReportFileError(path, "cannot open report file " + quotedPath(path) +
                                         ": the folder " + quotedPath(parent) + " does not exist");
     }
-    throw ReportFileError(path,
-                          "cannot open report file " + quotedPath(path) + ": " + reasonText(err));
+    throw ReportFileError(
+        path, "cannot open report file " + quotedPath(path) + ": " + io::errnoText(err));
 }
 
 class FileDescriptor {
@@ -94,7 +84,7 @@ std::size_t readFully(int fd, char* buf, std::size_t n, const std::string& path)
             if (errno == EINTR) continue;
             const int err = errno;
             throw ReportFileError(
-                path, "cannot read report file " + quotedPath(path) + ": " + reasonText(err));
+                path, "cannot read report file " + quotedPath(path) + ": " + io::errnoText(err));
         }
         done += static_cast<std::size_t>(r);
     }

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "io/AtomicFile.h"
+
+namespace orvane::io {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class Folder {
+  public:
+    Folder() {
+        std::random_device rd;
+        path_ = fs::temp_directory_path() /
+                ("orvane-io-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        fs::create_directories(path_);
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // The names in the folder, sorted.
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+  private:
+    fs::path path_;
+};
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+fs::perms permsOf(const std::string& path) { return fs::status(path).permissions(); }
+
+// Runs `body`, which must throw AtomicFileError; gives it back.
+template <class Body>
+AtomicFileError failureOf(Body body) {
+    try {
+        body();
+    } catch (const AtomicFileError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no AtomicFileError";
+    return AtomicFileError(AtomicFileError::Step::Create, 0, "none");
+}
+
+class AtomicFileCommit : public testing::TestWithParam<bool> {};
+
+TEST_P(AtomicFileCommit, PutsTheContentsInPlaceAndLeavesOnlyTheTarget) {
+    Folder dir;
+    const std::string target = dir.file("out.txt");
+    {
+        AtomicFile file(target);
+        EXPECT_FALSE(file.replacesExisting());
+        file.write("first ");
+        file.write(std::string(100000, 'x'));
+        EXPECT_FALSE(fs::exists(target)) << "nothing appears before the commit";
+        file.commit(GetParam());
+    }
+    EXPECT_EQ(readBytes(target), "first " + std::string(100000, 'x'));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sync, AtomicFileCommit, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Flushed" : "NotFlushed";
+                         });
+
+TEST(AtomicFile, AnotherWriterCanOpenItsPath) {
+    Folder dir;
+    const std::string target = dir.file("out.txt");
+    AtomicFile file(target);
+    std::FILE* out = std::fopen(file.path().c_str(), "wb");
+    ASSERT_NE(out, nullptr) << file.path();
+    std::fputs("through the path", out);
+    ASSERT_EQ(std::fclose(out), 0);
+    file.commit(true);
+    EXPECT_EQ(readBytes(target), "through the path");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.txt"});
+}
+
+TEST(AtomicFile, WithoutCommitTheFolderStaysAsItWas) {
+    Folder dir;
+    const std::string target = dir.file("out.txt");
+    writeBytes(target, "old");
+    {
+        AtomicFile file(target);
+        EXPECT_TRUE(file.replacesExisting());
+        file.write("new contents");
+    }
+    EXPECT_EQ(readBytes(target), "old");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.txt"});
+    { AtomicFile unused(dir.file("new.txt")); }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.txt"});
+}
+
+TEST(AtomicFile, AReplacedFileKeepsItsPermissionsAndANewFileFollowsTheUmask) {
+    Folder dir;
+    const std::string old = dir.file("old.txt");
+    writeBytes(old, "old");
+    const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(old, kept);
+    const std::string fresh = dir.file("new.txt");
+
+    const mode_t previous = ::umask(027);
+    {
+        AtomicFile replacing(old);
+        replacing.write("new");
+        replacing.commit(false);
+        AtomicFile creating(fresh);
+        creating.commit(false);
+    }
+    ::umask(previous);
+    EXPECT_EQ(readBytes(old), "new");
+    EXPECT_EQ(permsOf(old), kept);
+    EXPECT_EQ(permsOf(fresh),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(SaveTarget, ALinkGivesTheFileItPointsTo) {
+    Folder dir;
+    const std::string file = dir.file("data.txt");
+    writeBytes(file, "old");
+    fs::create_symlink(file, dir.file("link.txt"));
+    fs::create_symlink(dir.file("missing.txt"), dir.file("dangling.txt"));
+
+    EXPECT_EQ(fs::path(saveTarget(dir.file("link.txt"))), fs::canonical(file));
+    EXPECT_EQ(saveTarget(file), file);
+    EXPECT_EQ(saveTarget(dir.file("dangling.txt")), dir.file("dangling.txt"));
+    EXPECT_EQ(saveTarget(dir.file("none.txt")), dir.file("none.txt"));
+
+    AtomicFile through(saveTarget(dir.file("link.txt")));
+    through.write("new");
+    through.commit(false);
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.txt")));
+    EXPECT_EQ(readBytes(file), "new");
+}
+
+struct CreateCase {
+    const char* name;
+    std::string (*target)(const Folder&);  // sets up the folder, gives the target
+    int error;
+};
+
+void PrintTo(const CreateCase& c, std::ostream* os) { *os << c.name; }
+
+class AtomicFileCreate : public testing::TestWithParam<CreateCase> {};
+
+TEST_P(AtomicFileCreate, FailsWithTheErrnoAndCreatesNothing) {
+    Folder dir;
+    const std::string target = GetParam().target(dir);
+    const std::vector<std::string> before = dir.names();
+    const AtomicFileError e = failureOf([&] { AtomicFile file(target); });
+    EXPECT_EQ(e.step(), AtomicFileError::Step::Create);
+    EXPECT_EQ(e.error(), GetParam().error) << e.what();
+    EXPECT_EQ(dir.names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, AtomicFileCreate,
+    testing::Values(CreateCase{"MissingFolder",
+                               [](const Folder& d) { return d.file("missing/out.txt"); }, ENOENT},
+                    CreateCase{"FolderIsAFile",
+                               [](const Folder& d) {
+                                   writeBytes(d.file("plain"), "x");
+                                   return d.file("plain/out.txt");
+                               },
+                               ENOTDIR},
+                    CreateCase{"TargetIsAFolder",
+                               [](const Folder& d) {
+                                   fs::create_directory(d.file("sub"));
+                                   return d.file("sub");
+                               },
+                               EISDIR},
+                    CreateCase{"NoFileName", [](const Folder& d) { return d.file("sub/"); },
+                               EISDIR},
+                    CreateCase{"Empty", [](const Folder&) { return std::string(); }, EISDIR}),
+    [](const testing::TestParamInfo<CreateCase>& info) { return info.param.name; });
+
+// While the process may write files of 64 bytes at most, write() fails; the old file must come
+// through unchanged, with nothing left beside it.
+TEST(AtomicFile, AFailedWriteReportsTheErrnoAndLeavesTheOldFile) {
+    Folder dir;
+    const std::string target = dir.file("out.txt");
+    writeBytes(target, "old");
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const AtomicFileError e = failureOf([&] {
+        AtomicFile file(target);
+        file.write(std::string(1000, 'x'));
+        file.commit(true);
+    });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(e.step(), AtomicFileError::Step::Write);
+    EXPECT_EQ(e.error(), EFBIG) << e.what();
+    EXPECT_EQ(readBytes(target), "old");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.txt"});
+}
+
+// A folder put where the target was after the file was created: the rename fails and takes
+// nothing with it.
+TEST(AtomicFile, AFailedCommitLeavesTheTargetAndNoTemporaryFile) {
+    Folder dir;
+    const std::string target = dir.file("out");
+    const AtomicFileError e = failureOf([&] {
+        AtomicFile file(target);
+        file.write("new");
+        fs::create_directories(fs::path(target) / "inside");
+        file.commit(false);
+    });
+    EXPECT_EQ(e.step(), AtomicFileError::Step::Commit);
+    EXPECT_TRUE(e.error() == EISDIR || e.error() == ENOTEMPTY || e.error() == EEXIST) << e.error();
+    EXPECT_TRUE(fs::is_directory(fs::path(target) / "inside"));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"out"});
+}
+
+}  // namespace
+}  // namespace orvane::io
