@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/ExampleReport.h"
 #include "ui/chart/CurveChartWindow.h"
 
 using orvane::measurements_t;
@@ -342,7 +343,7 @@ class CurveChartWindowTest : public QObject {
         QString error;
         QVERIFY2(CurveChartWindow::renderExampleChart(path, 800, 480, &error), qPrintable(error));
         QCOMPARE(QImage(path).size(), QSize(800, 480));
-        const measurements_t report = CurveChartWindow::exampleReport();
+        const measurements_t report = plot::exampleReport();
         QCOMPARE(plot::phaseBands(report).size(), std::size_t{6});
     }
 };

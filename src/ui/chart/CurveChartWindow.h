@@ -72,12 +72,10 @@ class CurveChartWindow : public QWidget {
     // (the window itself is never put on the screen). Needs a QApplication.
     static bool renderChart(plot::CurveSet curves, const QString& path, int width = 1000,
                             int height = 600, QString* error = nullptr);
-    // Renders the chart of a built-in example report (eight sensors over the six phases) into a
-    // PNG file of the given size. Needs a QApplication.
+    // Renders the chart of the built-in example report (plot::exampleReport: eight sensors over
+    // the six phases) into a PNG file of the given size. Needs a QApplication.
     static bool renderExampleChart(const QString& path, int width = 1000, int height = 600,
                                    QString* error = nullptr);
-    // The example report that renderExampleChart draws.
-    static measurements_t exampleReport();
 
   private:
     void saveImageBtn_Click();
