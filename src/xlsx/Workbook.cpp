@@ -1,0 +1,591 @@
+#include "Workbook.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <unordered_map>
+
+#include "WorkerPool.h"
+#include "XmlText.h"
+#include "ZipWriter.h"
+
+namespace orvane::xlsx {
+
+namespace {
+
+constexpr std::string_view kXmlDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr std::string_view kRelNs =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr std::size_t kMaxSheetNameLength = 31;
+
+void appendNumber(std::string& out, std::uint64_t v) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+    (void)ec;
+    out.append(digits, end);
+}
+
+void appendDouble(std::string& out, double v) {
+    char digits[32];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+    (void)ec;
+    out.append(digits, end);
+}
+
+// A sheet name quoted for a formula reference: 'Name' with apostrophes doubled.
+std::string quotedSheetName(std::string_view name) {
+    std::string out = "'";
+    for (char c : name) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    out += '\'';
+    return out;
+}
+
+bool needsPreserve(std::string_view text) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    return !text.empty() && (space(text.front()) || space(text.back()));
+}
+
+void appendTextElement(std::string& out, std::string_view text) {
+    out += needsPreserve(text) ? "<t xml:space=\"preserve\">" : "<t>";
+    appendXmlText(out, text);
+    out += "</t>";
+}
+
+// The lexical check of isXsdDouble; the range of the value is left to from_chars only when the
+// text could leave it (a long exponent or mantissa), which spares the parse for table cells.
+bool isXsdDoubleFast(std::string_view t) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        return i - start;
+    };
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    std::size_t exponentDigits = 0;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        exponentDigits = digits();
+        if (exponentDigits == 0) return false;
+    }
+    if (i != t.size()) return false;
+    if (exponentDigits < 3 && mantissa <= 40) return true;
+    return isXsdDouble(t);
+}
+
+std::string w3cdtf(std::time_t t) {
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return text;
+}
+
+}  // namespace
+
+struct Workbook::State {
+    State(int fd, WorkbookOptions o)
+        : options(std::move(o)),
+          created(options.created ? *options.created : std::time(nullptr)),
+          zip(fd, created) {
+        if (!options.pool) options.pool = &WorkerPool::shared();
+    }
+    WorkbookOptions options;
+    std::time_t created;
+    ZipWriter zip;
+    std::vector<SheetInfo> sheets;
+    std::unique_ptr<Sheet> current;
+    std::deque<std::string> strings;
+    std::unordered_map<std::string_view, std::uint32_t> stringIndex;
+    std::uint64_t stringRefs = 0;
+    std::uint64_t stringBytes = 0;
+    bool closed = false;
+
+    DeflateSettings deflate() const {
+        return DeflateSettings{options.level, options.chunkBytes, options.pool};
+    }
+};
+
+std::optional<std::string> sheetNameProblem(std::string_view name) {
+    if (name.empty()) return "is empty";
+    if (!isValidUtf8(name)) return "is not valid UTF-8 text";
+    if (characterCount(name) > kMaxSheetNameLength) {
+        return "is longer than " + std::to_string(kMaxSheetNameLength) + " characters";
+    }
+    if (name.find_first_of("[]:*?/\\") != std::string_view::npos) {
+        return "holds one of the characters []:*?/\\ that a worksheet name cannot hold";
+    }
+    if (name.front() == '\'' || name.back() == '\'') return "begins or ends with an apostrophe";
+    for (unsigned char c : name) {
+        if (c < 0x20) return "holds a control character";
+    }
+    return std::nullopt;
+}
+
+std::uint64_t sheetXmlBound(std::uint64_t rows, std::uint64_t cells, std::uint64_t textBytes) {
+    // A text byte grows to at most 7 (a control character as _x001F_); a cell adds its
+    // reference and tags, a row its tags and number; the rest is the fixed head and tail.
+    return 7 * textBytes + 64 * cells + 48 * rows + 16384;
+}
+
+// ---- Sheet ----
+
+Sheet::Sheet(Workbook& book, std::size_t index, SheetOptions options)
+    : book_(book), index_(index), options_(std::move(options)) {}
+
+void Sheet::start() {
+    Workbook::State& st = *book_.state_;
+    const DeflateSettings settings = st.deflate();
+    const std::uint64_t bound =
+        options_.maxXmlBytes == kUnknownSize
+            ? kUnknownSize
+            : ChunkedDeflater::bound(options_.maxXmlBytes, settings.chunkBytes);
+    const bool zip64 = bound >= 0xFFFFFFFFull;
+    st.zip.beginEntry("xl/worksheets/sheet" + std::to_string(index_ + 1) + ".xml", zip64);
+    ZipWriter& zip = st.zip;
+    deflater_ = std::make_unique<ChunkedDeflater>(
+        settings, [&zip](std::string_view bytes) { zip.write(bytes); });
+    xml_.reserve(settings.chunkBytes + 65536);
+
+    xml_ += kXmlDeclaration;
+    xml_ += "<worksheet xmlns=\"";
+    xml_ += kMainNs;
+    xml_ += "\" xmlns:r=\"";
+    xml_ += kRelNs;
+    xml_ += "\">";
+    if (options_.pageSetup && options_.pageSetup->fitToWidth) {
+        xml_ += "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>";
+    }
+    xml_ += "<sheetViews><sheetView workbookViewId=\"0\"";
+    if (index_ == 0) xml_ += " tabSelected=\"1\"";
+    if (options_.freezeHeaderRow) {
+        xml_ +=
+            "><pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+            "<selection pane=\"bottomLeft\" activeCell=\"A2\" sqref=\"A2\"/></sheetView>";
+    } else {
+        xml_ += "/>";
+    }
+    xml_ += "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    if (!options_.columnWidths.empty()) {
+        xml_ += "<cols>";
+        for (std::size_t c = 0; c < options_.columnWidths.size(); ++c) {
+            xml_ += "<col min=\"";
+            appendNumber(xml_, c + 1);
+            xml_ += "\" max=\"";
+            appendNumber(xml_, c + 1);
+            xml_ += "\" width=\"";
+            char w[32];
+            const double width = std::clamp(options_.columnWidths[c], 0.0, 255.0);
+            const auto [end, ec] =
+                std::to_chars(w, w + sizeof w, width, std::chars_format::fixed, 2);
+            (void)ec;
+            xml_.append(w, end);
+            xml_ += "\" customWidth=\"1\"/>";
+        }
+        xml_ += "</cols>";
+    }
+    xml_ += "<sheetData>";
+}
+
+void Sheet::flushIfFull() {
+    if (xml_.size() < deflater_->settings().chunkBytes) return;
+    std::string next;
+    next.reserve(deflater_->settings().chunkBytes + 65536);
+    deflater_->add(std::move(xml_));
+    xml_ = std::move(next);
+}
+
+void Sheet::beginRow(std::uint64_t skip) {
+    if (rowOpen_) xml_ += "</row>";
+    rows_ += skip + 1;
+    column_ = 0;
+    xml_ += "<row r=\"";
+    appendNumber(xml_, rows_);
+    xml_ += "\">";
+    rowOpen_ = true;
+    flushIfFull();
+}
+
+void Sheet::skipCells(std::size_t n) { column_ += n; }
+
+void Sheet::cellStart(const char* attributes) {
+    if (!rowOpen_) beginRow();
+    xml_ += "<c r=\"";
+    appendCellReference(xml_, rows_ - 1, column_);
+    xml_ += '"';
+    xml_ += attributes;
+    xml_ += '>';
+    ++column_;
+    if (column_ > maxColumns_) maxColumns_ = column_;
+}
+
+void Sheet::text(std::string_view text, CellStyle style) {
+    Workbook::State& st = *book_.state_;
+    const bool bold = style == CellStyle::Bold;
+    if (st.options.strings == StringStorage::Shared) {
+        cellStart(bold ? " s=\"1\" t=\"s\"" : " t=\"s\"");
+        xml_ += "<v>";
+        appendNumber(xml_, book_.sharedIndex(text));
+        xml_ += "</v></c>";
+    } else {
+        cellStart(bold ? " s=\"1\" t=\"inlineStr\"" : " t=\"inlineStr\"");
+        xml_ += "<is>";
+        appendTextElement(xml_, text);
+        xml_ += "</is></c>";
+    }
+    flushIfFull();
+}
+
+void Sheet::number(double value) {
+    if (!std::isfinite(value)) {
+        text(std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity");
+        return;
+    }
+    cellStart("");
+    xml_ += "<v>";
+    appendDouble(xml_, value == 0 ? 0.0 : value);
+    xml_ += "</v></c>";
+    flushIfFull();
+}
+
+void Sheet::number(double value, std::string_view text) {
+    if (!std::isfinite(value) || !isXsdDoubleFast(text)) {
+        number(value);
+        return;
+    }
+    cellStart("");
+    xml_ += "<v>";
+    xml_ += text;
+    xml_ += "</v></c>";
+    flushIfFull();
+}
+
+void Sheet::finish() {
+    Workbook::State& st = *book_.state_;
+    if (rowOpen_) xml_ += "</row>";
+    rowOpen_ = false;
+    xml_ += "</sheetData>";
+    Workbook::SheetInfo& info = st.sheets[index_];
+    if (options_.autoFilter && maxColumns_ > 0) {
+        std::string range = "A1:";
+        appendCellReference(range, std::max<std::uint64_t>(rows_, 1) - 1, maxColumns_ - 1);
+        xml_ += "<autoFilter ref=\"";
+        xml_ += range;
+        xml_ += "\"/>";
+        info.autoFilter = true;
+        info.filterRange = "$A$1:$";
+        appendColumnName(info.filterRange, maxColumns_ - 1);
+        info.filterRange += '$';
+        appendNumber(info.filterRange, std::max<std::uint64_t>(rows_, 1));
+    }
+    if (options_.pageSetup) {
+        const PageSetup& page = *options_.pageSetup;
+        xml_ +=
+            "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+            "footer=\"0.3\"/><pageSetup";
+        if (page.fitToWidth) xml_ += " fitToWidth=\"1\" fitToHeight=\"0\"";
+        xml_ += page.landscape ? " orientation=\"landscape\"/>" : " orientation=\"portrait\"/>";
+        if (!page.footer.empty()) {
+            xml_ += "<headerFooter><oddFooter>";
+            // Text before any section code is centred; say so for readers that need the code.
+            const std::string_view f = page.footer;
+            const bool sectioned = f.size() >= 2 && f[0] == '&' &&
+                                   (f[1] == 'L' || f[1] == 'C' || f[1] == 'R');
+            if (!sectioned) xml_ += "&amp;C";
+            appendXmlText(xml_, page.footer);
+            xml_ += "</oddFooter></headerFooter>";
+        }
+        info.printTitles = page.repeatHeaderRow;
+    }
+    xml_ += "</worksheet>";
+    deflater_->finish(std::move(xml_));
+    st.zip.endEntry(deflater_->crc(), deflater_->inputBytes());
+    deflater_.reset();
+}
+
+// ---- Workbook ----
+
+Workbook::Workbook(int fd, WorkbookOptions options)
+    : state_(std::make_unique<State>(fd, std::move(options))) {}
+
+Workbook::~Workbook() = default;
+
+Sheet& Workbook::addSheet(const std::string& name, SheetOptions options) {
+    if (state_->closed) throw std::logic_error("the workbook is closed");
+    if (std::optional<std::string> problem = sheetNameProblem(name)) {
+        throw WriteError("the worksheet name \"" + name + "\" " + *problem, 0);
+    }
+    for (const SheetInfo& s : state_->sheets) {
+        if (s.name == name) throw WriteError("two worksheets are named \"" + name + "\"", 0);
+    }
+    if (state_->current) {
+        state_->current->finish();
+        state_->current.reset();
+    }
+    state_->sheets.push_back(SheetInfo{name, false, false, {}});
+    state_->current.reset(new Sheet(*this, state_->sheets.size() - 1, std::move(options)));
+    state_->current->start();
+    return *state_->current;
+}
+
+std::uint32_t Workbook::sharedIndex(std::string_view text) {
+    ++state_->stringRefs;
+    auto found = state_->stringIndex.find(text);
+    if (found != state_->stringIndex.end()) return found->second;
+    const auto index = static_cast<std::uint32_t>(state_->strings.size());
+    state_->strings.emplace_back(text);
+    state_->stringBytes += text.size();
+    state_->stringIndex.emplace(state_->strings.back(), index);
+    return index;
+}
+
+void Workbook::writePart(const std::string& name, std::string&& xml) {
+    State& st = *state_;
+    st.zip.beginEntry(name, xml.size() >= 0x7FFFFFFFull);
+    DeflateSettings settings = st.deflate();
+    // Small parts are deflated here: handing them to the pool costs more than it saves.
+    if (xml.size() < settings.chunkBytes) settings.pool = nullptr;
+    ChunkedDeflater deflater(settings, [&](std::string_view bytes) { st.zip.write(bytes); });
+    deflater.finish(std::move(xml));
+    st.zip.endEntry(deflater.crc(), deflater.inputBytes());
+}
+
+std::string Workbook::contentTypes() const {
+    std::string x(kXmlDeclaration);
+    x += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" "
+         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" "
+         "ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+    for (std::size_t i = 0; i < state_->sheets.size(); ++i) {
+        x += "<Override PartName=\"/xl/worksheets/sheet";
+        appendNumber(x, i + 1);
+        x += ".xml\" ContentType=\"application/"
+             "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    }
+    x += "<Override PartName=\"/xl/styles.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+    if (state_->options.strings == StringStorage::Shared) {
+        x += "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+             "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
+    }
+    x += "<Override PartName=\"/docProps/core.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+         "<Override PartName=\"/docProps/app.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+         "</Types>";
+    return x;
+}
+
+std::string Workbook::workbookXml() const {
+    std::string x(kXmlDeclaration);
+    x += "<workbook xmlns=\"";
+    x += kMainNs;
+    x += "\" xmlns:r=\"";
+    x += kRelNs;
+    x += "\"><workbookPr/><bookViews><workbookView activeTab=\"0\"/></bookViews><sheets>";
+    for (std::size_t i = 0; i < state_->sheets.size(); ++i) {
+        x += "<sheet name=\"";
+        appendXmlText(x, state_->sheets[i].name);
+        x += "\" sheetId=\"";
+        appendNumber(x, i + 1);
+        x += "\" r:id=\"rId";
+        appendNumber(x, i + 1);
+        x += "\"/>";
+    }
+    x += "</sheets>";
+    std::string names;
+    for (std::size_t i = 0; i < state_->sheets.size(); ++i) {
+        const SheetInfo& s = state_->sheets[i];
+        const std::string quoted = quotedSheetName(s.name);
+        if (s.autoFilter) {
+            names += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"";
+            appendNumber(names, i);
+            names += "\" hidden=\"1\">";
+            appendXmlText(names, quoted + "!" + s.filterRange);
+            names += "</definedName>";
+        }
+        if (s.printTitles) {
+            names += "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"";
+            appendNumber(names, i);
+            names += "\">";
+            appendXmlText(names, quoted + "!$1:$1");
+            names += "</definedName>";
+        }
+    }
+    if (!names.empty()) x += "<definedNames>" + names + "</definedNames>";
+    x += "</workbook>";
+    return x;
+}
+
+std::string Workbook::workbookRels() const {
+    std::string x(kXmlDeclaration);
+    x += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    const std::size_t n = state_->sheets.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        x += "<Relationship Id=\"rId";
+        appendNumber(x, i + 1);
+        x += "\" Type=\"";
+        x += kRelNs;
+        x += "/worksheet\" Target=\"worksheets/sheet";
+        appendNumber(x, i + 1);
+        x += ".xml\"/>";
+    }
+    x += "<Relationship Id=\"rId";
+    appendNumber(x, n + 1);
+    x += "\" Type=\"";
+    x += kRelNs;
+    x += "/styles\" Target=\"styles.xml\"/>";
+    if (state_->options.strings == StringStorage::Shared) {
+        x += "<Relationship Id=\"rId";
+        appendNumber(x, n + 2);
+        x += "\" Type=\"";
+        x += kRelNs;
+        x += "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    }
+    x += "</Relationships>";
+    return x;
+}
+
+std::string Workbook::coreProperties() const {
+    const DocumentProperties& p = state_->options.properties;
+    std::string x(kXmlDeclaration);
+    x +=
+        "<cp:coreProperties "
+        "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+        "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+    const auto element = [&](const char* tag, const std::string& value) {
+        if (value.empty()) return;
+        x += '<';
+        x += tag;
+        x += '>';
+        appendXmlText(x, value);
+        x += "</";
+        x += tag;
+        x += '>';
+    };
+    element("dc:title", p.title);
+    element("dc:subject", p.subject);
+    element("dc:creator", p.creator);
+    element("dc:description", p.comments);
+    const std::string when = w3cdtf(state_->created);
+    x += "<dcterms:created xsi:type=\"dcterms:W3CDTF\">" + when +
+         "</dcterms:created><dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + when +
+         "</dcterms:modified></cp:coreProperties>";
+    return x;
+}
+
+std::string Workbook::appProperties() const {
+    std::string x(kXmlDeclaration);
+    x += "<Properties "
+         "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+         "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+         "<Application>Orvane PASS/FAIL</Application></Properties>";
+    return x;
+}
+
+namespace {
+
+std::string stylesXml() {
+    // Colours as plain RGB, so that the styles need no theme part.
+    std::string x(kXmlDeclaration);
+    x += "<styleSheet xmlns=\"";
+    x += kMainNs;
+    x += "\"><fonts count=\"2\">"
+         "<font><sz val=\"11\"/><color rgb=\"FF000000\"/><name val=\"Calibri\"/>"
+         "<family val=\"2\"/></font>"
+         "<font><b/><sz val=\"11\"/><color rgb=\"FF000000\"/><name val=\"Calibri\"/>"
+         "<family val=\"2\"/></font></fonts>"
+         "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+         "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+         "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border>"
+         "</borders>"
+         "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+         "</cellStyleXfs>"
+         "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+         "xfId=\"0\"/><xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+         "applyFont=\"1\"/></cellXfs>"
+         "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
+         "</cellStyles><dxfs count=\"0\"/><tableStyles count=\"0\"/></styleSheet>";
+    return x;
+}
+
+constexpr std::string_view kPackageRels =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"xl/workbook.xml\"/>"
+    "<Relationship Id=\"rId2\" "
+    "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+    "core-properties\" Target=\"docProps/core.xml\"/>"
+    "<Relationship Id=\"rId3\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+    "extended-properties\" Target=\"docProps/app.xml\"/>"
+    "</Relationships>";
+
+}  // namespace
+
+void Workbook::close() {
+    State& st = *state_;
+    if (st.closed) return;
+    if (st.sheets.empty()) throw std::logic_error("a workbook needs a worksheet");
+    st.current->finish();
+    st.current.reset();
+    if (st.options.strings == StringStorage::Shared) {
+        // Streamed like a sheet: the texts can be many.
+        const DeflateSettings settings = st.deflate();
+        const std::uint64_t bound = ChunkedDeflater::bound(
+            sheetXmlBound(0, st.strings.size(), st.stringBytes), settings.chunkBytes);
+        st.zip.beginEntry("xl/sharedStrings.xml", bound >= 0xFFFFFFFFull);
+        ChunkedDeflater deflater(settings, [&](std::string_view b) { st.zip.write(b); });
+        std::string x(kXmlDeclaration);
+        x += "<sst xmlns=\"";
+        x += kMainNs;
+        x += "\" count=\"";
+        appendNumber(x, st.stringRefs);
+        x += "\" uniqueCount=\"";
+        appendNumber(x, st.strings.size());
+        x += "\">";
+        for (const std::string& s : st.strings) {
+            x += "<si>";
+            appendTextElement(x, s);
+            x += "</si>";
+            if (x.size() >= settings.chunkBytes) {
+                deflater.add(std::move(x));
+                x = std::string();
+            }
+        }
+        x += "</sst>";
+        deflater.finish(std::move(x));
+        st.zip.endEntry(deflater.crc(), deflater.inputBytes());
+    }
+    writePart("xl/styles.xml", stylesXml());
+    writePart("xl/workbook.xml", workbookXml());
+    writePart("xl/_rels/workbook.xml.rels", workbookRels());
+    writePart("docProps/core.xml", coreProperties());
+    writePart("docProps/app.xml", appProperties());
+    writePart("_rels/.rels", std::string(kXmlDeclaration) + std::string(kPackageRels));
+    writePart("[Content_Types].xml", contentTypes());
+    st.zip.finish();
+    st.closed = true;
+}
+
+}  // namespace orvane::xlsx

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Deflate.h"
+#include "WriteError.h"
+
+namespace orvane::xlsx {
+
+class WorkerPool;
+
+// How a text cell holds its text: in the cell itself, or as an index into one table of the
+// workbook's distinct texts (smaller when the same texts repeat, but the table is kept in memory
+// until the workbook closes).
+enum class StringStorage { Inline, Shared };
+
+// Printing a worksheet.
+struct PageSetup {
+    bool landscape = false;
+    bool fitToWidth = false;       // all columns on the width of one page
+    bool repeatHeaderRow = false;  // the first row on top of every page
+    // Footer in the spreadsheet programs' code (&P page number, &N pages, &D date, && for &;
+    // &L, &C, &R start the left, centre and right parts, centre when none is given); empty: none.
+    std::string footer;
+};
+
+inline constexpr std::uint64_t kUnknownSize = std::numeric_limits<std::uint64_t>::max();
+
+struct SheetOptions {
+    bool freezeHeaderRow = false;  // the first row stays visible when scrolling
+    // Width of each column from the first, in characters of the default font (Excel's unit);
+    // columns past the list keep the default width.
+    std::vector<double> columnWidths;
+    bool autoFilter = false;  // filter buttons on the first row, over every column written
+    std::optional<PageSetup> pageSetup;
+    // An upper bound of the sheet's XML in bytes (sheetXmlBound helps), which decides before
+    // anything is written whether the part needs ZIP64 sizes; unknown means it may.
+    std::uint64_t maxXmlBytes = kUnknownSize;
+};
+
+struct DocumentProperties {
+    std::string title;
+    std::string subject;
+    std::string comments;
+    std::string creator;
+};
+
+struct WorkbookOptions {
+    int level = kFastLevel;                         // zlib level, 1 to 9
+    std::size_t chunkBytes = std::size_t{1} << 20;  // XML per deflate chunk
+    WorkerPool* pool = nullptr;                     // null: WorkerPool::shared()
+    StringStorage strings = StringStorage::Inline;
+    DocumentProperties properties;
+    std::optional<std::time_t> created;  // stamps the file; default: now
+};
+
+enum class CellStyle { Normal, Bold };
+
+class Workbook;
+
+// The worksheet being written: rows from the top, cells from the left, each once. Cells left
+// out stay blank.
+class Sheet {
+  public:
+    // Starts the next row; `skip` rows above it stay empty.
+    void beginRow(std::uint64_t skip = 0);
+    // Leaves the next `n` cells of the row blank.
+    void skipCells(std::size_t n = 1);
+    void text(std::string_view text, CellStyle style = CellStyle::Normal);
+    // A number cell. Not-a-number and infinities, which a cell cannot hold as numbers, are
+    // written as the texts NaN, Infinity and -Infinity.
+    void number(double value);
+    // A number cell that shows `text` when it is the value in xsd:double form (the number text
+    // the table holds, so that the value read back is the one shown), else `value` written
+    // exactly.
+    void number(double value, std::string_view text);
+
+    std::uint64_t rowsWritten() const { return rows_; }
+
+  private:
+    friend class Workbook;
+    Sheet(Workbook& book, std::size_t index, SheetOptions options);
+    void start();
+    void cellStart(const char* attributes);
+    void flushIfFull();
+    void finish();
+
+    Workbook& book_;
+    std::size_t index_;
+    SheetOptions options_;
+    std::string xml_;
+    std::unique_ptr<ChunkedDeflater> deflater_;
+    std::uint64_t rows_ = 0;  // rows begun
+    std::size_t column_ = 0;  // next cell of the current row
+    std::size_t maxColumns_ = 0;
+    bool rowOpen_ = false;
+};
+
+// A workbook streamed into a file: worksheets one after the other (each finished when the next
+// starts or the workbook closes), then the parts that describe them. Memory holds the deflate
+// chunks in flight and, with shared strings, the distinct texts; not the sheets. Throws
+// WriteError for every failure; a workbook that threw is to be discarded with its file.
+class Workbook {
+  public:
+    // Writes into `fd`, a new seekable file open for writing, from offset 0; it stays the
+    // caller's to sync and close.
+    Workbook(int fd, WorkbookOptions options = {});
+    ~Workbook();
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    // Starts the next worksheet, named `name` (valid: see sheetNameProblem).
+    Sheet& addSheet(const std::string& name, SheetOptions options = {});
+    // Finishes the last sheet and writes the rest of the package; the file is then complete.
+    void close();
+
+  private:
+    friend class Sheet;
+    struct SheetInfo {
+        std::string name;
+        bool autoFilter = false;
+        bool printTitles = false;
+        std::string filterRange;
+    };
+    void writePart(const std::string& name, std::string&& xml);
+    std::uint32_t sharedIndex(std::string_view text);
+    std::string contentTypes() const;
+    std::string workbookXml() const;
+    std::string workbookRels() const;
+    std::string coreProperties() const;
+    std::string appProperties() const;
+
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Why `name` cannot name a worksheet ("is empty", "is longer than 31 characters", ...), or
+// nothing when it can.
+std::optional<std::string> sheetNameProblem(std::string_view name);
+
+// An upper bound of the XML of a sheet of `rows` rows and `cells` cells whose texts add up to
+// `textBytes` bytes, for SheetOptions::maxXmlBytes.
+std::uint64_t sheetXmlBound(std::uint64_t rows, std::uint64_t cells, std::uint64_t textBytes);
+
+}  // namespace orvane::xlsx

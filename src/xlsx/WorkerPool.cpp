@@ -1,0 +1,72 @@
+#include "WorkerPool.h"
+
+#include <algorithm>
+
+namespace orvane::xlsx {
+
+bool PoolTask::tryRun() {
+    {
+        std::lock_guard lock(mutex_);
+        if (taken_) return false;
+        taken_ = true;
+    }
+    work_();
+    {
+        std::lock_guard lock(mutex_);
+        done_ = true;
+    }
+    doneCv_.notify_all();
+    return true;
+}
+
+void PoolTask::wait() {
+    if (tryRun()) return;
+    std::unique_lock lock(mutex_);
+    doneCv_.wait(lock, [&] { return done_; });
+}
+
+WorkerPool::WorkerPool(std::size_t threads) {
+    threads_.reserve(threads);
+    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    queueCv_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+WorkerPool& WorkerPool::shared() {
+    static WorkerPool pool(std::max(1u, std::thread::hardware_concurrency()));
+    return pool;
+}
+
+std::shared_ptr<PoolTask> WorkerPool::post(std::function<void()> work) {
+    auto task = std::make_shared<PoolTask>(std::move(work));
+    if (threads_.empty()) return task;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(task);
+    }
+    queueCv_.notify_one();
+    return task;
+}
+
+void WorkerPool::run() {
+    for (;;) {
+        std::shared_ptr<PoolTask> task;
+        {
+            std::unique_lock lock(mutex_);
+            queueCv_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            task = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        task->tryRun();
+    }
+}
+
+}  // namespace orvane::xlsx

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvane::xlsx {
+
+// Appends `text` as XML character data (for an element or a quoted attribute): & < > " escaped;
+// bytes that are not valid UTF-8 and NUL become U+FFFD; the other control characters that XML
+// cannot carry (and carriage return, which a reader would turn into a line feed) become the
+// workbook escape _xHHHH_ that spreadsheet programs turn back into the character.
+void appendXmlText(std::string& out, std::string_view text);
+
+// Whether `text` is a finite number in the lexical form of xsd:double, the form a cell's
+// value must have: an optional sign, digits with at most one point (at least one digit), and an
+// optional exponent (E or e, an optional sign, digits). "INF", "NaN", white space, group
+// separators and a decimal comma are not.
+bool isXsdDouble(std::string_view text);
+
+// The number of characters (code points) of UTF-8 text; each byte that is not part of a valid
+// sequence counts as one (it is written as U+FFFD).
+std::size_t characterCount(std::string_view text);
+
+// Whether `text` is valid UTF-8 without NUL.
+bool isValidUtf8(std::string_view text);
+
+// Appends the column letters of the 0-based column `column` ("A", "Z", "AA", "XFD").
+void appendColumnName(std::string& out, std::size_t column);
+
+// Appends the cell reference of the 0-based row and column ("A1", "C12").
+void appendCellReference(std::string& out, std::uint64_t row, std::size_t column);
+
+}  // namespace orvane::xlsx

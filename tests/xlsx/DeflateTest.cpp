@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "xlsx/Deflate.h"
+#include "xlsx/WorkerPool.h"
+
+namespace orvane::xlsx {
+namespace {
+
+std::string inflateRaw(const std::string& in) {
+    z_stream s{};
+    EXPECT_EQ(inflateInit2(&s, -15), Z_OK);
+    std::string out(1 << 16, '\0');
+    std::size_t produced = 0;
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    s.avail_in = static_cast<uInt>(in.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        if (produced == out.size()) out.resize(out.size() * 2);
+        s.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        s.avail_out = static_cast<uInt>(out.size() - produced);
+        rc = inflate(&s, Z_NO_FLUSH);
+        produced = out.size() - s.avail_out;
+        if (rc == Z_BUF_ERROR && s.avail_in == 0) break;
+    }
+    // The stream must end exactly where the input ends, with its final block.
+    EXPECT_EQ(rc, Z_STREAM_END);
+    EXPECT_EQ(s.avail_in, 0u);
+    inflateEnd(&s);
+    out.resize(produced);
+    return out;
+}
+
+// Text like a sheet's: repetitive markup with numbers, and a stretch of noise that does not
+// compress.
+std::string sampleInput(std::size_t bytes) {
+    std::mt19937 rng(7);
+    std::string s;
+    while (s.size() < bytes) {
+        s += "<c r=\"B" + std::to_string(s.size()) + "\"><v>" + std::to_string(rng() % 100000) +
+             "</v></c>";
+        if (rng() % 50 == 0) {
+            for (int i = 0; i < 300; ++i) s += static_cast<char>(rng());
+        }
+    }
+    s.resize(bytes);
+    return s;
+}
+
+struct DeflateCase {
+    const char* name;
+    std::size_t inputBytes;
+    std::size_t chunkBytes;
+    std::size_t threads;  // pool threads; SIZE_MAX: no pool at all
+    int level;
+};
+
+class ChunkedDeflateTest : public ::testing::TestWithParam<DeflateCase> {};
+
+TEST_P(ChunkedDeflateTest, JoinedChunksInflateToTheInputWithItsCrc) {
+    const DeflateCase& c = GetParam();
+    std::unique_ptr<WorkerPool> pool;
+    if (c.threads != SIZE_MAX) pool = std::make_unique<WorkerPool>(c.threads);
+    const std::string input = sampleInput(c.inputBytes);
+    std::string output;
+    ChunkedDeflater d(DeflateSettings{c.level, c.chunkBytes, pool.get()},
+                      [&](std::string_view b) { output.append(b); });
+    // Pieces as a sheet hands them: cut at the chunk size, the rest with the end.
+    std::size_t at = 0;
+    while (input.size() - at > c.chunkBytes) {
+        d.add(input.substr(at, c.chunkBytes));
+        at += c.chunkBytes;
+    }
+    d.finish(input.substr(at));
+    EXPECT_EQ(inflateRaw(output), input);
+    EXPECT_EQ(d.crc(), crc32_z(0, reinterpret_cast<const Bytef*>(input.data()), input.size()));
+    EXPECT_EQ(d.inputBytes(), input.size());
+    EXPECT_EQ(d.outputBytes(), output.size());
+    EXPECT_LE(output.size(), ChunkedDeflater::bound(input.size(), c.chunkBytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChunkedDeflateTest,
+    ::testing::Values(DeflateCase{"Empty", 0, 1024, 2, 1},
+                      DeflateCase{"OneChunkNoPool", 5000, 1 << 20, SIZE_MAX, 1},
+                      DeflateCase{"ManyChunksNoPool", 300000, 4096, SIZE_MAX, 1},
+                      DeflateCase{"ManyChunksPoolWithoutThreads", 300000, 4096, 0, 6},
+                      DeflateCase{"ManyChunksOneThread", 300000, 4096, 1, 1},
+                      DeflateCase{"ManyChunksFourThreads", 1000000, 10000, 4, 1},
+                      DeflateCase{"LevelSmall", 1000000, 65536, 4, 6},
+                      DeflateCase{"ExactChunkMultiple", 40960, 4096, 3, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChunkedDeflate, UncompressibleInputStaysWithinTheBound) {
+    std::mt19937 rng(3);
+    std::string input(500000, '\0');
+    for (char& ch : input) ch = static_cast<char>(rng());
+    WorkerPool pool(2);
+    std::string output;
+    ChunkedDeflater d(DeflateSettings{1, 70000, &pool}, [&](std::string_view b) { output += b; });
+    d.add(input.substr(0, 250000));
+    d.finish(input.substr(250000));
+    EXPECT_EQ(inflateRaw(output), input);
+    EXPECT_LE(output.size(), ChunkedDeflater::bound(input.size(), 70000));
+}
+
+TEST(ChunkedDeflate, KeepsAtMostTwiceThePoolsThreadsInFlight) {
+    // The sink is called on the adding thread; while it has seen k chunks, no more than
+    // k + 2 * threads can have been handed over.
+    WorkerPool pool(2);
+    std::size_t added = 0, sunk = 0, worst = 0;
+    ChunkedDeflater d(DeflateSettings{1, 1000, &pool}, [&](std::string_view) {
+        ++sunk;
+        worst = std::max(worst, added - sunk);
+    });
+    for (int i = 0; i < 100; ++i) {
+        ++added;
+        d.add(std::string(1000, static_cast<char>('a' + i % 26)));
+    }
+    ++added;
+    d.finish({});
+    EXPECT_EQ(sunk, 101u);
+    // The chunk being handed over is counted as added while earlier ones drain.
+    EXPECT_LE(worst, 5u);
+}
+
+TEST(WorkerPool, StreamsStartedOnItsOwnThreadsFinishWithoutDeadlock) {
+    // Every pool thread runs a stream that waits for chunks of the same pool: waiting runs a
+    // chunk nobody took, so all of them finish.
+    WorkerPool pool(3);
+    std::atomic<int> good{0};
+    std::vector<std::shared_ptr<PoolTask>> streams;
+    const std::string input = sampleInput(200000);
+    for (int i = 0; i < 6; ++i) {
+        streams.push_back(pool.post([&] {
+            std::string out;
+            ChunkedDeflater d(DeflateSettings{1, 8192, &pool},
+                              [&](std::string_view b) { out += b; });
+            for (std::size_t at = 0; at < input.size(); at += 8192) d.add(input.substr(at, 8192));
+            d.finish({});
+            if (inflateRaw(out) == input) ++good;
+        }));
+    }
+    for (auto& s : streams) s->wait();
+    EXPECT_EQ(good.load(), 6);
+}
+
+TEST(WorkerPool, AbandonedStreamLetsItsChunksEndFirst) {
+    WorkerPool pool(2);
+    const std::string input = sampleInput(100000);
+    {
+        ChunkedDeflater d(DeflateSettings{6, 4096, &pool},
+                          [](std::string_view) { throw std::runtime_error("disk full"); });
+        EXPECT_THROW(
+            for (std::size_t at = 0; at < input.size(); at += 4096) d.add(input.substr(at, 4096)),
+            std::runtime_error);
+    }
+    // Nothing dangles: the pool still serves a new stream.
+    std::string out;
+    ChunkedDeflater d(DeflateSettings{1, 4096, &pool}, [&](std::string_view b) { out += b; });
+    d.finish(std::string(input));
+    EXPECT_EQ(inflateRaw(out), input);
+}
+
+}  // namespace
+}  // namespace orvane::xlsx

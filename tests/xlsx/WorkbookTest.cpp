@@ -1,0 +1,233 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/Workbook.h"
+#include "xlsx/Workbook.h"
+#include "xlsx/WorkerPool.h"
+
+#ifndef ORVANE_PYTHON
+#define ORVANE_PYTHON "/usr/bin/python3"
+#endif
+
+namespace orvane::xlsx {
+namespace {
+
+using test::runProcess;
+using test::ScratchDir;
+
+// What read_workbook.py printed, by its first field.
+struct Facts {
+    std::multimap<std::string, std::string> lines;
+    std::string all;
+
+    std::vector<std::string> get(const std::string& kind) const {
+        std::vector<std::string> out;
+        auto [a, b] = lines.equal_range(kind);
+        for (auto it = a; it != b; ++it) out.push_back(it->second);
+        return out;
+    }
+    std::string one(const std::string& kind) const {
+        auto v = get(kind);
+        return v.size() == 1 ? v[0] : "<" + std::to_string(v.size()) + " lines>";
+    }
+};
+
+Facts readBack(const std::string& path) {
+    const auto r = runProcess({ORVANE_PYTHON, ORVANE_READ_WORKBOOK, path});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    Facts f;
+    f.all = r.out;
+    std::istringstream in(r.out);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto tab = line.find('\t');
+        f.lines.emplace(line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1));
+    }
+    return f;
+}
+
+std::string sheetXml(const std::string& path, int sheet = 1) {
+    const auto r =
+        runProcess({ORVANE_PYTHON, "-c",
+                    "import sys, zipfile\n"
+                    "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode())\n",
+                    path, "xl/worksheets/sheet" + std::to_string(sheet) + ".xml"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.out;
+}
+
+// Writes a workbook into `path` with `fill` and closes it.
+template <typename Fill>
+void writeWorkbook(const std::string& path, WorkbookOptions options, Fill fill) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    {
+        Workbook book(fd, std::move(options));
+        fill(book);
+        book.close();
+    }
+    ::close(fd);
+}
+
+void fillTable(Workbook& book, const SheetOptions& options = {}) {
+    Sheet& s = book.addSheet("Table", options);
+    s.beginRow();
+    for (const char* h : {"Name", "Sensor-0", "Sensor-1"}) s.text(h, CellStyle::Bold);
+    s.beginRow();
+    s.text("Maximum amplitude");
+    s.number(3, "3");
+    s.number(1e-05, "1E-05");
+    s.beginRow();
+    s.text("  spaced & <marked>  ");
+    s.number(std::numeric_limits<double>::quiet_NaN(), "NaN");
+    s.number(-std::numeric_limits<double>::infinity());
+    s.beginRow(1);  // one empty row above
+    s.skipCells();
+    s.number(0.1 + 0.2);
+}
+
+const std::vector<std::string> kTableCells = {
+    "Table\t1\t1\ts\tName\t1",
+    "Table\t1\t2\ts\tSensor-0\t1",
+    "Table\t1\t3\ts\tSensor-1\t1",
+    "Table\t2\t1\ts\tMaximum amplitude\t0",
+    "Table\t2\t2\tn\t3.0\t0",
+    "Table\t2\t3\tn\t1e-05\t0",
+    "Table\t3\t1\ts\t  spaced & <marked>  \t0",
+    "Table\t3\t2\ts\tNaN\t0",
+    "Table\t3\t3\ts\t-Infinity\t0",
+    "Table\t5\t2\tn\t0.30000000000000004\t0",
+};
+
+TEST(Workbook, CellsValuesTypesAndStylesReadBack) {
+    ScratchDir dir;
+    for (StringStorage strings : {StringStorage::Inline, StringStorage::Shared}) {
+        const std::string path = dir / "t.xlsx";
+        WorkbookOptions o;
+        o.strings = strings;
+        writeWorkbook(path, o, [](Workbook& b) { fillTable(b); });
+        const Facts f = readBack(path);
+        EXPECT_EQ(f.one("zip"), "ok");
+        EXPECT_EQ(f.one("sheets"), "Table");
+        EXPECT_EQ(f.get("cell"), kTableCells) << f.all;
+        EXPECT_EQ(f.one("freeze"), "Table\tNone");
+        EXPECT_EQ(f.one("filter"), "Table\tNone");
+    }
+}
+
+TEST(Workbook, NumberTextIsStoredAsWrittenWhenItIsAnXsdDouble) {
+    ScratchDir dir;
+    const std::string path = dir / "n.xlsx";
+    writeWorkbook(path, {}, [](Workbook& b) {
+        Sheet& s = b.addSheet("N");
+        s.number(1.23456789012346e17, "1.23456789012346E+17");
+        s.number(45.2, "45,2");  // a decimal comma is no xsd:double: the value is written
+        s.number(-0.0, "-0");
+        s.number(0.1);
+    });
+    const std::string xml = sheetXml(path);
+    EXPECT_NE(xml.find("<v>1.23456789012346E+17</v>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<v>45.2</v>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<v>-0</v>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<v>0.1</v>"), std::string::npos) << xml;
+}
+
+TEST(Workbook, SheetOptionsAndPropertiesReadBack) {
+    ScratchDir dir;
+    const std::string path = dir / "o.xlsx";
+    WorkbookOptions o;
+    o.properties = {"Results of a.txt", "Gas sensor report", "Made by a test", "Lab"};
+    SheetOptions so;
+    so.freezeHeaderRow = true;
+    so.columnWidths = {20, 10.5};
+    so.autoFilter = true;
+    so.pageSetup = PageSetup{true, true, true, "Page &P of &N"};
+    writeWorkbook(path, o, [&](Workbook& b) {
+        fillTable(b, so);
+        Sheet& second = b.addSheet("Bob's sheet");
+        second.text("second");
+    });
+    const Facts f = readBack(path);
+    EXPECT_EQ(f.one("zip"), "ok");
+    EXPECT_EQ(f.one("sheets"), "Table\tBob's sheet");
+    EXPECT_EQ(f.one("props"), "Results of a.txt\tGas sensor report\tMade by a test");
+    EXPECT_EQ(f.get("freeze"), (std::vector<std::string>{"Table\tA2", "Bob's sheet\tNone"}));
+    EXPECT_EQ(f.get("width"), (std::vector<std::string>{"Table\tA\t20.0", "Table\tB\t10.5"}));
+    EXPECT_EQ(f.get("filter"), (std::vector<std::string>{"Table\tA1:C5", "Bob's sheet\tNone"}));
+    const auto pages = f.get("page");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0], "Table\tlandscape\tTrue\t$1:$1\tPage &P of &N");
+    EXPECT_EQ(f.get("cell").back(), "Bob's sheet\t1\t1\ts\tsecond\t0");
+}
+
+TEST(Workbook, SheetCutIntoManyChunksOnAPoolReadsBackWhole) {
+    ScratchDir dir;
+    WorkerPool pool(3);
+    for (int level : {kFastLevel, kSmallLevel}) {
+        const std::string path = dir / "big.xlsx";
+        WorkbookOptions o;
+        o.level = level;
+        o.chunkBytes = 4096;
+        o.pool = &pool;
+        writeWorkbook(path, o, [](Workbook& b) {
+            Sheet& s = b.addSheet("Table");
+            for (int r = 0; r < 3000; ++r) {
+                s.beginRow();
+                s.number(r);
+                s.text("row " + std::to_string(r));
+                s.number(r * 0.5);
+            }
+        });
+        const Facts f = readBack(path);
+        EXPECT_EQ(f.one("zip"), "ok");
+        const auto cells = f.get("cell");
+        ASSERT_EQ(cells.size(), 9000u);
+        EXPECT_EQ(cells[0], "Table\t1\t1\tn\t0.0\t0");
+        EXPECT_EQ(cells[8998], "Table\t3000\t2\ts\trow 2999\t0");
+        EXPECT_EQ(cells[8999], "Table\t3000\t3\tn\t1499.5\t0");
+    }
+}
+
+TEST(Workbook, BadSheetNamesAreRefusedBeforeWriting) {
+    ScratchDir dir;
+    const int fd = ::open((dir / "x.xlsx").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    Workbook book(fd);
+    for (const char* name : {"", "a/b", "'quoted'", "a name longer than thirty-one chars"}) {
+        EXPECT_THROW(book.addSheet(name), WriteError) << name;
+    }
+    book.addSheet("Table");
+    EXPECT_THROW(book.addSheet("Table"), WriteError);
+    ::close(fd);
+}
+
+TEST(Workbook, LibreOfficeReadsTheCells) {
+    if (::access("/usr/bin/soffice", X_OK) != 0) {
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed; .ci/run installs it";
+    }
+    ScratchDir dir;
+    const std::string path = dir / "t.xlsx";
+    SheetOptions so;
+    so.freezeHeaderRow = true;
+    so.autoFilter = true;
+    so.pageSetup = PageSetup{true, true, true, "&P"};
+    writeWorkbook(path, {}, [&](Workbook& b) { fillTable(b, so); });
+    const auto r =
+        runProcess({"/usr/bin/soffice", "-env:UserInstallation=file://" + dir.path() + "/profile",
+                    "--headless", "--convert-to", "csv", "--outdir", dir.path(), path});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(test::readFile(dir / "t.csv"),
+              "Name,Sensor-0,Sensor-1\nMaximum amplitude,3,0.00001\n"
+              "  spaced & <marked>  ,NaN,-Infinity\n,,\n,0.3,\n");
+}
+
+}  // namespace
+}  // namespace orvane::xlsx
