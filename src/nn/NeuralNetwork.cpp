@@ -1,5 +1,4 @@
 #include "nn/NeuralNetwork.h"
-#include "nn/MessageText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,6 +6,9 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+
+#include "nn/MessageText.h"
+#include "nn/SampleFit.h"
 
 namespace orvane {
 
@@ -17,21 +19,6 @@ using nn_text::quoted;
 namespace {
 
 constexpr double kMomentum = 0.9;
-
-
-// Describes the rows of a sample: "60 data points of 4 readings", or where they differ.
-std::string describeRows(const std::vector<std::vector<double>>& rows) {
-    std::string text = plural(rows.size(), "data point", "data points");
-    if (rows.empty()) return text;
-    const std::size_t width = rows.front().size();
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        if (rows[r].size() != width) {
-            return text + " whose readings differ in number (data point 1 has " + countText(width) +
-                   ", data point " + countText(r + 1) + " has " + countText(rows[r].size()) + ")";
-        }
-    }
-    return text + " of " + plural(width, "reading", "readings");
-}
 
 }  // namespace
 
@@ -59,19 +46,10 @@ NeuralNetwork::Gradient NeuralNetwork::zero_gradient() const {
     return g;
 }
 
-std::optional<std::string> NeuralNetwork::shape_mismatch(const NNReport& report) const {
-    bool fits = report.rows.size() == num_measurements_;
-    for (std::size_t r = 0; fits && r < report.rows.size(); ++r) {
-        fits = report.rows[r].size() == input_layer.size();
-    }
-    if (fits) return std::nullopt;
-    return "the network takes " + plural(num_measurements_, "data point", "data points") + " of " +
-           plural(input_layer.size(), "sensor reading", "sensor readings") + ", the sample has " +
-           describeRows(report.rows);
-}
-
 void NeuralNetwork::check_sample(const NNReport& report) const {
-    if (auto problem = shape_mismatch(report)) throw std::invalid_argument(*problem);
+    if (auto problem = fitProblem(*this, report, FitCheck::Layout)) {
+        throw std::invalid_argument(*problem);
+    }
 }
 
 void NeuralNetwork::forward(const NNReport& report, Activations& act) const {
@@ -172,7 +150,7 @@ void NeuralNetwork::train(const std::vector<NNReport>& data, double learning_rat
                           std::uint64_t epochs) {
     if (epochs == 0) return;
     for (std::size_t s = 0; s < data.size(); ++s) {
-        if (auto problem = shape_mismatch(data[s])) {
+        if (auto problem = fitProblem(*this, data[s], FitCheck::Layout)) {
             throw std::invalid_argument("training sample " + countText(s + 1) + ": " + *problem);
         }
     }
@@ -212,8 +190,8 @@ void NeuralNetwork::compute_normalization_values(const std::vector<NNReport>& da
         for (std::size_t r = 0; same && r < R; ++r) same = rows[r].size() == C;
         if (!same) {
             throw std::invalid_argument("sample " + countText(s + 1) + " has " +
-                                        describeRows(rows) + ", the first sample has " +
-                                        describeRows(data.front().rows));
+                                        describeRows(shapeOf(rows)) + ", the first sample has " +
+                                        describeRows(shapeOf(data.front().rows)));
         }
     }
 
@@ -245,21 +223,6 @@ double NeuralNetwork::stddev(const std::vector<double>& data, double mean) {
 
 namespace {
 
-// Why `rows` cannot be normalised with `stored` pairs of values, or nothing.
-std::optional<std::string> normalizeProblem(const std::vector<std::vector<double>>& rows,
-                                            std::size_t stored) {
-    if (rows.empty()) return std::nullopt;
-    const std::size_t width = rows.front().size();
-    for (const auto& row : rows) {
-        if (row.size() != width) return "the sample has " + describeRows(rows);
-    }
-    if (width > stored) {
-        return "the network holds normalisation values for " + plural(stored, "sensor", "sensors") +
-               ", the sample has " + plural(width, "reading", "readings") + " per data point";
-    }
-    return std::nullopt;
-}
-
 void normalizeRows(std::vector<std::vector<double>>& rows, const std::vector<double>& means,
                    const std::vector<double>& stddevs) {
     for (auto& row : rows) {
@@ -271,7 +234,6 @@ void normalizeRows(std::vector<std::vector<double>>& rows, const std::vector<dou
 
 void NeuralNetwork::normalize_data(std::vector<NNReport>& data) const {
     if (data.empty()) return;
-    const std::size_t stored = std::min(norm_means.size(), norm_stddevs.size());
     const auto& first = data.front().rows;
     for (std::size_t s = 0; s < data.size(); ++s) {
         const auto& rows = data[s].rows;
@@ -281,17 +243,18 @@ void NeuralNetwork::normalize_data(std::vector<NNReport>& data) const {
         }
         if (!same) {
             throw std::invalid_argument("sample " + countText(s + 1) + " has " +
-                                        describeRows(rows) + ", the first sample has " +
-                                        describeRows(first));
+                                        describeRows(shapeOf(rows)) + ", the first sample has " +
+                                        describeRows(shapeOf(first)));
         }
     }
-    if (auto problem = normalizeProblem(first, stored)) throw std::invalid_argument(*problem);
+    if (auto problem = fitProblem(*this, data.front(), FitCheck::Normalization)) {
+        throw std::invalid_argument(*problem);
+    }
     for (NNReport& sample : data) normalizeRows(sample.rows, norm_means, norm_stddevs);
 }
 
 void NeuralNetwork::normalize_data(NNReport& report) const {
-    const std::size_t stored = std::min(norm_means.size(), norm_stddevs.size());
-    if (auto problem = normalizeProblem(report.rows, stored)) {
+    if (auto problem = fitProblem(*this, report, FitCheck::Normalization)) {
         throw std::invalid_argument(*problem);
     }
     normalizeRows(report.rows, norm_means, norm_stddevs);

@@ -32,10 +32,6 @@ class NeuralNetwork {
     std::size_t hidden_layer_size() const { return hidden_layer.size(); }
     WeightsShape shape() const;
 
-    // Text saying how `report` differs from the shape the network takes (M rows of S readings),
-    // or nothing when it fits.
-    std::optional<std::string> shape_mismatch(const NNReport& report) const;
-
     // The output neuron's value for an (already normalised) sample of M rows of S readings.
     double predict(const NNReport& report) const;
 

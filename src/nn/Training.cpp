@@ -1,5 +1,4 @@
 #include "nn/Training.h"
-#include "nn/MessageText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,21 +7,19 @@
 #include <iostream>
 #include <string>
 
+#include "nn/MessageText.h"
+#include "nn/SampleFit.h"
+
 namespace orvane {
 
 using nn_text::countText;
 using nn_text::plural;
 using nn_text::quoted;
 
-namespace {
-
-
-}  // namespace
-
 std::optional<TrainingSet> readTrainingSet(
     const std::vector<std::string>& positive_paths, const std::vector<std::string>& negative_paths,
     const std::optional<std::vector<std::int32_t>>& sensor_list, const FileDone& file_done,
-    const ReportReader& reader) {
+    const ReportOpener& reader) {
     if (sensor_list && sensor_list->empty()) {
         throw TrainingSetError("No sensor is selected: tick at least one sensor to train.");
     }
@@ -148,25 +145,6 @@ bool trainEpochs(NeuralNetwork& network, const std::vector<NNReport>& samples, d
     return true;
 }
 
-std::optional<std::string> checkSampleShape(const NeuralNetwork& network, const NNReport& sample) {
-    const std::size_t width = sample.rows.empty() ? 0 : sample.rows.front().size();
-    bool fits = sample.rows.size() == network.num_measurements() && width == network.num_sensors();
-    for (const auto& row : sample.rows) fits = fits && row.size() == width;
-    if (!fits) {
-        return "The network was trained on reports with " +
-               plural(network.num_measurements(), "data point", "data points") + " and " +
-               plural(network.num_sensors(), "selected sensor", "selected sensors") +
-               "; this report has " + plural(sample.rows.size(), "data point", "data points") +
-               " and " + plural(width, "selected sensor", "selected sensors") + ".";
-    }
-    const std::size_t stored = std::min(network.norm_means.size(), network.norm_stddevs.size());
-    if (width > stored) {
-        return "The network holds normalisation values for " + plural(stored, "sensor", "sensors") +
-               "; this report has " + plural(width, "selected sensor", "selected sensors") + ".";
-    }
-    return std::nullopt;
-}
-
 Classification classifyReport(const NeuralNetwork& network, const measurements_t& report,
                               const std::optional<std::vector<std::int32_t>>& sensor_list) {
     Classification result;
@@ -179,7 +157,7 @@ Classification classifyReport(const NeuralNetwork& network, const measurements_t
         return result;
     }
     NNReport sample(0, copy);
-    if (auto problem = checkSampleShape(network, sample)) {
+    if (auto problem = fitProblem(network, sample, FitCheck::Classification)) {
         result.error = *problem;
         return result;
     }

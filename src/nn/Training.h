@@ -34,8 +34,8 @@ struct TrainingSet {
     std::size_t positive_count = 0;
 };
 
-// Reads a report file into a new record (openReport, or a stand-in in tests).
-using ReportReader = std::function<std::unique_ptr<measurements_t>(const std::string&)>;
+// Opens a report file into a new record (openReport, or a stand-in in tests).
+using ReportOpener = std::function<std::unique_ptr<measurements_t>(const std::string&)>;
 
 // Called after each file; returning false stops the reading.
 using FileDone = std::function<bool()>;
@@ -53,7 +53,7 @@ std::optional<TrainingSet> readTrainingSet(
 std::optional<TrainingSet> readTrainingSet(
     const std::vector<std::string>& positive_paths, const std::vector<std::string>& negative_paths,
     const std::optional<std::vector<std::int32_t>>& sensor_list, const FileDone& file_done,
-    const ReportReader& reader);
+    const ReportOpener& reader);
 
 // A message when some column has one and the same reading at every data point of every sample
 // (its normalisation deviation would be 0 and every score NaN), naming the sensor by its report
@@ -72,10 +72,6 @@ std::unique_ptr<NeuralNetwork> buildAndNormalize(std::vector<NNReport>& samples)
 // returns false when `epoch_done` asked to stop.
 bool trainEpochs(NeuralNetwork& network, const std::vector<NNReport>& samples, double learning_rate,
                  std::uint64_t epochs, const std::function<bool()>& epoch_done = {});
-
-// Why `sample` does not fit `network` (its data points and selected sensors against what the
-// network was built for, or too few normalisation values), or nothing when it fits.
-std::optional<std::string> checkSampleShape(const NeuralNetwork& network, const NNReport& sample);
 
 struct Classification {
     std::optional<double> p_score;  // may be NaN

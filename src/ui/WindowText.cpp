@@ -1,8 +1,8 @@
 #include "WindowText.h"
 
 #include <QFile>
-#include <algorithm>
 
+#include "nn/SampleFit.h"
 #include "report/measurements.h"
 
 namespace orvane::ui {
@@ -20,15 +20,7 @@ QString defaultNumberText(std::string_view pointText, const RegionalFormat& regi
 
 std::optional<std::string> normalizationMismatch(const NeuralNetwork& network,
                                                  const NNReport& sample) {
-    const std::size_t ticked = sample.rows.empty() ? 0 : sample.rows.front().size();
-    const std::size_t stored = std::min(network.norm_means.size(), network.norm_stddevs.size());
-    if (ticked == stored) return std::nullopt;
-    const auto sensors = [](std::size_t n) {
-        return std::to_string(n) + (n == 1 ? " sensor" : " sensors");
-    };
-    return "The network was trained with " + sensors(stored) + ", but " + sensors(ticked) +
-           (ticked == 1 ? " is" : " are") +
-           " ticked. Tick the sensors the network was trained with to normalise the readings.";
+    return fitProblem(network, sample, FitCheck::TickedSensors);
 }
 
 }  // namespace orvane::ui

@@ -38,7 +38,7 @@ struct FakeFiles {
     std::map<std::string, measurements_t> files;
     std::vector<std::string> opened;
 
-    ReportReader reader() {
+    ReportOpener reader() {
         return [this](const std::string& path) {
             opened.push_back(path);
             if (path == "broken.txt") throw std::invalid_argument("line 7: \"x\" is not a number");
