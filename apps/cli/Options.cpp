@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "text/Ascii.h"
+
 namespace orvane::cli {
 
 namespace {
@@ -15,7 +17,7 @@ std::string_view trimSpaces(std::string_view s) {
     return s;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+using text::isDigit;
 
 }  // namespace
 

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <system_error>
 
+#include "text/Ascii.h"
+
 namespace orvane {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+using text::isDigit;
 
 bool consume(std::string_view& s, std::string_view token) {
     if (!token.empty() && s.substr(0, token.size()) == token) {

@@ -19,6 +19,7 @@
 #include "CellNumber.h"
 #include "io/AtomicFile.h"
 #include "io/ErrnoText.h"
+#include "text/Utf8.h"
 
 namespace orvane {
 
@@ -85,36 +86,6 @@ bool isAsciiWithoutNul(std::string_view s) {
     return true;
 }
 
-// Length of the valid UTF-8 sequence at the start of s, or 0 when it is not one.
-std::size_t utf8SequenceLength(std::string_view s) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char c = b(0);
-    if (c < 0x80) return c == 0 ? 0 : 1;
-    std::size_t len;
-    char32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (s.size() < len) return 0;
-    for (std::size_t i = 1; i < len; ++i) {
-        if ((b(i) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(i) & 0x3F);
-    }
-    const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-    if (overlong || surrogate || cp > 0x10FFFF) return 0;
-    return len;
-}
-
 // Copies text into out as a NUL-terminated C string of valid UTF-8: bytes that are not valid
 // UTF-8, and NUL characters (which a C string cannot carry), become U+FFFD. XML, and so the
 // workbook, can hold nothing else; the rest of the text is kept.
@@ -124,15 +95,19 @@ void toCellString(std::string_view text, std::string& out) {
         out.append(text);
         return;
     }
-    while (!text.empty()) {
-        std::size_t len = utf8SequenceLength(text);
-        if (len == 0) {
-            out += "\xEF\xBF\xBD";
-            len = 1;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p < end) {
+        bool valid = false;
+        const std::size_t len = text::utf8Sequence(p, end, valid);
+        // Each byte of an ill-formed sequence is a U+FFFD of its own here.
+        if (!valid || *p == 0) {
+            out += text::kReplacement;
+            ++p;
         } else {
-            out.append(text.substr(0, len));
+            out.append(reinterpret_cast<const char*>(p), len);
+            p += len;
         }
-        text.remove_prefix(len);
     }
 }
 

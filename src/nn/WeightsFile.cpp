@@ -14,6 +14,7 @@
 #include "nn/MessageText.h"
 #include "nn/NeuralNetwork.h"
 #include "nn/WeightsText.h"
+#include "text/Ascii.h"
 
 namespace orvane {
 
@@ -212,7 +213,7 @@ WeightsShapeResult read_weights_shape(const std::string& filename) {
             counts.push_back(entries);
             entries = 0;
             inEntry = false;
-        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f') {
+        } else if (text::isSpace(c)) {
             inEntry = false;
         } else if (!inEntry) {
             inEntry = true;

@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "text/Ascii.h"
+
 namespace orvane {
 
 void appendWeightNumber(std::string& out, double value) {
@@ -16,11 +18,8 @@ void appendWeightNumber(std::string& out, double value) {
 
 namespace {
 
-bool isSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
+using text::isDigit;
+using text::isSpace;
 
 // Appends the digits at the front of the stream to `text`; returns how many there were.
 std::size_t takeDigits(std::istream& in, std::string& text) {

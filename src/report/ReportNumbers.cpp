@@ -4,65 +4,19 @@
 #include <cstdint>
 #include <system_error>
 
+#include "text/Ascii.h"
+#include "text/NumberScan.h"
+
 namespace orvane {
 
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+using text::isDigit;
+using text::isHexDigit;
 
 const char* skipSpace(const char* p, const char* end) {
-    while (p < end && isSpace(*p)) ++p;
+    while (p < end && text::isSpace(*p)) ++p;
     return p;
-}
-
-// Rough power of the first significant digit (of ten, or of two for hexadecimal) of the number
-// text [p, last) that from_chars matched. Only its sign is used, to tell a value too small for a
-// double from one too large after from_chars reported out of range; both lie hundreds of powers
-// away from zero, so rounding in the estimate does not matter.
-bool isUnderflow(const char* p, const char* last, bool hex) {
-    const long long weight = hex ? 4 : 1;
-    long long intDigits = 0;
-    long long fractionZeros = 0;
-    bool point = false;
-    bool significant = false;
-    for (; p < last; ++p) {
-        const char c = *p;
-        if (c == '.') {
-            point = true;
-            continue;
-        }
-        if (!(hex ? isHexDigit(c) : isDigit(c))) break;
-        if (!point) {
-            if (significant || c != '0') {
-                significant = true;
-                ++intDigits;
-            }
-        } else if (!significant) {
-            if (c == '0') {
-                ++fractionZeros;
-            } else {
-                significant = true;
-            }
-        }
-    }
-    long long power = intDigits > 0 ? (intDigits - 1) * weight : -(fractionZeros + 1) * weight;
-    if (p < last && (*p == 'e' || *p == 'E' || *p == 'p' || *p == 'P')) {
-        ++p;
-        bool negative = false;
-        if (p < last && (*p == '+' || *p == '-')) negative = *p++ == '-';
-        long long exponent = 0;
-        for (; p < last && isDigit(*p); ++p) {
-            if (exponent < 1'000'000'000'000LL) exponent = exponent * 10 + (*p - '0');
-        }
-        power += negative ? -exponent : exponent;
-    }
-    return power < 0;
 }
 
 // from_chars over [p, end) in the given format; for out-of-range results tells underflow
@@ -74,7 +28,8 @@ NumberStatus convertReal(const char* p, const char* end, std::chars_format forma
     matched = r.ec != std::errc::invalid_argument;
     if (r.ec == std::errc::invalid_argument) return NumberStatus::noNumber;
     if (r.ec == std::errc::result_out_of_range) {
-        if (!isUnderflow(p, r.ptr, format == std::chars_format::hex)) {
+        const std::string_view matchedText(p, static_cast<std::size_t>(r.ptr - p));
+        if (!text::isUnderflow(matchedText, format == std::chars_format::hex)) {
             return NumberStatus::outOfRange;
         }
         v = 0.0;

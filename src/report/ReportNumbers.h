@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/Ascii.h"
+
 namespace orvane {
 
 // Outcome of reading a number from report text.
@@ -36,18 +38,21 @@ inline const char* parsePlainDecimal(const char* p, const char* end, double& val
     // Powers of ten that a double holds exactly.
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
     const bool negative = p < end && *p == '-';
     p += negative;
     // More than 15 digits may wrap the mantissa; such a number is left to the full conversion.
     std::uint64_t mantissa = 0;
     const char* q = p;
-    while (q < end && digit(*q)) mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
+    while (q < end && text::isDigit(*q)) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
+    }
     const auto whole = q - p;
     std::ptrdiff_t fraction = 0;
     if (q < end && *q == '.') {
         const char* first = ++q;
-        while (q < end && digit(*q)) mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
+        while (q < end && text::isDigit(*q)) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*q++ - '0');
+        }
         fraction = q - first;
     }
     if (whole + fraction == 0 || whole + fraction > 15) return nullptr;

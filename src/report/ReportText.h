@@ -19,14 +19,6 @@ struct ByteOrderMark {
 // whose mark begins the same way).
 ByteOrderMark detectByteOrderMark(std::string_view bytes);
 
-// Offset of the first byte that does not belong to well-formed UTF-8, or npos.
-std::size_t findInvalidUtf8(std::string_view text);
-
-// Appends `text` to `out` with every ill-formed UTF-8 sequence replaced by U+FFFD, one per
-// maximal ill-formed subpart (overlong forms, surrogates, values past U+10FFFF, truncated
-// sequences and stray continuation bytes all count as ill-formed).
-void appendSanitizedUtf8(std::string_view text, std::string& out);
-
 // File bytes (after the byte-order mark, if any) decoded as `encoding` to UTF-8 text that ends
 // before the first U+0000; malformed code units become U+FFFD.
 std::string decodeToUtf8(std::string_view bytes, TextEncoding encoding);

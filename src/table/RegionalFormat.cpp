@@ -6,14 +6,15 @@
 #include <limits>
 
 #include "NumberText.h"
+#include "text/Ascii.h"
+#include "text/NumberScan.h"
 
 namespace orvane {
 
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+using text::isDigit;
+using text::isSpace;
 
 std::string_view trimSpace(std::string_view s) {
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -27,45 +28,6 @@ bool consume(std::string_view& s, std::string_view token) {
         return true;
     }
     return false;
-}
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// For a plain number text that from_chars found out of range: true when it is too small
-// (rounds to zero) rather than too large. Compares the decimal magnitude of the first
-// significant digit plus the exponent with zero; the range of double is far from it either way.
-bool isUnderflow(std::string_view plain) {
-    long long magnitude = 0;
-    bool seenPoint = false, seenSignificant = false;
-    std::size_t i = 0;
-    if (i < plain.size() && plain[i] == '-') ++i;
-    for (; i < plain.size() && plain[i] != 'e'; ++i) {
-        char c = plain[i];
-        if (c == '.') {
-            seenPoint = true;
-        } else if (!seenSignificant) {
-            if (c != '0') {
-                seenSignificant = true;
-                if (!seenPoint) magnitude = 1;
-            } else if (seenPoint) {
-                --magnitude;
-            }
-        } else if (!seenPoint) {
-            ++magnitude;
-        }
-    }
-    long long exponent = 0;
-    if (i < plain.size()) {
-        std::string_view e = plain.substr(i + 1);
-        bool neg = !e.empty() && e.front() == '-';
-        if (neg) e.remove_prefix(1);
-        for (char c : e) {
-            exponent = exponent * 10 + (c - '0');
-            if (exponent > 1000000) break;
-        }
-        if (neg) exponent = -exponent;
-    }
-    return magnitude + exponent <= 0;
 }
 
 }  // namespace
@@ -168,8 +130,10 @@ std::optional<double> RegionalFormat::parseDouble(std::string_view text) const {
     auto res = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
         // from_chars reports underflow as out of range too; only overflow is an error.
-        return isUnderflow(plain) ? std::optional<double>(plain.front() == '-' ? -0.0 : 0.0)
-                                  : std::nullopt;
+        const bool negative = plain.front() == '-';
+        return text::isUnderflow(std::string_view(plain).substr(negative ? 1 : 0), false)
+                   ? std::optional<double>(plain.front() == '-' ? -0.0 : 0.0)
+                   : std::nullopt;
     }
     if (res.ec != std::errc() || res.ptr != plain.data() + plain.size()) return std::nullopt;
     return value;

@@ -42,52 +42,6 @@ TEST(ByteOrderMark, DecidesTheEncoding) {
     }
 }
 
-struct SanitizeCase {
-    std::string in;
-    std::string out;
-};
-
-class Utf8Repair : public ::testing::TestWithParam<SanitizeCase> {};
-
-// One U+FFFD per maximal ill-formed subpart, as recommended by the Unicode standard.
-TEST_P(Utf8Repair, ReplacesMaximalSubparts) {
-    const SanitizeCase& c = GetParam();
-    std::string out;
-    appendSanitizedUtf8(c.in, out);
-    EXPECT_EQ(out, c.out) << ::testing::PrintToString(c.in);
-    EXPECT_EQ(findInvalidUtf8(c.in) == std::string::npos, c.in == c.out);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Repair,
-    ::testing::Values(
-        SanitizeCase{"plain ASCII text that is longer than thirty-two bytes",
-                     "plain ASCII text that is longer than thirty-two bytes"},
-        SanitizeCase{"Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9F\x98\x80",
-                     "Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9F\x98\x80"},
-        SanitizeCase{"A\x80"
-                     "B",
-                     "A" + kFFFD + "B"},
-        SanitizeCase{"\xC3", kFFFD},
-        SanitizeCase{"\xC3"
-                     "A",
-                     kFFFD + "A"},
-        SanitizeCase{"\xE2\x82"
-                     "A",
-                     kFFFD + "A"},
-        SanitizeCase{"\xE0\x80\x80", kFFFD + kFFFD + kFFFD},              // overlong
-        SanitizeCase{"\xC0\xAF", kFFFD + kFFFD},                          // overlong
-        SanitizeCase{"\xED\xA0\x80", kFFFD + kFFFD + kFFFD},              // surrogate
-        SanitizeCase{"\xF4\x90\x80\x80", kFFFD + kFFFD + kFFFD + kFFFD},  // past U+10FFFF
-        SanitizeCase{"\xF0\x9F\x98"
-                     "A",
-                     kFFFD + "A"},
-        SanitizeCase{"\xFF\xFE", kFFFD + kFFFD},
-        SanitizeCase{std::string(40, 'x') + "\xF5", std::string(40, 'x') + kFFFD},
-        // The example table of the Unicode standard (U+FFFD for maximal subparts).
-        SanitizeCase{"\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
-                     "a" + kFFFD + kFFFD + kFFFD + "b" + kFFFD + "c" + kFFFD + kFFFD + "d"}));
-
 TEST(WideDecoding, Utf16SurrogatesOddBytesAndNul) {
     EXPECT_EQ(decodeToUtf8("A\0\x3D\xD8\x00\xDE"s, TextEncoding::utf16le), "A\xF0\x9F\x98\x80");
     EXPECT_EQ(decodeToUtf8("\0A\xD8\x3D\xDE\x00"s, TextEncoding::utf16be), "A\xF0\x9F\x98\x80");
