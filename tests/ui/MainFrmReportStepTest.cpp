@@ -1,0 +1,394 @@
+// Main window tests: opening a report and the report view page.
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <clocale>
+#include <string>
+
+#include "MainFrmFixture.h"
+#include "TestSupport.h"
+#include "table/RegionalFormat.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+#include "ui/Labels.h"
+#include "ui/MainFrm.h"
+#include "ui/chart/CurveChartWindow.h"
+
+using orvane::RegionalFormat;
+using orvane::test::numberCell;
+using orvane::test::ReportSpec;
+using orvane::test::writeReport;
+using orvane::ui::LinkLabel;
+using orvane::ui::MainFrm;
+using orvane::ui::ScriptedDialogs;
+using namespace orvane::test::mainfrm;
+
+class MainFrmReportStepTest : public MainFrmTestBase {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { prepare(); }
+
+    void reportViewShowsTheTickedSensors_data();
+    void reportViewShowsTheTickedSensors();
+    void headerLabelsShowTheReportHeader();
+    void reportWithoutDataPoints();
+    void fileDeletedAfterOpening();
+    void unreadableReportShowsTheReadersError();
+    void normalisingRereadsTheFileAndUsesTheNetwork();
+    void normalisingRefusesAnotherSensorCount();
+    void humidityUsesTheRegionalFormat_data();
+    void humidityUsesTheRegionalFormat();
+    void savingTheSensorValues();
+    void failedSaveIsShownAndKeepsTheTable();
+    void droppedFileOpensLikeOpenReport();
+    void showCurvesOpensTheChartOfWhatThePageShows();
+};
+
+void MainFrmReportStepTest::reportViewShowsTheTickedSensors_data() {
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::newRow("all sensors") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("sensors 3 and 6") << QList<int>{3, 6};
+    QTest::newRow("none") << QList<int>{};
+}
+
+void MainFrmReportStepTest::reportViewShowsTheTickedSensors() {
+    QFETCH(QList<int>, ticked);
+    Fixture f;
+    f.open(report(QStringLiteral("ticks.txt")));
+    auto* list = f.child<QListWidget>("SensorSelectListBox");
+    QCOMPARE(list->count(), 8);
+    for (int i = 0; i < 8; ++i) {
+        QCOMPARE(list->item(i)->text(), QStringLiteral("Sensor-%1").arg(i));
+        QCOMPARE(list->item(i)->checkState(), Qt::Checked);
+    }
+    f.setTicks(ticked);
+    f.next();  // the analysis runs again with the ticks of this moment
+    QCOMPARE(f.page(), int(Train));
+    QVERIFY(f.dialogs.messages.empty());
+    QCOMPARE(f.window->GetEnabledSensorList(),
+             std::vector<std::int32_t>(ticked.begin(), ticked.end()));
+
+    const orvane::DataTable& t = f.window->sensorValues();
+    QStringList expectedColumns{QStringLiteral("ID")};
+    for (int k = 0; k < ticked.size(); ++k) expectedColumns << QStringLiteral("Sensor-%1").arg(k);
+    expectedColumns << QStringLiteral("Humidity");
+    QCOMPARE(columnNames(t), expectedColumns);
+    QCOMPARE(t.rowCount(), std::size_t{30});
+    for (std::size_t r : {std::size_t{0}, std::size_t{17}, std::size_t{29}}) {
+        QCOMPARE(cell(t, r, 0), QString::number(r + 1));
+        for (int k = 0; k < ticked.size(); ++k) {
+            QCOMPARE(cell(t, r, std::size_t(k) + 1),
+                     numberCell(orvane::test::defaultReading(int(r), ticked[k])));
+        }
+    }
+    QCOMPARE(f.child<QLabel>("reportSensorCountValLbl")->text(), QStringLiteral("8"));
+    // The window keeps every sensor of the report.
+    QCOMPARE(f.window->currentReport()->tbl_rows.front().readings.size(), std::size_t{8});
+    QVERIFY(f.child<QPushButton>("SaveParsedTableBtn")->isEnabled());
+
+    auto* grid = f.child<QTableView>("reportSensorValGridView");
+    QCOMPARE(grid->model()->rowCount(), 30);
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
+}
+
+void MainFrmReportStepTest::headerLabelsShowTheReportHeader() {
+    Fixture f;
+    ReportSpec spec;
+    spec.name = "Coffee blend A";
+    spec.baseline = 30;
+    spec.absorb = 60;
+    spec.pause = 15;
+    spec.desorb = 61;
+    spec.flush = 31;
+    spec.wait = 16;
+    f.open(report(QStringLiteral("header.txt"), spec));
+    const auto text = [&f](const char* name) { return f.child<QLabel>(name)->text(); };
+    QCOMPARE(text("reportTSLbl"), QStringLiteral("12/03/2024 11:41:00"));
+    QCOMPARE(text("reportNameLbl"), QStringLiteral("Coffee blend A"));
+    QCOMPARE(text("reportBaseLineValLbl"), QStringLiteral("30"));
+    QCOMPARE(text("reportAbsorbValLbl"), QStringLiteral("60"));
+    QCOMPARE(text("reportPauseValLbl"), QStringLiteral("15"));
+    QCOMPARE(text("reportDesorbValLbl"), QStringLiteral("61"));
+    QCOMPARE(text("reportFlushValLbl"), QStringLiteral("31"));
+    QCOMPARE(text("reportWaitValLbl"), QStringLiteral("16"));
+    QCOMPARE(text("reportTotalProfileTimeValLbl"), QStringLiteral("70 sec"));
+    QCOMPARE(text("reportDataPointPerSecValLbl"), QStringLiteral("2 p/s"));
+    QCOMPARE(text("reportTotalPointsCountValLbl"), QStringLiteral("140 p"));
+    QCOMPARE(f.child<orvane::ui::ElidedLabel>("reportFileLbl")->text(), path("header.txt"));
+    QCOMPARE(f.window->openedReportPath(), path("header.txt"));
+}
+
+void MainFrmReportStepTest::reportWithoutDataPoints() {
+    for (bool openedBefore : {false, true}) {
+        Fixture f;
+        if (openedBefore) f.open(report(QStringLiteral("good.txt")));
+        f.dialogs.messages.clear();
+        ReportSpec empty;
+        empty.points = 0;
+        empty.name = "Empty run";
+        f.open(report(QStringLiteral("empty.txt"), empty));
+        QCOMPARE(f.messageTexts(), QStringList{"Opened report doesn't contains a sensor values"});
+        QCOMPARE(f.dialogs.messages.front().caption, QStringLiteral("Error"));
+        QCOMPARE(f.child<QLabel>("reportNameLbl")->text(), QStringLiteral("Empty run"));
+        QCOMPARE(f.child<QListWidget>("SensorSelectListBox")->count(), 0);
+        QCOMPARE(f.window->sensorValues().columnCount(), std::size_t{0});
+        QCOMPARE(f.window->sensorValues().rowCount(), std::size_t{0});
+        // "Save table" and the sensor count keep their state.
+        QCOMPARE(f.child<QPushButton>("SaveParsedTableBtn")->isEnabled(), openedBefore);
+        QCOMPARE(f.child<QLabel>("reportSensorCountValLbl")->text(),
+                 openedBefore ? QStringLiteral("8") : QStringLiteral("0"));
+        QVERIFY(f.window->currentReport() != nullptr);
+    }
+}
+
+void MainFrmReportStepTest::fileDeletedAfterOpening() {
+    Fixture f;
+    const QString p = report(QStringLiteral("deleted.txt"));
+    f.open(p);
+    QVERIFY(QFile::remove(p));
+    f.select(OpenFile);
+    f.next();
+    QCOMPARE(f.messageTexts(), QStringList{QStringLiteral("File '%1' not found").arg(p)});
+    QCOMPARE(f.page(), int(Train));
+    QVERIFY(f.window->currentReport() == nullptr);
+    // Without a report the later steps do nothing.
+    f.select(View);
+    f.next();
+    QCOMPARE(f.page(), int(View));
+}
+
+void MainFrmReportStepTest::unreadableReportShowsTheReadersError() {
+    Fixture f;
+    const QString good = report(QStringLiteral("before.txt"));
+    f.open(good);
+    QFile bad(path(QStringLiteral("bad.txt")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("Date=1\nData Points\tS1\tS2\n1\t0.5\tabc\t40\n");
+    bad.close();
+    f.dialogs.messages.clear();
+    f.open(bad.fileName());
+    // The error escapes "Open report" and reaches the top-level handling: its box tells the
+    // reader's own words; nothing of the window changed.
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    const QString text = f.dialogs.messages.front().text;
+    QVERIFY2(text.contains(QStringLiteral("abc")) && text.contains(QStringLiteral("3")),
+             qPrintable(text));
+    QCOMPARE(f.window->openedReportPath(), good);
+    QCOMPARE(f.child<QListWidget>("SensorSelectListBox")->count(), 8);
+
+    // The same file met again by the analysis shows the generic message with that text.
+    QVERIFY(QFile::remove(good));
+    QVERIFY(QFile::copy(bad.fileName(), good));
+    f.dialogs.messages.clear();
+    f.select(OpenFile);
+    f.next();
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(f.dialogs.messages.front().text,
+             QStringLiteral("Exception '%1'\r\nMake a screenshot of this window and send to the "
+                            "developers")
+                 .arg(text));
+    QVERIFY(f.window->currentReport() == nullptr);
+}
+
+void MainFrmReportStepTest::normalisingRereadsTheFileAndUsesTheNetwork() {
+    Fixture f;
+    const QString p = report(QStringLiteral("norm.txt"));
+    f.open(p);
+    auto* box = f.child<QCheckBox>("reportNormalizeCheckBox");
+
+    // Without a network: the message, the columns and no rows.
+    box->setEnabled(true);
+    box->setChecked(true);
+    QCOMPARE(f.messageTexts(), QStringList{"Model is not trained yet, can't normalize data"});
+    QCOMPARE(f.window->sensorValues().columnCount(), std::size_t{10});
+    QCOMPARE(f.window->sensorValues().rowCount(), std::size_t{0});
+    box->setChecked(false);
+
+    f.loadNetwork(writeWeights(path(QStringLiteral("norm.nn")), 8, 30, 0.5, 2.0));
+    f.dialogs.messages.clear();
+
+    // Every change of the box reads the file again: change it in between.
+    ReportSpec changed;
+    changed.reading = [](int pt, int s) { return orvane::test::defaultReading(pt, s) + 1.0; };
+    writeReport(p, changed);
+    box->setChecked(true);
+    QVERIFY(f.dialogs.messages.empty());
+    const orvane::DataTable& t = f.window->sensorValues();
+    QCOMPARE(t.rowCount(), std::size_t{30});
+    for (std::size_t r : {std::size_t{0}, std::size_t{29}}) {
+        for (int s : {0, 7}) {
+            const double raw = orvane::test::defaultReading(int(r), s) + 1.0;
+            QCOMPARE(cell(t, r, std::size_t(s) + 1), numberCell((raw - 0.5) / 2.0));
+        }
+        // The humidity stays raw.
+        QCOMPARE(cell(t, r, 9), RegionalFormat::decimalComma()
+                                    .formatNumber(orvane::test::defaultHumidity(int(r)))
+                                    .c_str());
+    }
+
+    writeReport(p);
+    box->setChecked(false);
+    QCOMPARE(cell(t, 5, 3), numberCell(orvane::test::defaultReading(5, 2)));
+}
+
+void MainFrmReportStepTest::normalisingRefusesAnotherSensorCount() {
+    Fixture f;
+    f.open(report(QStringLiteral("norm-count.txt")));
+    f.loadNetwork(writeWeights(path(QStringLiteral("norm-count.nn")), 8, 30, 0.0, 1.0));
+    f.setTicks({0, 1, 2});
+    f.dialogs.messages.clear();
+    auto* box = f.child<QCheckBox>("reportNormalizeCheckBox");
+    box->setEnabled(true);
+    box->setChecked(true);
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    QVERIFY2(f.dialogs.messages.front().text.contains(QStringLiteral("8 sensors")),
+             qPrintable(f.dialogs.messages.front().text));
+    QVERIFY(f.dialogs.messages.front().text.contains(QStringLiteral("3 sensors")));
+    QCOMPARE(f.window->sensorValues().columnCount(), std::size_t{5});
+    QCOMPARE(f.window->sensorValues().rowCount(), std::size_t{0});
+    QVERIFY(f.window->currentReport() != nullptr);
+}
+
+void MainFrmReportStepTest::humidityUsesTheRegionalFormat_data() {
+    QTest::addColumn<bool>("comma");
+    QTest::addColumn<QString>("processLocale");
+    QTest::newRow("decimal comma") << true << QString();
+    QTest::newRow("decimal point") << false << QString();
+    QTest::newRow("decimal comma, German process locale") << true << QStringLiteral("de_DE.UTF-8");
+}
+
+void MainFrmReportStepTest::humidityUsesTheRegionalFormat() {
+    QFETCH(bool, comma);
+    QFETCH(QString, processLocale);
+    std::string savedLocale = std::setlocale(LC_ALL, nullptr);
+    if (!processLocale.isEmpty() &&
+        std::setlocale(LC_ALL, processLocale.toLatin1().constData()) == nullptr) {
+        QSKIP("the de_DE.UTF-8 locale is not installed");
+    }
+    struct Restore {
+        std::string locale;
+        ~Restore() { std::setlocale(LC_ALL, locale.c_str()); }
+    } restore{savedLocale};
+
+    Fixture f(comma ? RegionalFormat::decimalComma() : RegionalFormat::invariant());
+    f.open(report(QStringLiteral("humidity.txt")));
+    const orvane::DataTable& t = f.window->sensorValues();
+    QCOMPARE(cell(t, 0, 9), comma ? QStringLiteral("40,2") : QStringLiteral("40.2"));
+    QCOMPARE(cell(t, 1, 9), comma ? QStringLiteral("40,7") : QStringLiteral("40.7"));
+    // The readings keep their points whatever the settings.
+    QCOMPARE(cell(t, 0, 1), numberCell(orvane::test::defaultReading(0, 0)));
+    QVERIFY(cell(t, 0, 1).contains(QLatin1Char('.')));
+    // The defaults of the number boxes use the decimal separator of the settings.
+    QCOMPARE(f.child<QLineEdit>("NNTrainLearningRateBox")->text(),
+             comma ? QStringLiteral("0,01") : QStringLiteral("0.01"));
+    QCOMPARE(f.child<QLineEdit>("reportTimeToStabilizeThresholdBox")->text(),
+             comma ? QStringLiteral("1,0") : QStringLiteral("1.0"));
+    QCOMPARE(f.child<QLineEdit>("NNReportThresholdBox")->text(),
+             comma ? QStringLiteral("0,5") : QStringLiteral("0.5"));
+}
+
+void MainFrmReportStepTest::savingTheSensorValues() {
+    Fixture f;
+    f.open(report(QStringLiteral("save.txt")));
+    f.setTicks({1, 4});
+    f.next();
+    const QString out = path(QStringLiteral("save-values.xlsx"));
+    f.dialogs.saveAnswers.push_back(out);
+    f.click("SaveParsedTableBtn");
+    QCOMPARE(f.dialogs.filtersAsked.back(), QStringLiteral("Excel 2007 sheet (*.xlsx)|*.xlsx"));
+    QVERIFY(f.dialogs.messages.empty());
+
+    const orvane::test::Workbook book = orvane::test::readWorkbook(out);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QCOMPARE(book.sheets, QStringList{"Table"});
+    const orvane::DataTable& t = f.window->sensorValues();
+    QCOMPARE(book.rows.size(), qsizetype(t.rowCount() + 1));
+    QCOMPARE(book.rows[0], (QVariantList{"ID", "Sensor-0", "Sensor-1", "Humidity"}));
+    for (std::size_t r = 0; r < t.rowCount(); ++r) {
+        for (std::size_t c = 0; c < t.columnCount(); ++c) {
+            QVERIFY2(orvane::test::cellMatches(book.rows[qsizetype(r) + 1][qsizetype(c)],
+                                               cell(t, r, c), QLatin1Char(',')),
+                     qPrintable(cell(t, r, c)));
+        }
+    }
+    // The table stays as it was; a cancelled dialog writes nothing.
+    QCOMPARE(t.rowCount(), std::size_t{30});
+    QFile::remove(out);
+    f.click("SaveParsedTableBtn");
+    QVERIFY(!QFile::exists(out));
+}
+
+void MainFrmReportStepTest::failedSaveIsShownAndKeepsTheTable() {
+    Fixture f;
+    f.open(report(QStringLiteral("fail-save.txt")));
+    const QString out = path(QStringLiteral("no-such-folder/values.xlsx"));
+    f.dialogs.saveAnswers.push_back(out);
+    f.click("SaveParsedTableBtn");
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    QVERIFY2(f.dialogs.messages.front().text.contains(out),
+             qPrintable(f.dialogs.messages.front().text));
+    QCOMPARE(f.window->sensorValues().rowCount(), std::size_t{30});
+    // The window goes on working.
+    f.select(OpenFile);
+    f.next();
+    QCOMPARE(f.page(), int(Train));
+}
+
+void MainFrmReportStepTest::droppedFileOpensLikeOpenReport() {
+    Fixture f;
+    const QString p = report(QStringLiteral("dropped.txt"));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(p)});
+    const QPointF at(f.window->rect().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window.get(), &drop);
+    QCOMPARE(f.window->openedReportPath(), p);
+    QCOMPARE(f.window->sensorValues().rowCount(), std::size_t{30});
+
+    // Two files, or a folder, are not a report.
+    QMimeData two;
+    two.setUrls({QUrl::fromLocalFile(p), QUrl::fromLocalFile(p)});
+    QDragEnterEvent enterTwo(at.toPoint(), Qt::CopyAction, &two, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window.get(), &enterTwo);
+    QVERIFY(!enterTwo.isAccepted());
+}
+
+void MainFrmReportStepTest::showCurvesOpensTheChartOfWhatThePageShows() {
+    Fixture f;
+    f.open(report(QStringLiteral("curves.txt")));
+    f.setTicks({2, 5});
+    f.next();
+    auto* link = f.child<LinkLabel>("ShowCurvesBtn");
+    QVERIFY(link->isEnabled());
+    f.click("ShowCurvesBtn");
+    const auto charts = f.window->findChildren<orvane::ui::CurveChartWindow*>();
+    QCOMPARE(charts.size(), qsizetype(1));
+    QCOMPARE(charts.front()->curveNames(), (QStringList{"Sensor-0", "Sensor-1"}));
+    QVERIFY(charts.front()->isWindow());
+    charts.front()->close();
+
+    // A report without data points shows no curves.
+    ReportSpec empty;
+    empty.points = 0;
+    f.open(report(QStringLiteral("curves-empty.txt"), empty));
+    QVERIFY(!link->isEnabled());
+}
+
+int main(int argc, char** argv) {
+    orvane::ui::Application app(argc, argv);
+    MainFrmReportStepTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainFrmReportStepTest.moc"

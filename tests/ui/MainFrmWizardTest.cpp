@@ -1,0 +1,207 @@
+// Main window tests: what Next does on each page, the batch window link and Exit.
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "MainFrmFixture.h"
+#include "TestSupport.h"
+#include "table/RegionalFormat.h"
+#include "ui/Application.h"
+#include "ui/BatchProcessForm.h"
+#include "ui/Dialogs.h"
+#include "ui/Labels.h"
+#include "ui/MainFrm.h"
+
+using orvane::RegionalFormat;
+using orvane::test::numberCell;
+using orvane::test::ReportSpec;
+using orvane::test::writeReport;
+using orvane::ui::LinkLabel;
+using orvane::ui::MainFrm;
+using orvane::ui::ScriptedDialogs;
+using namespace orvane::test::mainfrm;
+
+class MainFrmWizardTest : public MainFrmTestBase {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { prepare(); }
+
+    void nextRunsOneStepOfTheSelectedPage_data();
+    void nextRunsOneStepOfTheSelectedPage();
+    void nextIsEnabledByReportsAndPageChanges();
+
+    void useEntireFolderOpensTheBatchWindow();
+    void exitClosesTheWindowAndReleasesTheReport();
+};
+
+// The wizard
+
+void MainFrmWizardTest::nextRunsOneStepOfTheSelectedPage_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("expectedPage");
+    QTest::addColumn<QString>("effect");
+
+    QTest::newRow("0 no report") << 0 << "" << 0 << "nothing";
+    QTest::newRow("0 report") << 0 << "report" << 1 << "analysed";
+    QTest::newRow("0 report deleted") << 0 << "report deleted" << 1 << "not found";
+    QTest::newRow("1 both lists, rate parses") << 1 << "report lists" << 2 << "trained";
+    QTest::newRow("1 both lists, rate does not parse")
+        << 1 << "report lists bad-rate" << 1 << "rate message";
+    QTest::newRow("1 Positive list empty") << 1 << "report negative" << 2 << "not trained";
+    QTest::newRow("2 report") << 2 << "report" << 3 << "boxes enabled";
+    QTest::newRow("2 no report") << 2 << "" << 2 << "nothing";
+    QTest::newRow("3 report") << 3 << "report" << 4 << "results";
+    QTest::newRow("3 threshold does not parse")
+        << 3 << "report bad-threshold" << 3 << "threshold message";
+    QTest::newRow("3 no report") << 3 << "" << 3 << "nothing";
+    QTest::newRow("4 always") << 4 << "report network" << 5 << "no prediction";
+    QTest::newRow("5 network and report") << 5 << "report network" << 5 << "prediction";
+    QTest::newRow("5 no network") << 5 << "report" << 5 << "nothing";
+}
+
+void MainFrmWizardTest::nextRunsOneStepOfTheSelectedPage() {
+    QFETCH(int, page);
+    QFETCH(QString, setup);
+    QFETCH(int, expectedPage);
+    QFETCH(QString, effect);
+
+    Fixture f;
+    const QStringList parts = setup.split(' ', Qt::SkipEmptyParts);
+    const QString reportPath = report(QStringLiteral("next.txt"));
+    if (parts.contains("report")) f.open(reportPath);
+    if (parts.contains("deleted")) QFile::remove(reportPath);
+    if (parts.contains("lists") || parts.contains("negative")) {
+        f.dialogs.fileAnswers.push_back({report(QStringLiteral("next-n.txt"))});
+        f.click("NNTrainAddNegativeReportsBtn");
+    }
+    if (parts.contains("lists")) {
+        ReportSpec positive;
+        positive.reading = [](int p, int s) { return orvane::test::defaultReading(p, s) + 0.3; };
+        f.dialogs.fileAnswers.push_back({report(QStringLiteral("next-p.txt"), positive)});
+        f.click("NNTrainAddPositiveReportsBtn");
+    }
+    if (parts.contains("bad-rate")) f.child<QLineEdit>("NNTrainLearningRateBox")->setText("x");
+    if (parts.contains("bad-threshold"))
+        f.child<QLineEdit>("reportTimeToStabilizeThresholdBox")->setText("abc");
+    if (parts.contains("network")) {
+        f.loadNetwork(writeWeights(path(QStringLiteral("next.nn")), 8, 30, 0.0, 1.0));
+        // The prediction is shown; "abc" makes the next prediction say "Wrong threshold".
+        QCOMPARE(f.child<QLabel>("NNResultTotalScoreLbl")->text(),
+                 QStringLiteral("This report is Positive"));
+        f.child<QLineEdit>("NNReportThresholdBox")->setText("abc");
+    }
+    f.dialogs.messages.clear();
+    f.select(page);
+    const orvane::NeuralNetwork* networkBefore = f.window->network();
+
+    {
+        orvane::test::StdoutCapture quiet;  // the epoch lines of a training
+        f.next();
+    }
+    QCOMPARE(f.page(), expectedPage);
+
+    const auto verdict = f.child<QLabel>("NNResultTotalScoreLbl")->text();
+    if (effect == "nothing") {
+        QVERIFY(f.dialogs.messages.empty());
+        QCOMPARE(f.window->network(), networkBefore);
+        QCOMPARE(f.window->results().rowCount(), std::size_t{0});
+        QVERIFY(!f.child<QLineEdit>("reportTimeToStabilizeThresholdBox")->isEnabled());
+    } else if (effect == "analysed") {
+        QVERIFY(f.dialogs.messages.empty());
+        QCOMPARE(f.window->sensorValues().rowCount(), std::size_t{30});
+    } else if (effect == "not found") {
+        QCOMPARE(f.messageTexts(),
+                 QStringList{QStringLiteral("File '%1' not found").arg(reportPath)});
+        QVERIFY(f.window->currentReport() == nullptr);
+    } else if (effect == "trained") {
+        QVERIFY(f.dialogs.messages.empty());
+        QVERIFY(f.window->network() != nullptr);
+    } else if (effect == "rate message") {
+        QCOMPARE(f.messageTexts(), QStringList{"Learning rate value couldn't be parsed"});
+        QVERIFY(f.window->network() == nullptr);
+    } else if (effect == "not trained") {
+        QVERIFY(f.dialogs.messages.empty());
+        QVERIFY(f.window->network() == nullptr);
+    } else if (effect == "boxes enabled") {
+        QVERIFY(f.child<QLineEdit>("reportTimeToStabilizeThresholdBox")->isEnabled());
+        QVERIFY(f.child<QLineEdit>("reportTimeToStabilizeStableCntBox")->isEnabled());
+    } else if (effect == "results") {
+        QCOMPARE(f.window->results().rowCount(), std::size_t{11});
+        QVERIFY(f.child<QPushButton>("SaveResultTblBtn")->isEnabled());
+    } else if (effect == "threshold message") {
+        QCOMPARE(f.messageTexts(),
+                 QStringList{"Time To Stabilize threshold value couldn't be parsed"});
+        QCOMPARE(f.window->results().rowCount(), std::size_t{0});
+    } else if (effect == "no prediction") {
+        QCOMPARE(verdict, QStringLiteral("This report is Positive"));
+    } else if (effect == "prediction") {
+        QCOMPARE(verdict, QStringLiteral("Wrong threshold"));
+    } else {
+        QFAIL("unknown effect");
+    }
+}
+
+void MainFrmWizardTest::nextIsEnabledByReportsAndPageChanges() {
+    {
+        Fixture f;
+        auto* next = f.child<QPushButton>("nextBtn");
+        QVERIFY(!next->isEnabled());
+        f.select(NetworkResults);
+        QVERIFY(!next->isEnabled());
+        f.select(View);
+        QVERIFY(next->isEnabled());
+        f.select(NetworkResults);
+        QVERIFY(next->isEnabled());  // nothing disables it again
+        f.select(OpenFile);
+        f.next();  // no report opened: nothing happens
+        QCOMPARE(f.page(), 0);
+    }
+    {
+        Fixture f;
+        f.open(report(QStringLiteral("enable.txt")));
+        QVERIFY(f.child<QPushButton>("nextBtn")->isEnabled());
+        QCOMPARE(f.page(), 0);
+    }
+}
+
+// Batch window and exit
+
+void MainFrmWizardTest::useEntireFolderOpensTheBatchWindow() {
+    Fixture f;
+    QString title;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w != nullptr) {
+            title = w->windowTitle();
+            modal = w->isModal();
+            w->close();
+        }
+    });
+    f.click("BatchProcessWndShowBtn");
+    QCOMPARE(title, QStringLiteral("Computer results for entire directory"));
+    QVERIFY(modal);
+    QVERIFY(f.window->findChildren<orvane::ui::BatchProcessForm*>().isEmpty());
+}
+
+void MainFrmWizardTest::exitClosesTheWindowAndReleasesTheReport() {
+    Fixture f;
+    f.open(report(QStringLiteral("exit.txt")));
+    QVERIFY(f.window->currentReport() != nullptr);
+    f.click("prevBtn");
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(f.window->currentReport() == nullptr);
+}
+
+int main(int argc, char** argv) {
+    orvane::ui::Application app(argc, argv);
+    MainFrmWizardTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainFrmWizardTest.moc"
