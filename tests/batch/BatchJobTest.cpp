@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/BatchJob.h"
+#include "support/Capture.h"
 #include "support/Reports.h"
 #include "support/Workbook.h"
 
@@ -15,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::listFolder;
 using test::readWorkbook;
-using test::ScratchDir;
+using test::TempDir;
 using test::Workbook;
 using test::writeFile;
 
@@ -24,7 +25,7 @@ using test::writeFile;
 const std::vector<std::vector<double>> kExample = {{1, 10, 5}, {3, 10, 5}, {2, 10, 6}};
 
 TEST(ListReportFiles, TakesTheTextFilesOfTheFolderItselfSortedByName) {
-    ScratchDir dir;
+    TempDir dir;
     for (const char* name : {"b.txt", "a.txt", "C.txt", ".hidden.txt", "a.TXT", "notes.txt.bak",
                              "report.txtx", "10.txt", "9.txt"}) {
         writeFile(dir / name, "x");
@@ -45,7 +46,7 @@ TEST(ListReportFiles, TakesTheTextFilesOfTheFolderItselfSortedByName) {
 }
 
 TEST(ListReportFiles, FolderWithOnlySubfoldersOrNothingGivesNoFiles) {
-    ScratchDir dir;
+    TempDir dir;
     EXPECT_TRUE(listReportFiles(dir.path()).empty());
     fs::create_directory(dir / "sub");
     writeFile(dir / "sub/a.txt", "x");
@@ -53,7 +54,7 @@ TEST(ListReportFiles, FolderWithOnlySubfoldersOrNothingGivesNoFiles) {
 }
 
 TEST(ListReportFiles, MissingFolderIsAnErrorNamingIt) {
-    ScratchDir dir;
+    TempDir dir;
     try {
         listReportFiles(dir / "missing");
         FAIL() << "no error";
@@ -71,7 +72,7 @@ TEST(OutputNames, KeepTheReportExtensionAndJoinWithOneSeparator) {
 }
 
 TEST(ConvertReport, WritesTheSensorValuesAndTheResultsWorkbooks) {
-    ScratchDir dir;
+    TempDir dir;
     fs::create_directory(dir / "out");
     writeFile(dir / "example.txt", test::reportText(kExample, 0));
 
@@ -82,9 +83,9 @@ TEST(ConvertReport, WritesTheSensorValuesAndTheResultsWorkbooks) {
                                                                   : "repaint");
     };
     hooks.logLine = [&](const std::string& line) { events.push_back(line); };
-    testing::internal::CaptureStderr();
-    ConvertResult r = convertReport(dir / "example.txt", dir / "out", {}, hooks);
-    const std::string err = testing::internal::GetCapturedStderr();
+    ConvertResult r;
+    const std::string err =
+        test::stderrOf([&] { r = convertReport(dir / "example.txt", dir / "out", {}, hooks); });
 
     ASSERT_EQ(r.status, ConvertStatus::Converted) << r.error;
     EXPECT_EQ(events, (std::vector<std::string>{"repaint", "Report: example.txt.xlsx converted",
@@ -138,7 +139,7 @@ TEST(ConvertReport, WritesTheSensorValuesAndTheResultsWorkbooks) {
 }
 
 TEST(ConvertReport, SettingsReachTheResultsAndTheHumidityFormat) {
-    ScratchDir dir;
+    TempDir dir;
     // A curve that settles after its fourth point, with two data points per second.
     writeFile(dir / "r.txt", test::reportText({{0}, {5}, {10}, {10.5}, {10.6}, {10.6}, {10.7}}, 2));
     ConvertSettings settings;
@@ -164,7 +165,7 @@ TEST(ConvertReport, SettingsReachTheResultsAndTheHumidityFormat) {
 }
 
 TEST(ConvertReport, ReportWithoutDataPointsWritesAndLogsNothing) {
-    ScratchDir dir;
+    TempDir dir;
     writeFile(dir / "empty.txt", "Date=1\nData Points\tS1\tHumidity\nEnd of iteration.\n");
     writeFile(dir / "header-only.txt", "Date=1\nTime=2\n");
     for (const char* name : {"empty.txt", "header-only.txt"}) {
@@ -195,7 +196,7 @@ class ConvertFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(ConvertFailure, ComesBackNamingTheFileAndTheReason) {
     const FailureCase& c = GetParam();
-    ScratchDir dir;
+    TempDir dir;
     fs::create_directory(dir / "out");
     std::string outFolder = dir / "out";
     if (c.report) writeFile(dir / "r.txt", c.report);
@@ -226,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST(ConvertReport, FailedResultsKeepTheFirstWorkbook) {
-    ScratchDir dir;
+    TempDir dir;
     writeFile(dir / "r.txt", test::reportText(kExample));
     fs::create_directory(dir / "r.txt.report.xlsx");
     ConvertResult r = convertReport(dir / "r.txt", dir.path());
@@ -244,7 +245,7 @@ struct Delivered {
     bool operator==(const Delivered&) const = default;
 };
 
-std::vector<Delivered> runFolder(const ScratchDir& dir, unsigned jobs,
+std::vector<Delivered> runFolder(const TempDir& dir, unsigned jobs,
                                  std::vector<std::size_t>* progress = nullptr) {
     std::vector<Delivered> out;
     ConvertFilesOptions options;
@@ -263,7 +264,7 @@ std::vector<Delivered> runFolder(const ScratchDir& dir, unsigned jobs,
 }
 
 TEST(ConvertFiles, DeliversInFolderOrderWhateverTheNumberOfJobs) {
-    ScratchDir dir;
+    TempDir dir;
     fs::create_directory(dir / "in");
     for (unsigned i = 0; i < 10; ++i) {
         // Larger reports first, so that with several jobs later files finish earlier.
@@ -275,10 +276,12 @@ TEST(ConvertFiles, DeliversInFolderOrderWhateverTheNumberOfJobs) {
     for (unsigned jobs : {1u, 4u}) fs::create_directory(dir / ("out" + std::to_string(jobs)));
 
     std::vector<std::size_t> progress;
-    testing::internal::CaptureStderr();
-    const std::vector<Delivered> sequential = runFolder(dir, 1);
-    const std::vector<Delivered> parallel = runFolder(dir, 4, &progress);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "diagnostics leaked to stderr";
+    std::vector<Delivered> sequential, parallel;
+    const std::string err = test::stderrOf([&] {
+        sequential = runFolder(dir, 1);
+        parallel = runFolder(dir, 4, &progress);
+    });
+    EXPECT_EQ(err, "") << "diagnostics leaked to stderr";
 
     ASSERT_EQ(sequential.size(), 12u);
     EXPECT_EQ(parallel, sequential);
@@ -302,7 +305,7 @@ TEST(ConvertFiles, DeliversInFolderOrderWhateverTheNumberOfJobs) {
 }
 
 TEST(ConvertFiles, AHandlerErrorStopsTheRun) {
-    ScratchDir dir;
+    TempDir dir;
     for (int i = 0; i < 60; ++i) {
         std::string name = "r";
         name += std::to_string(100 + i);

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using test::listFolder;
 using test::ProcessResult;
 using test::readWorkbook;
-using test::ScratchDir;
+using test::TempDir;
 using test::writeFile;
 
 ProcessResult cli(std::vector<std::string> args) {
@@ -62,7 +62,7 @@ void makeMixedFolder(const std::string& in) {
 }
 
 TEST(Convert, ConvertsSkipsAndFailsFileByFileWithASummary) {
-    ScratchDir dir;
+    TempDir dir;
     makeMixedFolder(dir / "in");
     ProcessResult r = cli({"convert", dir / "in", dir / "out", "--jobs", "2"});
     EXPECT_EQ(r.exitCode, 1) << r.err;
@@ -87,7 +87,7 @@ TEST(Convert, ConvertsSkipsAndFailsFileByFileWithASummary) {
 }
 
 TEST(Convert, AllConvertedExitsZeroAndCreatesTheOutputFolder) {
-    ScratchDir dir;
+    TempDir dir;
     fs::create_directory(dir / "in");
     writeFile(dir / "in/only.txt", test::curveReport(2, 30, 1));
     ProcessResult r = cli({"convert", dir / "in", dir / "new/nested"});
@@ -104,7 +104,7 @@ TEST(Convert, AllConvertedExitsZeroAndCreatesTheOutputFolder) {
 }
 
 TEST(Convert, OutputFolderThatCannotBeMadeFails) {
-    ScratchDir dir;
+    TempDir dir;
     fs::create_directory(dir / "in");
     writeFile(dir / "in/a.txt", test::curveReport(2, 30, 1));
     writeFile(dir / "file", "x");
@@ -114,7 +114,7 @@ TEST(Convert, OutputFolderThatCannotBeMadeFails) {
 }
 
 TEST(Convert, SameOutputWhateverTheNumberOfJobs) {
-    ScratchDir dir;
+    TempDir dir;
     fs::create_directory(dir / "in");
     for (int i = 0; i < 8; ++i) {
         // Later files are smaller, so that with four jobs they finish first.
@@ -151,7 +151,7 @@ TEST(Convert, SameOutputWhateverTheNumberOfJobs) {
 }
 
 TEST(Convert, ThresholdAndStableCountReachTheResults) {
-    ScratchDir dir;
+    TempDir dir;
     fs::create_directory(dir / "in");
     writeFile(dir / "in/r.txt",
               test::reportText({{0}, {5}, {10}, {10.5}, {10.6}, {10.6}, {10.7}}, 2));
@@ -199,7 +199,7 @@ std::string stderrOnTerminal(const std::vector<std::string>& args, int& exitCode
 }
 
 TEST(Convert, ProgressBarOnATerminal) {
-    ScratchDir dir;
+    TempDir dir;
     makeMixedFolder(dir / "in");
     int exitCode = -1;
     const std::string shown = stderrOnTerminal({"convert", dir / "in", dir / "out"}, exitCode);
@@ -223,7 +223,7 @@ void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 class Usage : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(Usage, IsRefusedWithExitCodeTwo) {
-    ScratchDir dir;
+    TempDir dir;
     fs::create_directory(dir / "in");
     writeFile(dir / "net.nn", "0 \r\n");
     std::vector<std::string> args;
@@ -322,7 +322,7 @@ class Network : public testing::Test {
         writeFile(dir_ / "short.txt", test::curveReport(3, 39, 5));
     }
     std::string path(const std::string& name) const { return dir_ / name; }
-    ScratchDir dir_;
+    TempDir dir_;
 };
 
 TEST_F(Network, TrainThenClassify) {
@@ -417,7 +417,7 @@ TEST_F(Network, TrainingRefusesReportsOfAnotherShapeAndWritesNothing) {
 }
 
 TEST(Dump, PrintsTheRecord) {
-    ScratchDir dir;
+    TempDir dir;
     writeFile(dir / "r.txt", test::reportText({{0.512, 0.498}, {0.515, 0.5}}, 2));
     ProcessResult r = cli({"dump", dir / "r.txt"});
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "export/CellNumber.h"
+#include "support/CaseName.h"
+#include "support/Locale.h"
 #include "table/NumberText.h"
 
 namespace orvane {
@@ -22,6 +24,10 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 
 class CellNumberCase : public testing::TestWithParam<Case> {};
+
+std::string nameOf(const testing::TestParamInfo<Case>& info) {
+    return test::spelledName(info.param.text);
+}
 
 TEST_P(CellNumberCase, Classifies) {
     const Case& c = GetParam();
@@ -43,14 +49,16 @@ INSTANTIATE_TEST_SUITE_P(NumberText, CellNumberCase,
                                          Case{"-2.5E-10", false, -2.5e-10},
                                          Case{"0.333333333333333", false, 0.333333333333333},
                                          Case{"4.76831552862278", false, 4.76831552862278},
-                                         Case{"2147483647", false, 2147483647.0}));
+                                         Case{"2147483647", false, 2147483647.0}),
+                         nameOf);
 
 // Numbers the table formatted with its regional format, and the invariant rule beside them.
 INSTANTIATE_TEST_SUITE_P(Regional, CellNumberCase,
                          testing::Values(Case{"45,2", true, 45.2}, Case{"-0,5", true, -0.5},
                                          Case{"1,5E-05", true, 1.5e-05}, Case{"45.2", true, 45.2},
                                          Case{"45", true, 45.0}, Case{"1,5", false, std::nullopt},
-                                         Case{"1.000,5", true, std::nullopt}));
+                                         Case{"1.000,5", true, std::nullopt}),
+                         nameOf);
 
 // Texts that must stay texts: symbols, words, and digit strings a number would change.
 INSTANTIATE_TEST_SUITE_P(
@@ -67,14 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"0x1A", false, std::nullopt}, Case{"1,000", false, std::nullopt},
                     Case{"1E+400", false, std::nullopt}, Case{"1E-400", false, std::nullopt},
                     Case{"12/03/2024", false, std::nullopt},
-                    Case{"12345678901234567890", false, std::nullopt}));
+                    Case{"12345678901234567890", false, std::nullopt}),
+                         nameOf);
 
 // A text of more than 15 significant digits is a number only when the double holds it exactly.
 INSTANTIATE_TEST_SUITE_P(LongDigits, CellNumberCase,
                          testing::Values(Case{"0.30000000000000004", false, 0.30000000000000004},
                                          Case{"9007199254740992", false, 9007199254740992.0},
                                          Case{"9007199254740993", false, std::nullopt},
-                                         Case{"1.50000000000000000000", false, 1.5}));
+                                         Case{"1.50000000000000000000", false, 1.5}),
+                         nameOf);
 
 TEST(CellNumber, EveryNumberTextIsTheNumber) {
     // What the tables hold comes from numberText: each must come back as the same double
@@ -104,12 +114,13 @@ TEST(CellNumber, RegionalSymbolsOfOtherLengths) {
 }
 
 TEST(CellNumber, IndependentOfTheProcessLocale) {
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not available";
+    std::optional<double> point, comma;
+    {
+        test::DecimalCommaLocale german;
+        if (!german.ok()) GTEST_SKIP() << test::kNoLocale;
+        point = cellNumber("0.1", RegionalFormat::invariant());
+        comma = cellNumber("0,1", RegionalFormat::invariant());
     }
-    std::optional<double> point = cellNumber("0.1", RegionalFormat::invariant());
-    std::optional<double> comma = cellNumber("0,1", RegionalFormat::invariant());
-    std::setlocale(LC_ALL, "C");
     EXPECT_EQ(point, 0.1);
     EXPECT_FALSE(comma);
 }

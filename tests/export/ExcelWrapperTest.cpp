@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "export/ExcelWrapper.h"
+#include "support/CaseName.h"
+#include "support/Locale.h"
 #include "support/Workbook.h"
 #include "table/NumberText.h"
 
@@ -25,7 +27,7 @@ namespace {
 
 using test::readFile;
 using test::readWorkbook;
-using test::ScratchDir;
+using test::TempDir;
 using test::Workbook;
 
 DataTable tableOf(const std::vector<std::string>& columns,
@@ -74,7 +76,7 @@ int openFileCount() {
 }
 
 TEST(SaveDataTable, IndependentReaderSeesSheetHeaderValuesAndTypes) {
-    ScratchDir dir;
+    TempDir dir;
     DataTable t = tableOf({"Name", "Sensor-0", "Sensor-1", "Humidity"},
                           {{"Maximum amplitude", "3", "4.5", "45,2"},
                            {"Time to stabilize", "-1", "1E-05", "45"},
@@ -141,14 +143,14 @@ TEST(SaveDataTable, IndependentReaderSeesSheetHeaderValuesAndTypes) {
 }
 
 TEST(SaveDataTable, NumbersAreWrittenWithAPointUnderADecimalCommaLocale) {
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not available";
+    TempDir dir;
+    {
+        test::DecimalCommaLocale german;
+        if (!german.ok()) GTEST_SKIP() << test::kNoLocale;
+        DataTable t = tableOf({"ID", "Sensor-0"}, {{"1", "0.1"}, {"2", "-2.5E-07"}});
+        ExcelWrapper::SaveDataTable(t, dir / "de.xlsx", "Table");
     }
-    ScratchDir dir;
-    DataTable t = tableOf({"ID", "Sensor-0"}, {{"1", "0.1"}, {"2", "-2.5E-07"}});
-    ExcelWrapper::SaveDataTable(t, dir / "de.xlsx", "Table");
     // Everything is checked only after the process locale is back to "C".
-    std::setlocale(LC_ALL, "C");
     std::string xml = test::worksheetXml(dir / "de.xlsx");
     EXPECT_NE(xml.find("<v>0.1</v>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<v>-2.5E-07</v>"), std::string::npos) << xml;
@@ -159,19 +161,19 @@ TEST(SaveDataTable, NumbersAreWrittenWithAPointUnderADecimalCommaLocale) {
 }
 
 TEST(SaveDataTable, ThreadLocaleIsRestored) {
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not available";
-    }
-    ScratchDir dir;
-    ExcelWrapper::SaveDataTable(tableOf({"A"}, {{"1"}}), dir / "a.xlsx", "Table");
+    TempDir dir;
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%.1f", 0.5);
-    std::setlocale(LC_ALL, "C");
+    {
+        test::DecimalCommaLocale german;
+        if (!german.ok()) GTEST_SKIP() << test::kNoLocale;
+        ExcelWrapper::SaveDataTable(tableOf({"A"}, {{"1"}}), dir / "a.xlsx", "Table");
+        std::snprintf(buf, sizeof buf, "%.1f", 0.5);
+    }
     EXPECT_STREQ(buf, "0,5");
 }
 
 TEST(SaveDataTable, ReplacesAnExistingFileKeepingItsModeAndLeavesNoTemporaryFile) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string path = dir / "t.xlsx";
     ExcelWrapper::SaveDataTable(tableOf({"A"}, {{"old"}}), path, "Table");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
@@ -184,7 +186,7 @@ TEST(SaveDataTable, ReplacesAnExistingFileKeepingItsModeAndLeavesNoTemporaryFile
 }
 
 TEST(SaveDataTable, SavingThroughALinkReplacesTheLinkedFile) {
-    ScratchDir dir;
+    TempDir dir;
     std::filesystem::create_directory(dir / "real");
     ExcelWrapper::SaveDataTable(tableOf({"A"}, {{"old"}}), dir / "real/t.xlsx", "Table");
     std::filesystem::create_symlink("real/t.xlsx", dir / "link.xlsx");
@@ -195,7 +197,7 @@ TEST(SaveDataTable, SavingThroughALinkReplacesTheLinkedFile) {
 }
 
 TEST(SaveDataTable, EmptyTableGivesAnEmptyWorksheet) {
-    ScratchDir dir;
+    TempDir dir;
     ExcelWrapper::SaveDataTable(DataTable("empty"), dir / "e.xlsx", "Table");
     Workbook wb = readWorkbook(dir / "e.xlsx");
     ASSERT_TRUE(wb.ok()) << wb.error;
@@ -204,7 +206,7 @@ TEST(SaveDataTable, EmptyTableGivesAnEmptyWorksheet) {
 }
 
 TEST(SaveDataTable, TextThatXmlCannotHoldIsStoredAsReplacementCharacters) {
-    ScratchDir dir;
+    TempDir dir;
     std::string withNul("a\0b", 3);
     DataTable t = tableOf(
         {"A"}, {{"bad \xFF byte"}, {withNul}, {"tab\tand\x01control"}, {"<&>\"'"}, {"\xE2\x82"}});
@@ -221,7 +223,7 @@ TEST(SaveDataTable, TextThatXmlCannotHoldIsStoredAsReplacementCharacters) {
 }
 
 TEST(SaveDataTable, SheetNameOfThirtyOneCharactersFits) {
-    ScratchDir dir;
+    TempDir dir;
     std::string umlauts;
     for (int i = 0; i < 31; ++i) umlauts += "\xC3\xA4";
     for (const std::string& name : {std::string(31, 'x'), umlauts}) {
@@ -233,7 +235,7 @@ TEST(SaveDataTable, SheetNameOfThirtyOneCharactersFits) {
 class BadSheetName : public testing::TestWithParam<const char*> {};
 
 TEST_P(BadSheetName, FailsBeforeAnythingIsWritten) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string path = dir / "t.xlsx";
     test::writeFile(path, "previous contents");
     expectSaveFails(tableOf({"A"}, {{"1"}}), path, GetParam(), "worksheet name");
@@ -244,10 +246,11 @@ TEST_P(BadSheetName, FailsBeforeAnythingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Names, BadSheetName,
                          testing::Values("", "abcdefghijklmnopqrstuvwxyz012345", "a[b", "a]b",
                                          "a:b", "a*b", "a?b", "a/b", "a\\b", "'ab", "ab'",
-                                         "bad \xFF"));
+                                         "bad \xFF"),
+                         test::ByText());
 
 TEST(SaveDataTable, TablesBeyondAWorksheetFailBeforeAnythingIsWritten) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string path = dir / "t.xlsx";
     test::writeFile(path, "previous contents");
 
@@ -267,7 +270,7 @@ TEST(SaveDataTable, TablesBeyondAWorksheetFailBeforeAnythingIsWritten) {
 }
 
 TEST(SaveDataTable, WidestTableFits) {
-    ScratchDir dir;
+    TempDir dir;
     DataTable wide("wide");
     for (std::size_t c = 0; c < kWorksheetMaxColumns; ++c) wide.addColumn("c");
     DataRow row = wide.newRow();
@@ -278,7 +281,7 @@ TEST(SaveDataTable, WidestTableFits) {
 }
 
 TEST(SaveDataTable, FailureHalfWayKeepsTheOldFileAndLeavesNothingBehind) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string path = dir / "t.xlsx";
     test::writeFile(path, "previous contents");
     std::vector<std::vector<std::string>> rows(2000, {"1.5", "text"});
@@ -302,7 +305,7 @@ DataTable bigTable() {
 }
 
 TEST(SaveDataTable, ProcessKilledInTheMiddleOfASaveLeavesNothingBehind) {
-    ScratchDir dir;
+    TempDir dir;
     const int probe = open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
     if (probe < 0) GTEST_SKIP() << "the file system of " << dir.path() << " has no O_TMPFILE";
     close(probe);
@@ -334,7 +337,7 @@ TEST(SaveDataTable, ProcessKilledInTheMiddleOfASaveLeavesNothingBehind) {
 
 struct PathCase {
     const char* name;
-    std::function<std::string(const ScratchDir&)> makePath;  // sets up the folder, gives the path
+    std::function<std::string(const TempDir&)> makePath;  // sets up the folder, gives the path
     const char* reason;
 };
 
@@ -343,7 +346,7 @@ void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 class PathError : public testing::TestWithParam<PathCase> {};
 
 TEST_P(PathError, NamesThePathAndTheReason) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string path = GetParam().makePath(dir);
     const auto before = test::listFolder(dir.path());
     expectSaveFails(tableOf({"A"}, {{"1"}}), path, "Table", GetParam().reason);
@@ -353,16 +356,16 @@ TEST_P(PathError, NamesThePathAndTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, PathError,
     testing::Values(PathCase{"PathIsAFolder",
-                             [](const ScratchDir& d) {
+                             [](const TempDir& d) {
                                  std::filesystem::create_directory(d / "folder.xlsx");
                                  return d / "folder.xlsx";
                              },
                              "the path is a folder"},
                     PathCase{"NoSuchFolder",
-                             [](const ScratchDir& d) { return d / "missing/t.xlsx"; },
+                             [](const TempDir& d) { return d / "missing/t.xlsx"; },
                              "does not exist"},
                     PathCase{"ParentIsAFile",
-                             [](const ScratchDir& d) {
+                             [](const TempDir& d) {
                                  test::writeFile(d / "file", "x");
                                  return d / "file/t.xlsx";
                              },
@@ -383,7 +386,7 @@ int asUnprivilegedUser(const std::function<int()>& body) {
 }
 
 TEST(SaveDataTable, NoPermissionToWriteInTheFolder) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string folder = dir / "locked";
     std::filesystem::create_directory(folder);
     test::writeFile(folder + "/t.xlsx", "previous contents");
@@ -406,7 +409,7 @@ TEST(SaveDataTable, NoPermissionToWriteInTheFolder) {
 // A small tmpfs for the tests that need a full or read-only file system; needs root.
 class SmallFileSystem {
   public:
-    explicit SmallFileSystem(const ScratchDir& dir) : path_(dir / "fs") {
+    explicit SmallFileSystem(const TempDir& dir) : path_(dir / "fs") {
         std::filesystem::create_directory(path_);
         mounted_ = mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=192k") == 0;
     }
@@ -425,7 +428,7 @@ class SmallFileSystem {
 };
 
 TEST(SaveDataTable, DiskFullKeepsTheOldFileAndFreesTheSpace) {
-    ScratchDir dir;
+    TempDir dir;
     SmallFileSystem small(dir);
     if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
     const std::string path = small.path() + "/t.xlsx";
@@ -440,7 +443,7 @@ TEST(SaveDataTable, DiskFullKeepsTheOldFileAndFreesTheSpace) {
 }
 
 TEST(SaveDataTable, ReadOnlyFileSystem) {
-    ScratchDir dir;
+    TempDir dir;
     SmallFileSystem small(dir);
     if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
     const std::string path = small.path() + "/t.xlsx";
@@ -452,7 +455,7 @@ TEST(SaveDataTable, ReadOnlyFileSystem) {
 }
 
 TEST(SaveDataTable, SeveralThreadsSaveAtOnce) {
-    ScratchDir dir;
+    TempDir dir;
     std::vector<std::thread> threads;
     std::vector<std::string> errors(6);
     for (int i = 0; i < 6; ++i) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FsFaults.h"
+#include "support/Reports.h"
 
 namespace fs = std::filesystem;
 using namespace orvane::reliability;
@@ -25,22 +26,14 @@ namespace {
 const std::string kCli = ORVANE_CLI_PATH;
 
 std::string smallReport(int seed, int sensors = 4, int points = 200) {
-    std::string text = "Date=12/03/2024\nTime=11:41:00\nName of the experiment = Run " +
-                       std::to_string(seed) + "\nAcquired data point per second=2\nData Points";
-    for (int s = 0; s < sensors; ++s) {
-        text += "\tS";
-        text += std::to_string(s + 1);
-    }
-    text += "\n";
-    for (int p = 1; p <= points; ++p) {
-        text += std::to_string(p);
-        for (int s = 0; s < sensors; ++s) {
-            text += "\t0.";  // readings 0.100 to 0.196
-            text += std::to_string(100 + (p * (s + 1) + seed) % 97);
-        }
-        text += "\t45.5\n";
-    }
-    return text + "End of iteration.\n";
+    orvane::test::ReportContent c;
+    c.name = "Run " + std::to_string(seed);
+    c.sensors = sensors;
+    c.points = points;
+    // Readings 0.100 to 0.196.
+    c.reading = [seed](int p, int s) { return (100 + ((p + 1) * (s + 1) + seed) % 97) / 1000.0; };
+    c.humidity = [](int) { return 45.5; };
+    return orvane::test::reportText(c);
 }
 
 // "r<i>.txt", built by appending (GCC 12 at -O3 warns falsely on "r" + std::to_string(i)).

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "FsFaults.h"
 #include "SaverUnderTest.h"
+#include "support/CaseName.h"
 
 namespace fs = std::filesystem;
 using namespace orvane::reliability;
@@ -151,10 +151,6 @@ INSTANTIATE_TEST_SUITE_P(
                                          Fault{"read-only file system", {"read-only"}},
                                          Fault{"disk full", {"space", "full"}})),
     [](const auto& info) {
-        std::string n =
-            std::string(std::get<0>(info.param)->name) + "_" + std::get<1>(info.param).name;
-        for (char& c : n) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        }
-        return n;
+        return orvane::test::caseName(std::string(std::get<0>(info.param)->name) + " " +
+                                      std::get<1>(info.param).name);
     });

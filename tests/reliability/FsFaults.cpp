@@ -21,25 +21,6 @@ namespace fs = std::filesystem;
 
 namespace orvane::reliability {
 
-TempDir::TempDir() {
-    std::string templ = (fs::temp_directory_path() / "orvane-rel-XXXXXX").string();
-    if (!mkdtemp(templ.data()))
-        throw std::runtime_error("mkdtemp failed: " + std::string(std::strerror(errno)));
-    path_ = templ;
-    chmod(path_.c_str(), 0755);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    // Modes set by a test (a read-only folder) must not stop the clean-up.
-    for (auto it = fs::recursive_directory_iterator(path_, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_directory(ec))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::remove_all(path_, ec);
-}
-
 ScopedTmpfs::ScopedTmpfs(unsigned kib, bool readOnly) {
     if (geteuid() != 0) {
         why_ = "mounting a tmpfs needs root";
@@ -81,18 +62,6 @@ std::string fillUp(const std::string& dir) {
     }
     close(fd);
     return path;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
 
 std::map<std::string, std::string> snapshot(const std::string& dir) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers that put a file system into a faulty state for one test: a scratch folder, a tiny
+// Helpers that put a file system into a faulty state for one test: a tiny
 // tmpfs that fills up, a read-only mount, a folder the caller may not write to. Everything made
 // here is undone by the destructors, also when the test fails half-way.
 
@@ -9,21 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace orvane::reliability {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
 
 // A tmpfs of `kib` KiB mounted on a new folder (root only), unmounted and removed afterwards.
 // `readOnly` mounts it read-only. ok() is false, with why() saying why, where mounting is
@@ -52,9 +44,6 @@ std::string fillUp(const std::string& dir);
 
 // Every regular file below `dir` with its bytes: a snapshot to compare before and after a fault.
 std::map<std::string, std::string> snapshot(const std::string& dir);
-
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
 
 // Runs `body` in a child process that has given up root for an unprivileged user (nobody), so
 // that file modes apply as they do for a user; without root the body runs in a child unchanged.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FsFaults.h"
+#include "support/CaseName.h"
 #include "report/measurements.h"
 
 namespace fs = std::filesystem;
@@ -169,4 +170,5 @@ INSTANTIATE_TEST_SUITE_P(Names, OddFileName,
                          ::testing::Values("with spaces  in it.txt", "quote\"double.txt",
                                            "quote'single.txt", "Prüfung-Ωmega-試験.txt",
                                            "-leading-dash.txt", "--double-dash.txt",
-                                           "back\\slash $HOME `x`.txt", " leading space.txt"));
+                                           "back\\slash $HOME `x`.txt", " leading space.txt"),
+                         [](const auto& info) { return orvane::test::caseName(info.param); });

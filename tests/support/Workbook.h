@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/TempDir.h"
+
 // Test support: runs programs without a shell, and reads workbooks back through an independent
 // reader (openpyxl, run with the Python that sees Debian's packages).
 namespace orvane::test {
@@ -50,24 +52,5 @@ std::string worksheetXml(const std::string& path);
 // Every part of each workbook but the creation-time properties, for comparing workbooks
 // written at different times; each part follows a line "== <path> <part name>".
 std::string workbookParts(const std::vector<std::string>& paths);
-
-// A fresh folder under the system's temporary folder, removed with its contents.
-class ScratchDir {
-  public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
-// Names of the entries of a folder, sorted.
-std::vector<std::string> listFolder(const std::string& path);
 
 }  // namespace orvane::test
