@@ -15,48 +15,17 @@
 #include <vector>
 
 #include "io/AtomicFile.h"
+#include "support/TempDir.h"
 
 namespace orvane::io {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class Folder {
-  public:
-    Folder() {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() /
-                ("orvane-io-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    // The names in the folder, sorted.
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-  private:
-    fs::path path_;
-};
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using Folder = test::TempDir;
+using test::listFolder;
+using test::readFile;
+using test::writeFile;
 
 fs::perms permsOf(const std::string& path) { return fs::status(path).permissions(); }
 
@@ -85,8 +54,8 @@ TEST_P(AtomicFileCommit, PutsTheContentsInPlaceAndLeavesOnlyTheTarget) {
         EXPECT_FALSE(fs::exists(target)) << "nothing appears before the commit";
         file.commit(GetParam());
     }
-    EXPECT_EQ(readBytes(target), "first " + std::string(100000, 'x'));
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(readFile(target), "first " + std::string(100000, 'x'));
+    EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"out.txt"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, AtomicFileCommit, testing::Bool(),
@@ -103,29 +72,29 @@ TEST(AtomicFile, AnotherWriterCanOpenItsPath) {
     std::fputs("through the path", out);
     ASSERT_EQ(std::fclose(out), 0);
     file.commit(true);
-    EXPECT_EQ(readBytes(target), "through the path");
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(readFile(target), "through the path");
+    EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"out.txt"});
 }
 
 TEST(AtomicFile, WithoutCommitTheFolderStaysAsItWas) {
     Folder dir;
     const std::string target = dir.file("out.txt");
-    writeBytes(target, "old");
+    writeFile(target, "old");
     {
         AtomicFile file(target);
         EXPECT_TRUE(file.replacesExisting());
         file.write("new contents");
     }
-    EXPECT_EQ(readBytes(target), "old");
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"out.txt"});
     { AtomicFile unused(dir.file("new.txt")); }
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"out.txt"});
 }
 
 TEST(AtomicFile, AReplacedFileKeepsItsPermissionsAndANewFileFollowsTheUmask) {
     Folder dir;
     const std::string old = dir.file("old.txt");
-    writeBytes(old, "old");
+    writeFile(old, "old");
     const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(old, kept);
     const std::string fresh = dir.file("new.txt");
@@ -139,7 +108,7 @@ TEST(AtomicFile, AReplacedFileKeepsItsPermissionsAndANewFileFollowsTheUmask) {
         creating.commit(false);
     }
     ::umask(previous);
-    EXPECT_EQ(readBytes(old), "new");
+    EXPECT_EQ(readFile(old), "new");
     EXPECT_EQ(permsOf(old), kept);
     EXPECT_EQ(permsOf(fresh),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -148,7 +117,7 @@ TEST(AtomicFile, AReplacedFileKeepsItsPermissionsAndANewFileFollowsTheUmask) {
 TEST(SaveTarget, ALinkGivesTheFileItPointsTo) {
     Folder dir;
     const std::string file = dir.file("data.txt");
-    writeBytes(file, "old");
+    writeFile(file, "old");
     fs::create_symlink(file, dir.file("link.txt"));
     fs::create_symlink(dir.file("missing.txt"), dir.file("dangling.txt"));
 
@@ -161,7 +130,7 @@ TEST(SaveTarget, ALinkGivesTheFileItPointsTo) {
     through.write("new");
     through.commit(false);
     EXPECT_TRUE(fs::is_symlink(dir.file("link.txt")));
-    EXPECT_EQ(readBytes(file), "new");
+    EXPECT_EQ(readFile(file), "new");
 }
 
 struct CreateCase {
@@ -177,11 +146,11 @@ class AtomicFileCreate : public testing::TestWithParam<CreateCase> {};
 TEST_P(AtomicFileCreate, FailsWithTheErrnoAndCreatesNothing) {
     Folder dir;
     const std::string target = GetParam().target(dir);
-    const std::vector<std::string> before = dir.names();
+    const std::vector<std::string> before = listFolder(dir.path());
     const AtomicFileError e = failureOf([&] { AtomicFile file(target); });
     EXPECT_EQ(e.step(), AtomicFileError::Step::Create);
     EXPECT_EQ(e.error(), GetParam().error) << e.what();
-    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(listFolder(dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const Folder& d) { return d.file("missing/out.txt"); }, ENOENT},
                     CreateCase{"FolderIsAFile",
                                [](const Folder& d) {
-                                   writeBytes(d.file("plain"), "x");
+                                   writeFile(d.file("plain"), "x");
                                    return d.file("plain/out.txt");
                                },
                                ENOTDIR},
@@ -210,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AtomicFile, AFailedWriteReportsTheErrnoAndLeavesTheOldFile) {
     Folder dir;
     const std::string target = dir.file("out.txt");
-    writeBytes(target, "old");
+    writeFile(target, "old");
 
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -228,8 +197,8 @@ TEST(AtomicFile, AFailedWriteReportsTheErrnoAndLeavesTheOldFile) {
 
     EXPECT_EQ(e.step(), AtomicFileError::Step::Write);
     EXPECT_EQ(e.error(), EFBIG) << e.what();
-    EXPECT_EQ(readBytes(target), "old");
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"out.txt"});
 }
 
 // A folder put where the target was after the file was created: the rename fails and takes
@@ -246,7 +215,7 @@ TEST(AtomicFile, AFailedCommitLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(e.step(), AtomicFileError::Step::Commit);
     EXPECT_TRUE(e.error() == EISDIR || e.error() == ENOTEMPTY || e.error() == EEXIST) << e.error();
     EXPECT_TRUE(fs::is_directory(fs::path(target) / "inside"));
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"out"});
+    EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"out"});
 }
 
 }  // namespace
