@@ -21,7 +21,7 @@ namespace orvane::xlsx {
 namespace {
 
 using test::runProcess;
-using test::ScratchDir;
+using test::TempDir;
 
 // What read_workbook.py printed, by its first field.
 struct Facts {
@@ -108,7 +108,7 @@ const std::vector<std::string> kTableCells = {
 };
 
 TEST(Workbook, CellsValuesTypesAndStylesReadBack) {
-    ScratchDir dir;
+    TempDir dir;
     for (StringStorage strings : {StringStorage::Inline, StringStorage::Shared}) {
         const std::string path = dir / "t.xlsx";
         WorkbookOptions o;
@@ -124,7 +124,7 @@ TEST(Workbook, CellsValuesTypesAndStylesReadBack) {
 }
 
 TEST(Workbook, NumberTextIsStoredAsWrittenWhenItIsAnXsdDouble) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string path = dir / "n.xlsx";
     writeWorkbook(path, {}, [](Workbook& b) {
         Sheet& s = b.addSheet("N");
@@ -141,7 +141,7 @@ TEST(Workbook, NumberTextIsStoredAsWrittenWhenItIsAnXsdDouble) {
 }
 
 TEST(Workbook, SheetOptionsAndPropertiesReadBack) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string path = dir / "o.xlsx";
     WorkbookOptions o;
     o.properties = {"Results of a.txt", "Gas sensor report", "Made by a test", "Lab"};
@@ -169,7 +169,7 @@ TEST(Workbook, SheetOptionsAndPropertiesReadBack) {
 }
 
 TEST(Workbook, SheetCutIntoManyChunksOnAPoolReadsBackWhole) {
-    ScratchDir dir;
+    TempDir dir;
     WorkerPool pool(3);
     for (int level : {kFastLevel, kSmallLevel}) {
         const std::string path = dir / "big.xlsx";
@@ -197,7 +197,7 @@ TEST(Workbook, SheetCutIntoManyChunksOnAPoolReadsBackWhole) {
 }
 
 TEST(Workbook, BadSheetNamesAreRefusedBeforeWriting) {
-    ScratchDir dir;
+    TempDir dir;
     const int fd = ::open((dir / "x.xlsx").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     Workbook book(fd);
@@ -213,7 +213,7 @@ TEST(Workbook, LibreOfficeReadsTheCells) {
     if (::access("/usr/bin/soffice", X_OK) != 0) {
         GTEST_SKIP() << "LibreOffice (soffice) is not installed; .ci/run installs it";
     }
-    ScratchDir dir;
+    TempDir dir;
     const std::string path = dir / "t.xlsx";
     SheetOptions so;
     so.freezeHeaderRow = true;

@@ -20,7 +20,7 @@ namespace {
 
 using test::readFile;
 using test::runProcess;
-using test::ScratchDir;
+using test::TempDir;
 
 struct Part {
     std::string name;
@@ -72,7 +72,7 @@ std::string pythonListing(const std::string& path) {
 }
 
 TEST(ZipWriter, ArchiveReadsBackInPythonAndUnzip) {
-    ScratchDir dir;
+    TempDir dir;
     std::string big;
     for (int i = 0; i < 200000; ++i) big += "<row r=\"" + std::to_string(i) + "\"/>";
     const std::vector<Part> parts = {
@@ -94,7 +94,7 @@ TEST(ZipWriter, ArchiveReadsBackInPythonAndUnzip) {
 }
 
 TEST(ZipWriter, Zip64SizesOnlyInTheLocalHeaderOfADeclaredEntry) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string path = dir / "b.zip";
     writeArchive(path, {{"plain.xml", "abc", false}, {"large.xml", "defg", true}}, 1024);
     const std::string b = readFile(path);
@@ -129,7 +129,7 @@ TEST(ZipWriter, Zip64SizesOnlyInTheLocalHeaderOfADeclaredEntry) {
 TEST(ZipWriter, EntryOverflowingWithoutZip64IsRefused) {
     // An entry whose declared bound was wrong must fail loudly rather than wrap its sizes;
     // checked through the end of an entry that claims more than 4 GiB.
-    ScratchDir dir;
+    TempDir dir;
     const int fd = ::open((dir / "c.zip").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     ZipWriter zip(fd, 0);
