@@ -10,6 +10,7 @@
 #include "WorkerPool.h"
 #include "XmlText.h"
 #include "ZipWriter.h"
+#include "text/Ascii.h"
 
 namespace orvane::xlsx {
 
@@ -64,7 +65,7 @@ bool isXsdDoubleFast(std::string_view t) {
     std::size_t i = 0;
     const auto digits = [&] {
         const std::size_t start = i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        while (i < t.size() && text::isDigit(t[i])) ++i;
         return i - start;
     };
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;

@@ -2,39 +2,12 @@
 
 #include <charconv>
 
+#include "text/Ascii.h"
+#include "text/Utf8.h"
+
 namespace orvane::xlsx {
 
 namespace {
-
-// Length of the valid UTF-8 sequence at the start of s (not empty), or 0 when it is not one.
-std::size_t utf8SequenceLength(std::string_view s) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char c = b(0);
-    if (c < 0x80) return c == 0 ? 0 : 1;
-    std::size_t len;
-    char32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (s.size() < len) return 0;
-    for (std::size_t i = 1; i < len; ++i) {
-        if ((b(i) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(i) & 0x3F);
-    }
-    const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-    if (overlong || surrogate || cp > 0x10FFFF) return 0;
-    return len;
-}
 
 bool plainByte(unsigned char c) {
     return c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"';
@@ -85,9 +58,12 @@ void appendXmlText(std::string& out, std::string_view text) {
             ++i;
             continue;
         }
-        const std::size_t len = utf8SequenceLength(text.substr(i));
-        if (len == 0) {
-            out += "\xEF\xBF\xBD";
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + i;
+        bool valid = false;
+        const std::size_t len = text::utf8Sequence(p, p + (text.size() - i), valid);
+        // NUL and each byte of an ill-formed sequence become a U+FFFD of their own.
+        if (c == 0 || !valid) {
+            out += text::kReplacement;
             ++i;
         } else {
             out.append(text.data() + i, len);
@@ -100,7 +76,7 @@ bool isXsdDouble(std::string_view t) {
     std::size_t i = 0;
     const auto digits = [&] {
         const std::size_t start = i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        while (i < t.size() && text::isDigit(t[i])) ++i;
         return i - start;
     };
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
@@ -125,24 +101,20 @@ bool isXsdDouble(std::string_view t) {
 
 std::size_t characterCount(std::string_view text) {
     std::size_t n = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t len = c < 0x80 ? 1 : utf8SequenceLength(text.substr(i));
-        i += len == 0 ? 1 : len;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p < end) {
+        bool valid = false;
+        const std::size_t len = *p < 0x80 ? 1 : text::utf8Sequence(p, end, valid);
+        p += valid ? len : 1;
         ++n;
     }
     return n;
 }
 
 bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t len = utf8SequenceLength(text.substr(i));
-        if (len == 0) return false;
-        i += len;
-    }
-    return true;
+    return text.find('\0') == std::string_view::npos &&
+           text::findInvalidUtf8(text) == std::string_view::npos;
 }
 
 void appendColumnName(std::string& out, std::size_t column) {
