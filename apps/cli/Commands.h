@@ -29,13 +29,17 @@ struct TrainArgs {
     std::optional<std::vector<std::int32_t>> sensors;  // nothing: every sensor
     std::uint64_t epochs = 100;
     double learningRate = 0.01;
+    std::optional<std::uint32_t> seed;  // nothing: the clock
+    unsigned restarts = 1;
+    bool crossValidate = true;
     std::string output;
 };
 int runTrain(const TrainArgs& args);
 
 struct ClassifyArgs {
     std::string network;
-    std::optional<std::vector<std::int32_t>> sensors;  // nothing: every sensor of each report
+    std::optional<std::vector<std::int32_t>> sensors;  // nothing: the model card's, else every
+                                                       // sensor of each report
     double threshold = 0.5;
     std::vector<std::string> reports;
 };

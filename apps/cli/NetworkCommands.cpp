@@ -1,15 +1,32 @@
+#include <unistd.h>
+
+#include <charconv>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "Commands.h"
+#include "nn/ModelCard.h"
 #include "nn/NeuralNetwork.h"
+#include "nn/Random.h"
+#include "nn/Sha256.h"
 #include "nn/Training.h"
+#include "nn/TrainingRun.h"
 #include "nn/WeightsFile.h"
 #include "report/measurements.h"
 #include "table/NumberText.h"
 
 namespace orvane::cli {
+
+namespace {
+
+std::string lossText(double loss) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, loss, std::chars_format::general, 6);
+    return std::string(buf, res.ptr);
+}
+
+}  // namespace
 
 int runTrain(const TrainArgs& args) {
     std::optional<TrainingSet> set;
@@ -19,20 +36,102 @@ int runTrain(const TrainArgs& args) {
         std::cerr << e.what() << std::endl;
         return kExitFailed;
     }
-    // As the window's training step: the sample count, then one "Epoch 1/1 completed" line per
-    // epoch, one call of train per epoch.
-    std::unique_ptr<NeuralNetwork> network = buildAndNormalize(set->samples);
-    trainEpochs(*network, set->samples, args.learningRate, args.epochs);
 
-    SaveWeightsResult saved = network->save_weights(args.output);
+    TrainingSettings settings;
+    settings.learning_rate = args.learningRate;
+    settings.epochs = args.epochs;
+    settings.seed = args.seed.value_or(timeSeed());
+    settings.restarts = args.restarts;
+    std::cout << "Seed: " << settings.seed << std::endl;
+
+    // Every epoch when someone watches, every 10th into a log.
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    const auto epochDone = [&](unsigned start, std::uint64_t epoch, double loss) {
+        if (epoch == 1 && settings.restarts > 1) {
+            std::cerr << "Start " << start + 1 << " of " << settings.restarts << " (seed "
+                      << settings.seed + start << ")" << std::endl;
+        }
+        if (terminal || epoch % 10 == 0 || epoch == settings.epochs) {
+            std::cerr << "Epoch " << epoch << "/" << settings.epochs << ": loss " << lossText(loss)
+                      << std::endl;
+        }
+        return true;
+    };
+    std::optional<TrainedNetwork> trained;
+    try {
+        trained = trainNetwork(set->samples, set->sensors, settings, epochDone);
+    } catch (const TrainingSetError& e) {
+        std::cerr << e.what() << std::endl;
+        return kExitFailed;
+    } catch (const TrainingError& e) {
+        std::cerr << e.what() << std::endl;
+        return kExitFailed;
+    }
+    if (settings.restarts > 1) {
+        std::cerr << "Kept start " << trained->start + 1 << " of " << settings.restarts << " (seed "
+                  << trained->seed << ", loss " << lossText(trained->loss) << ")" << std::endl;
+    }
+
+    ModelCard card;
+    card.program_name = "orvane-cli";
+    card.program_version = programVersion();
+    card.sensors = set->sensors;
+    card.data_points = trained->network->num_measurements();
+    card.hidden_neurons = trained->network->hidden_layer_size();
+    card.epochs = settings.epochs;
+    card.learning_rate = settings.learning_rate;
+    card.seed = settings.seed;
+    card.restarts = settings.restarts;
+    card.kept_seed = trained->seed;
+    card.training = trained->training;
+    for (const auto* paths : {&args.positive, &args.negative}) {
+        for (const std::string& path : *paths) {
+            std::string error;
+            const std::optional<std::string> hash = sha256OfFile(path, &error);
+            if (!hash) {
+                std::cerr << "Could not read the training report \"" << path
+                          << "\" again for its model card entry: " << error << std::endl;
+                return kExitFailed;
+            }
+            card.training_files.push_back({path, paths == &args.positive, *hash});
+        }
+    }
+
+    std::cout << trainingAccuracyLine(trained->training) << std::endl;
+    if (!args.crossValidate) {
+        card.cross_validation_note = "skipped (--no-cross-validation)";
+    } else if (crossValidationFolds(set->positive_count,
+                                    set->samples.size() - set->positive_count) == 0) {
+        card.cross_validation_note = crossValidationTooFewText();
+        std::cout << crossValidationTooFewText() << std::endl;
+    } else {
+        std::optional<CrossValidation> cv = crossValidate(set->samples, set->sensors, settings);
+        card.cross_validation = cv;
+        std::cout << crossValidatedAccuracyLine(*cv) << std::endl;
+        std::cout << confusionLine(cv->confusion) << std::endl;
+        if (cv->failed_folds > 0) {
+            std::cerr << "Warning: " << cv->failed_folds << " of " << cv->folds
+                      << " folds could not be trained (a sensor does not vary within the other "
+                         "folds); their reports count as called wrongly."
+                      << std::endl;
+        }
+    }
+    const std::string warning = trainingAccuracyWarning(trained->training);
+    if (!warning.empty()) {
+        std::cerr << "Warning: " << warning
+                  << " Train again with another --seed, or with --restarts 5." << std::endl;
+    }
+
+    SaveWeightsResult saved = saveNetworkWithCard(*trained->network, card, args.output);
     if (!saved) {
         std::cerr << saved.error << std::endl;
         return kExitFailed;
     }
-    std::cerr << "Network of " << network->num_sensors() << " sensors and "
-              << network->num_measurements() << " data points trained on " << set->samples.size()
+    const NeuralNetwork& network = *trained->network;
+    std::cerr << "Network of " << network.num_sensors() << " sensors and "
+              << network.num_measurements() << " data points trained on " << set->samples.size()
               << " reports (" << set->positive_count << " positive) and saved to \"" << args.output
-              << "\"" << std::endl;
+              << "\" with its model card \"" << modelCardPath(args.output) << "\"" << std::endl;
     return kExitOk;
 }
 
@@ -42,6 +141,20 @@ int runClassify(const ClassifyArgs& args) {
         std::cerr << shape.error << std::endl;
         return kExitFailed;
     }
+    std::optional<std::vector<std::int32_t>> sensors = args.sensors;
+    ModelCardLoad card = loadModelCard(args.network);
+    if (card.card) {
+        if (sensors) {
+            if (auto conflict = sensorSelectionConflict(*card.card, *sensors, args.network)) {
+                std::cerr << *conflict << std::endl;
+                return kExitUsage;
+            }
+        }
+        sensors = card.card->sensors;
+    } else {
+        std::cerr << "Warning: " << card.warning << std::endl;
+    }
+
     NeuralNetwork network(shape.shape->num_sensors, shape.shape->num_measurements,
                           shape.shape->hidden_layer_size);
     LoadWeightsResult loaded = network.load_weights(args.network);
@@ -64,7 +177,7 @@ int runClassify(const ClassifyArgs& args) {
             exitCode = kExitFailed;
             continue;
         }
-        Classification c = classifyReport(network, *report, args.sensors);
+        Classification c = classifyReport(network, *report, sensors);
         if (!c.p_score) {
             std::cerr << path << ": " << c.error << std::endl;
             exitCode = kExitFailed;

@@ -90,14 +90,18 @@ int main(int argc, char** argv) {
                          "building the tables, computing and writing");
 
     TrainArgs train;
-    std::string trainSensors, epochs = "100", learningRate = "0.01";
+    std::string trainSensors, epochs = "100", learningRate = "0.01", seed, restarts = "1";
+    bool noCrossValidation = false;
     CLI::App* trainCmd = app.add_subcommand(
         "train",
         "Train a new network on reports marked positive and negative, as the window's training "
         "step does (positive samples first, the same network sizing, normalisation and epochs), "
-        "and write its weights file. Prints the number of samples and one line per epoch on "
-        "standard output. All reports must have the first one's number of data points and "
-        "sensors; otherwise the report is named and nothing is written.");
+        "and write its weights file NET.nn with its model card NET.nn.json beside it (sensors, "
+        "settings, seed, training files and accuracy). Prints on standard output the seed, the "
+        "training accuracy and, unless skipped, the cross-validated accuracy and its confusion "
+        "counts; on standard error \"Epoch k/N: loss L\" (every epoch on a terminal, else every "
+        "10th). All reports must have the first one's number of data points and sensors and "
+        "finite readings; otherwise the report is named and nothing is written.");
     trainCmd->add_option("--positive,-p", train.positive, "Reports marked Positive")
         ->type_name("REPORT")
         ->required()
@@ -120,6 +124,23 @@ int main(int argc, char** argv) {
         ->type_name("NUMBER")
         ->check(pointNumber())
         ->capture_default_str();
+    trainCmd
+        ->add_option("--seed", seed,
+                     "Seed of the network's starting weights; the same seed, settings and reports "
+                     "give the same weights file. Default: the clock (printed)")
+        ->type_name("INTEGER")
+        ->check(wholeNumber(0, UINT32_MAX));
+    trainCmd
+        ->add_option("--restarts", restarts,
+                     "Starts trained from consecutive seeds; the one with the lowest training "
+                     "loss is kept")
+        ->type_name("INTEGER")
+        ->check(wholeNumber(1, 100))
+        ->capture_default_str();
+    trainCmd->add_flag("--no-cross-validation", noCrossValidation,
+                       "Skip the stratified cross-validation (k = min(5, the smaller class) "
+                       "folds, run on all cores) that estimates how well the network calls "
+                       "reports it was not trained on");
     trainCmd->add_option("--output,-o", train.output, "Weights file to write (NET.nn)")
         ->type_name("FILE")
         ->required();
@@ -129,7 +150,9 @@ int main(int argc, char** argv) {
     CLI::App* classifyCmd = app.add_subcommand(
         "classify",
         "Classify reports with a trained network, as the window's network results step does. "
-        "The network takes the shape that its weights file was written for. Prints per report "
+        "The network takes the shape that its weights file was written for and the sensors "
+        "from its model card NET.nn.json (without a card: --sensors, else every sensor, with a "
+        "warning that they cannot be checked). Prints per report "
         "a line: the file, \"P score: <p>\", \"N score: <1-p>\" and \"This report is Positive\" "
         "(p not below the threshold) or \"This report is Negative\", separated by tabs. A report "
         "that does not fit the network gets a message on standard error instead (exit code 1).");
@@ -139,8 +162,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(CLI::ExistingFile).description(""));
     classifyCmd
         ->add_option("--sensors", classifySensors,
-                     "Sensor indexes the network was trained on, as for train. Default: every "
-                     "sensor of the report")
+                     "Sensor indexes the network was trained on, as for train; refused (exit "
+                     "code 2) when they differ from the model card's. Default: the model card's, "
+                     "else every sensor of the report")
         ->type_name("LIST")
         ->check(sensorList());
     classifyCmd
@@ -195,6 +219,11 @@ int main(int argc, char** argv) {
             train.sensors = sensorsOf(trainSensors);
             train.epochs = static_cast<std::uint64_t>(*parseWholeNumber(epochs, 1, 10000));
             train.learningRate = *parsePointNumber(learningRate);
+            if (!seed.empty()) {
+                train.seed = static_cast<std::uint32_t>(*parseWholeNumber(seed, 0, UINT32_MAX));
+            }
+            train.restarts = static_cast<unsigned>(*parseWholeNumber(restarts, 1, 100));
+            train.crossValidate = !noCrossValidation;
             return runTrain(train);
         }
         if (classifyCmd->parsed()) {

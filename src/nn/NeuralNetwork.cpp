@@ -1,4 +1,5 @@
 #include "nn/NeuralNetwork.h"
+#include "nn/Random.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,11 +25,15 @@ constexpr double kMomentum = 0.9;
 
 NeuralNetwork::NeuralNetwork(std::uint64_t num_sensors, std::uint64_t num_measurements,
                              std::uint64_t hidden_layer_size)
+    : NeuralNetwork(num_sensors, num_measurements, hidden_layer_size, timeSeed()) {}
+
+NeuralNetwork::NeuralNetwork(std::uint64_t num_sensors, std::uint64_t num_measurements,
+                             std::uint64_t hidden_layer_size, std::uint32_t seed)
     : input_layer(static_cast<std::size_t>(num_sensors),
-                  Perceptron(num_measurements, Perceptron::Initialization::Xavier)),
+                  Perceptron(num_measurements, Perceptron::Initialization::Xavier, seed)),
       hidden_layer(static_cast<std::size_t>(hidden_layer_size),
-                   Perceptron(num_sensors, Perceptron::Initialization::Xavier)),
-      output_neuron(hidden_layer_size, Perceptron::Initialization::Xavier),
+                   Perceptron(num_sensors, Perceptron::Initialization::Xavier, seed)),
+      output_neuron(hidden_layer_size, Perceptron::Initialization::Xavier, seed),
       norm_means(static_cast<std::size_t>(num_sensors), 0.0),
       norm_stddevs(static_cast<std::size_t>(num_sensors), 0.0),
       num_measurements_(static_cast<std::size_t>(num_measurements)),
@@ -77,6 +82,7 @@ void NeuralNetwork::forward(const NNReport& report, Activations& act) const {
     const std::vector<double>& w = output_neuron.weights;
     double s = w[H];
     for (std::size_t j = 0; j < H; ++j) s += w[j] * act.h[j];
+    act.z = s;
     act.y = Perceptron::sigmoid(s);
 }
 
@@ -146,35 +152,82 @@ void step(std::vector<double>& w, std::vector<double>& v, const std::vector<doub
 
 }  // namespace
 
-void NeuralNetwork::train(const std::vector<NNReport>& data, double learning_rate,
-                          std::uint64_t epochs) {
-    if (epochs == 0) return;
+void NeuralNetwork::check_samples(const std::vector<NNReport>& data) const {
     for (std::size_t s = 0; s < data.size(); ++s) {
         if (auto problem = fitProblem(*this, data[s], FitCheck::Layout)) {
             throw std::invalid_argument("training sample " + countText(s + 1) + ": " + *problem);
         }
     }
+}
 
+double NeuralNetwork::sample_loss(const Activations& act, std::int32_t label) {
+    // -log(y) for a Positive and -log(1 - y) for a Negative, from the sum itself so that an
+    // output rounded to 0 or 1 still gives a finite loss: log(1 + e^-z) and log(1 + e^z).
+    const double x = label == 1 ? -act.z : act.z;
+    return x > 0 ? x + std::log1p(std::exp(-x)) : std::log1p(std::exp(x));
+}
+
+double NeuralNetwork::epoch(const std::vector<NNReport>& data, double learning_rate,
+                            Activations& act, Gradient& grad) {
+    double total = 0.0;
+    for (const NNReport& sample : data) {
+        forward(sample, act);
+        total += sample_loss(act, sample.label);
+        if (learning_rate == 0.0) continue;
+        backward(sample, act, grad);
+        for (std::size_t i = 0; i < input_layer.size(); ++i) {
+            step(input_layer[i].weights, velocity_.input[i], grad.input[i], learning_rate);
+        }
+        for (std::size_t j = 0; j < hidden_layer.size(); ++j) {
+            step(hidden_layer[j].weights, velocity_.hidden[j], grad.hidden[j], learning_rate);
+        }
+        step(output_neuron.weights, velocity_.output, grad.output, learning_rate);
+    }
+    return total / static_cast<double>(data.size());
+}
+
+void NeuralNetwork::train(const std::vector<NNReport>& data, double learning_rate,
+                          std::uint64_t epochs) {
+    if (epochs == 0) return;
+    check_samples(data);
     Activations act;
     Gradient grad = zero_gradient();
     for (std::uint64_t e = 0; e < epochs; ++e) {
-        if (learning_rate != 0.0) {
-            for (const NNReport& sample : data) {
-                forward(sample, act);
-                backward(sample, act, grad);
-                for (std::size_t i = 0; i < input_layer.size(); ++i) {
-                    step(input_layer[i].weights, velocity_.input[i], grad.input[i], learning_rate);
-                }
-                for (std::size_t j = 0; j < hidden_layer.size(); ++j) {
-                    step(hidden_layer[j].weights, velocity_.hidden[j], grad.hidden[j],
-                         learning_rate);
-                }
-                step(output_neuron.weights, velocity_.output, grad.output, learning_rate);
-            }
-        }
+        if (learning_rate != 0.0) epoch(data, learning_rate, act, grad);
         std::cout << "Epoch " << countText(e + 1) << "/" << countText(epochs) << " completed"
                   << std::endl;
     }
+}
+
+double NeuralNetwork::train_epoch(const std::vector<NNReport>& data, double learning_rate) {
+    check_samples(data);
+    Activations act;
+    Gradient grad = zero_gradient();
+    return epoch(data, learning_rate, act, grad);
+}
+
+double NeuralNetwork::mean_loss(const std::vector<NNReport>& data) const {
+    check_samples(data);
+    Activations act;
+    double total = 0.0;
+    for (const NNReport& sample : data) {
+        forward(sample, act);
+        total += sample_loss(act, sample.label);
+    }
+    return total / static_cast<double>(data.size());
+}
+
+bool NeuralNetwork::all_finite() const {
+    const auto finite = [](const std::vector<double>& values) {
+        return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    };
+    for (const Perceptron& p : input_layer) {
+        if (!finite(p.weights)) return false;
+    }
+    for (const Perceptron& p : hidden_layer) {
+        if (!finite(p.weights)) return false;
+    }
+    return finite(output_neuron.weights) && finite(norm_means) && finite(norm_stddevs);
 }
 
 void NeuralNetwork::compute_normalization_values(const std::vector<NNReport>& data) {

@@ -26,6 +26,10 @@ class NeuralNetwork {
     // values; zero momentum.
     NeuralNetwork(std::uint64_t num_sensors, std::uint64_t num_measurements,
                   std::uint64_t hidden_layer_size);
+    // The same with `seed` in place of the calendar time for every neuron: the same seed gives
+    // the same weights.
+    NeuralNetwork(std::uint64_t num_sensors, std::uint64_t num_measurements,
+                  std::uint64_t hidden_layer_size, std::uint32_t seed);
 
     std::size_t num_sensors() const { return input_layer.size(); }
     std::size_t num_measurements() const { return num_measurements_; }
@@ -43,6 +47,16 @@ class NeuralNetwork {
     // either) and still writes the lines; 0 epochs does nothing. Every sample is checked before
     // the first update.
     void train(const std::vector<NNReport>& data, double learning_rate, std::uint64_t epochs);
+
+    // One epoch of train without its line: returns the mean loss of the samples, each taken
+    // before its own update (NaN for no samples). Samples are checked as in train.
+    double train_epoch(const std::vector<NNReport>& data, double learning_rate);
+
+    // The mean loss of `data` at the current weights (NaN for no samples).
+    double mean_loss(const std::vector<NNReport>& data) const;
+
+    // Every weight, bias, mean and deviation is finite.
+    bool all_finite() const;
 
     // Sets norm_means / norm_stddevs, one pair per column of the first sample, pooling every data
     // point of every sample. All samples must share the first one's rows and columns, and the
@@ -99,11 +113,16 @@ class NeuralNetwork {
     struct Activations {
         std::vector<double> a;  // input stage, S
         std::vector<double> h;  // hidden layer, H
+        double z = 0.0;         // the output neuron's sum, y = sigmoid(z)
         double y = 0.0;
         std::vector<double> d_input;  // backward pass scratch, S
     };
 
     void check_sample(const NNReport& report) const;
+    void check_samples(const std::vector<NNReport>& data) const;
+    double epoch(const std::vector<NNReport>& data, double learning_rate, Activations& act,
+                 Gradient& grad);
+    static double sample_loss(const Activations& act, std::int32_t label);
     void forward(const NNReport& report, Activations& act) const;
     void backward(const NNReport& report, Activations& act, Gradient& grad) const;
     Gradient zero_gradient() const;

@@ -12,21 +12,46 @@
 
 namespace orvane {
 
+namespace {
+
+double xavierDeviation(std::uint64_t input_size, std::size_t weight_count) {
+    // input_size + N - 1 in unsigned arithmetic, as written; with N = input_size + 1 this is
+    // 2 * input_size, which is 0 for a neuron without inputs.
+    std::uint64_t fan = input_size + weight_count - 1;
+    if (fan == 0) fan = 2;
+    return std::sqrt(2.0 / static_cast<double>(fan));
+}
+
+double heDeviation(std::uint64_t input_size) {
+    const std::uint64_t fan = input_size == 0 ? 1 : input_size;
+    return std::sqrt(2.0 / static_cast<double>(fan));
+}
+
+}  // namespace
+
 Perceptron::Perceptron(std::uint64_t input_size, Initialization init_method)
+    : Perceptron(input_size, init_method, timeSeed()) {}
+
+Perceptron::Perceptron(std::uint64_t input_size, Initialization init_method, std::uint32_t seed)
     : weights(static_cast<std::size_t>(input_size) + 1, 0.0) {
-    seedRandom15(timeSeed());
+    initialize(input_size, init_method, seed);
+}
+
+void Perceptron::initialize(std::uint64_t input_size, Initialization init_method,
+                            std::uint32_t seed) {
+    seedRandom15(seed);
     switch (init_method) {
         case Initialization::Uniform:
             initialize_uniform();
             break;
         case Initialization::Normal:
-            initialize_normal();
+            fill_normal(0.1, seed);
             break;
         case Initialization::Xavier:
-            initialize_xavier(input_size);
+            fill_normal(xavierDeviation(input_size, weights.size()), seed);
             break;
         case Initialization::He:
-            initialize_he(input_size);
+            fill_normal(heDeviation(input_size), seed);
             break;
     }
 }
@@ -47,23 +72,18 @@ void Perceptron::initialize_uniform() {
     for (double& w : weights) w = drawRandom15() / static_cast<double>(kRandom15Max) - 0.5;
 }
 
-void Perceptron::initialize_normal() { fill_normal(0.1); }
+void Perceptron::initialize_normal() { fill_normal(0.1, timeSeed()); }
 
 void Perceptron::initialize_xavier(std::uint64_t input_size) {
-    // input_size + N - 1 in unsigned arithmetic, as written; with N = input_size + 1 this is
-    // 2 * input_size, which is 0 for a neuron without inputs.
-    std::uint64_t fan = input_size + weights.size() - 1;
-    if (fan == 0) fan = 2;
-    fill_normal(std::sqrt(2.0 / static_cast<double>(fan)));
+    fill_normal(xavierDeviation(input_size, weights.size()), timeSeed());
 }
 
 void Perceptron::initialize_he(std::uint64_t input_size) {
-    const std::uint64_t fan = input_size == 0 ? 1 : input_size;
-    fill_normal(std::sqrt(2.0 / static_cast<double>(fan)));
+    fill_normal(heDeviation(input_size), timeSeed());
 }
 
-void Perceptron::fill_normal(double stddev) {
-    std::mt19937 engine(timeSeed());
+void Perceptron::fill_normal(double stddev, std::uint32_t seed) {
+    std::mt19937 engine(seed);
     std::normal_distribution<double> dist(0.0, stddev);
     for (double& w : weights) w = dist(engine);
 }

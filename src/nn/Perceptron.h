@@ -18,6 +18,8 @@ class Perceptron {
     // With input_size 0 the Xavier and He deviations take one input as the count (deviation 1
     // and sqrt(2)) instead of dividing by zero: the lone bias still gets a finite draw.
     Perceptron(std::uint64_t input_size, Initialization init_method);
+    // The same with `seed` in place of the calendar time, so that a training can be repeated.
+    Perceptron(std::uint64_t input_size, Initialization init_method, std::uint32_t seed);
 
     // sigmoid(bias + sum of weights[i] * inputs[i]). Fewer inputs than weights leave the weights
     // past the end out; more inputs than input weights is std::invalid_argument.
@@ -46,7 +48,8 @@ class Perceptron {
     std::vector<double> weights;
 
   private:
-    void fill_normal(double stddev);
+    void initialize(std::uint64_t input_size, Initialization init_method, std::uint32_t seed);
+    void fill_normal(double stddev, std::uint32_t seed);
 };
 
 }  // namespace orvane

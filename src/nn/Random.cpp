@@ -6,8 +6,9 @@ namespace orvane {
 
 namespace {
 // The multiplier and increment of the portable generator printed in the C standard; bits 16..30
-// of the state are the draw.
-std::uint32_t g_state = 1;
+// of the state are the draw. One state per thread, so that networks built at the same time for
+// cross-validation do not race; on the UI thread it behaves as one process-wide generator.
+thread_local std::uint32_t g_state = 1;
 }  // namespace
 
 void seedRandom15(std::uint32_t seed) { g_state = seed; }

@@ -6,7 +6,7 @@ namespace orvane {
 
 // The process-wide 15-bit generator behind the Uniform initialisation: a linear congruential
 // generator of its own, so that the range 0 ... 32767 holds on every platform (the C library's
-// rand() reaches 2^31 - 1 on Linux). Not thread-safe; all use is on the UI thread.
+// rand() reaches 2^31 - 1 on Linux). Each thread has its own state.
 constexpr int kRandom15Max = 32767;
 
 // Restarts the generator from `seed`.

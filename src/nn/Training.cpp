@@ -16,6 +16,31 @@ using nn_text::countText;
 using nn_text::plural;
 using nn_text::quoted;
 
+namespace {
+
+// A message when a reading of the (already cut) record is NaN or infinite, naming the file, the
+// data point by its number in the file and the sensor by its report index.
+std::optional<std::string> findNonFiniteReading(
+    const measurements_t& record, const std::string& path,
+    const std::optional<std::vector<std::int32_t>>& sensors) {
+    for (const auto& row : record.tbl_rows) {
+        for (std::size_t c = 0; c < row.readings.size(); ++c) {
+            const double v = row.readings[c];
+            if (std::isfinite(v)) continue;
+            const std::size_t sensor =
+                sensors && c < sensors->size() ? static_cast<std::size_t>((*sensors)[c]) : c;
+            const char* what = std::isnan(v) ? "not a number" : "infinite";
+            return "The training report " + quoted(path) + " has a reading that is " + what +
+                   " at data point " + integerText(row.id) + ", Sensor-" + countText(sensor) +
+                   ": a network cannot be trained on it; correct the report or untick that "
+                   "sensor.";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<TrainingSet> readTrainingSet(
     const std::vector<std::string>& positive_paths, const std::vector<std::string>& negative_paths,
     const std::optional<std::vector<std::int32_t>>& sensor_list, const FileDone& file_done,
@@ -42,6 +67,9 @@ std::optional<TrainingSet> readTrainingSet(
             } catch (const std::exception& e) {
                 throw TrainingSetError("Could not read the training report " + quoted(path) + ": " +
                                        e.what());
+            }
+            if (auto problem = findNonFiniteReading(*record, path, sensor_list)) {
+                throw TrainingSetError(*problem);
             }
             NNReport sample(label, *record);
             record.reset();

@@ -282,7 +282,8 @@ TEST(Help, DocumentsEveryOption) {
         {"convert",
          {"INPUT_DIR", "OUTPUT_DIR", "--threshold", "--stable-count", "--jobs", "--timings"}},
         {"train",
-         {"--positive", "--negative", "--sensors", "--epochs", "--learning-rate", "--output"}},
+         {"--positive", "--negative", "--sensors", "--epochs", "--learning-rate", "--seed",
+          "--restarts", "--no-cross-validation", "--output"}},
         {"classify", {"--network", "--sensors", "--threshold", "REPORT"}},
         {"dump", {"REPORT"}}};
     ProcessResult top = cli({"--help"});
@@ -330,11 +331,22 @@ TEST_F(Network, TrainThenClassify) {
                            path("n0.txt"), path("n1.txt"), "--epochs", "20", "--learning-rate",
                            "0.05", "--output", path("net.nn")});
     ASSERT_EQ(t.exitCode, 0) << t.err;
-    std::string expected = "4";
-    for (int e = 0; e < 20; ++e) expected += "Epoch 1/1 completed\n";
-    EXPECT_EQ(t.out, expected);
+    const std::vector<std::string> out = linesOf(t.out);
+    ASSERT_EQ(out.size(), 4u) << t.out;
+    EXPECT_EQ(out[0].rfind("Seed: ", 0), 0u) << out[0];
+    EXPECT_EQ(out[1].rfind("Training accuracy: ", 0), 0u) << out[1];
+    EXPECT_TRUE(contains(out[1], " of 4 reports)")) << out[1];
+    EXPECT_EQ(out[2].rfind("Cross-validated accuracy: ", 0), 0u) << out[2];
+    EXPECT_TRUE(contains(out[2], " of 4 reports, 2-fold)")) << out[2];
+    EXPECT_EQ(out[3].rfind("Confusion (true P: called P, N; true N: called P, N): ", 0), 0u)
+        << out[3];
+    // Not a terminal: every 10th epoch only.
+    EXPECT_TRUE(contains(t.err, "Epoch 10/20: loss ")) << t.err;
+    EXPECT_TRUE(contains(t.err, "Epoch 20/20: loss ")) << t.err;
+    EXPECT_FALSE(contains(t.err, "Epoch 1/20")) << t.err;
     EXPECT_TRUE(contains(t.err, "saved to")) << t.err;
     EXPECT_EQ(linesOf(test::readFile(path("net.nn"))).size(), 3u + 5 + 3);
+    EXPECT_TRUE(contains(test::readFile(path("net.nn.json")), "\"sensors\": [")) << "model card";
 
     const std::vector<std::string> reports = {path("p0.txt"), path("n0.txt"), path("p1.txt")};
     for (const auto& [threshold, verdict] : std::vector<std::pair<std::string, std::string>>{
@@ -379,14 +391,33 @@ TEST_F(Network, ReportOfAnotherShapeGetsAMessageInsteadOfAScore) {
     EXPECT_EQ(err[1].rfind(path("missing.txt") + ": ", 0), 0u) << err[1];
 }
 
-TEST_F(Network, SensorSelectionIsSharedByTrainAndClassify) {
+TEST_F(Network, ClassifyTakesTheSensorsFromTheModelCardAndRefusesOthers) {
     ASSERT_EQ(cli({"train", "-p", path("p0.txt"), "-n", path("n0.txt"), "--epochs", "2",
                    "--sensors", "2,0", "-o", path("net.nn")})
                   .exitCode,
               0);
+    ProcessResult fromCard = cli({"classify", "--network", path("net.nn"), path("p1.txt")});
+    EXPECT_EQ(fromCard.exitCode, 0) << fromCard.err;
+    EXPECT_EQ(fromCard.err, "");
     EXPECT_EQ(
-        cli({"classify", "--network", path("net.nn"), "--sensors", "0,2", path("p1.txt")}).out,
-        cli({"classify", "--network", path("net.nn"), "--sensors", "2, 0", path("p1.txt")}).out);
+        cli({"classify", "--network", path("net.nn"), "--sensors", "0, 2", path("p1.txt")}).out,
+        fromCard.out);
+
+    ProcessResult other =
+        cli({"classify", "--network", path("net.nn"), "--sensors", "1,2", path("p1.txt")});
+    EXPECT_EQ(other.exitCode, 2);
+    EXPECT_EQ(other.out, "");
+    EXPECT_TRUE(contains(other.err, "trained on sensors 0, 2")) << other.err;
+    EXPECT_TRUE(contains(other.err, "sensors 1, 2 were selected")) << other.err;
+
+    // Without its card the network is used as told, with one warning.
+    fs::remove(path("net.nn.json"));
+    ProcessResult bare =
+        cli({"classify", "--network", path("net.nn"), "--sensors", "0,2", path("p1.txt")});
+    EXPECT_EQ(bare.exitCode, 0) << bare.err;
+    EXPECT_EQ(bare.out, fromCard.out);
+    ASSERT_EQ(linesOf(bare.err).size(), 1u) << bare.err;
+    EXPECT_TRUE(contains(bare.err, "cannot be checked")) << bare.err;
     ProcessResult all = cli({"classify", "--network", path("net.nn"), path("p1.txt")});
     EXPECT_EQ(all.exitCode, 1);
     EXPECT_TRUE(contains(all.err, "3 selected sensors")) << all.err;
@@ -396,12 +427,75 @@ TEST_F(Network, SensorSelectionIsSharedByTrainAndClassify) {
     EXPECT_TRUE(contains(beyond.err, "sensor 7")) << beyond.err;
 }
 
+TEST_F(Network, EveryEpochLineOnATerminal) {
+    int exitCode = -1;
+    const std::string shown = stderrOnTerminal({"train", "-p", path("p0.txt"), "-n", path("n0.txt"),
+                                                "--epochs", "3", "-o", path("net.nn")},
+                                               exitCode);
+    EXPECT_EQ(exitCode, 0) << shown;
+    for (const char* line : {"Epoch 1/3: loss ", "Epoch 2/3: loss ", "Epoch 3/3: loss "}) {
+        EXPECT_TRUE(contains(shown, line)) << shown;
+    }
+}
+
+TEST_F(Network, TheSameSeedGivesTheSameWeightsFile) {
+    const auto train = [&](const char* seed, const char* out) {
+        return cli({"train", "-p", path("p0.txt"), path("p1.txt"), "-n", path("n0.txt"),
+                    path("n1.txt"), "--epochs", "5", "--seed", seed, "--restarts", "2", "-o",
+                    path(out)});
+    };
+    ProcessResult a = train("12345", "a.nn");
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    EXPECT_EQ(linesOf(a.out).front(), "Seed: 12345");
+    ASSERT_EQ(train("12345", "b.nn").exitCode, 0);
+    ASSERT_EQ(train("12346", "c.nn").exitCode, 0);
+    EXPECT_EQ(test::readFile(path("a.nn")), test::readFile(path("b.nn")));
+    EXPECT_NE(test::readFile(path("a.nn")), test::readFile(path("c.nn")));
+    const std::string card = test::readFile(path("a.nn.json"));
+    EXPECT_TRUE(contains(card, "\"seed\": 12345,")) << card;
+    EXPECT_TRUE(contains(card, "\"restarts\": 2,")) << card;
+    EXPECT_TRUE(contains(card, path("p1.txt"))) << card;
+    EXPECT_TRUE(contains(a.err, "Start 2 of 2 (seed 12346)")) << a.err;
+}
+
+TEST_F(Network, CrossValidationIsSkippedWhenAskedOrTooFewReports) {
+    ProcessResult few = cli({"train", "-p", path("p0.txt"), path("p1.txt"), "-n", path("n0.txt"),
+                             "--epochs", "2", "-o", path("net.nn")});
+    ASSERT_EQ(few.exitCode, 0) << few.err;
+    const std::vector<std::string> lines = linesOf(few.out);
+    ASSERT_EQ(lines.size(), 3u) << few.out;
+    EXPECT_EQ(lines[2], "Cross-validation needs at least 2 reports of each class");
+
+    ProcessResult skipped =
+        cli({"train", "-p", path("p0.txt"), path("p1.txt"), "-n", path("n0.txt"), path("n1.txt"),
+             "--epochs", "2", "--no-cross-validation", "-o", path("net.nn")});
+    ASSERT_EQ(skipped.exitCode, 0) << skipped.err;
+    EXPECT_EQ(linesOf(skipped.out).size(), 2u) << skipped.out;
+    EXPECT_TRUE(contains(test::readFile(path("net.nn.json")), "\"cross_validation\": null"));
+}
+
+TEST_F(Network, ANonFiniteReadingIsRefusedNamingFileDataPointAndSensor) {
+    std::string text = test::readFile(path("p1.txt"));
+    const std::size_t row = text.find("\n2\t");
+    ASSERT_NE(row, std::string::npos);
+    const std::size_t cell = text.find('\t', row + 3);
+    text.replace(row + 3, cell - row - 3, "nan");
+    writeFile(path("bad.txt"), text);
+    ProcessResult t = cli({"train", "-p", path("p0.txt"), path("bad.txt"), "-n", path("n0.txt"),
+                           "-o", path("net.nn")});
+    EXPECT_EQ(t.exitCode, 1);
+    EXPECT_TRUE(contains(t.err, path("bad.txt"))) << t.err;
+    EXPECT_TRUE(contains(t.err, "not a number at data point 2, Sensor-0")) << t.err;
+    EXPECT_FALSE(fs::exists(path("net.nn")));
+}
+
 TEST_F(Network, TrainingRefusesReportsOfAnotherShapeAndWritesNothing) {
     ProcessResult t = cli({"train", "-p", path("p0.txt"), "-n", path("n0.txt"), path("short.txt"),
                            "-o", path("net.nn")});
     EXPECT_EQ(t.exitCode, 1);
     EXPECT_TRUE(contains(t.err, path("short.txt"))) << t.err;
     EXPECT_EQ(t.out, "");
+    EXPECT_FALSE(fs::exists(path("net.nn.json")));
     EXPECT_FALSE(fs::exists(path("net.nn")));
 
     ProcessResult missing =

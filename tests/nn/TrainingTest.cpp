@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -55,6 +56,15 @@ FakeFiles standardFiles() {
     f.files["short.txt"] = record({{1, 2, 3, 4}, {5, 6, 7, 8}});
     f.files["empty.txt"] = record({});
     f.files["narrow.txt"] = record({{1, 2}, {3, 4}, {5, 6}});
+    // Non-finite readings at data point 2 of sensor 2 (0-based), the rest like r1.txt.
+    const std::pair<const char*, double> odd[] = {
+        {"nan.txt", std::numeric_limits<double>::quiet_NaN()},
+        {"inf.txt", std::numeric_limits<double>::infinity()},
+        {"-inf.txt", -std::numeric_limits<double>::infinity()}};
+    for (const auto& [name, value] : odd) {
+        f.files[name] = record(readingsFor(1));
+        f.files[name].tbl_rows[1].readings[2] = value;
+    }
     return f;
 }
 
@@ -165,6 +175,21 @@ INSTANTIATE_TEST_SUITE_P(
                                Selection{std::vector<std::int32_t>{}},
                                {"No sensor is selected"}},
                       SetError{"no files", {}, {}, Selection{{0}}, {"no training reports"}},
+                      SetError{"NaN reading",
+                               {"r0.txt"},
+                               {"nan.txt"},
+                               Selection{{0, 2}},
+                               {"\"nan.txt\"", "not a number at data point 2, Sensor-2"}},
+                      SetError{"infinite reading",
+                               {"inf.txt"},
+                               {"r0.txt"},
+                               std::nullopt,
+                               {"\"inf.txt\"", "infinite at data point 2, Sensor-2"}},
+                      SetError{"minus infinite reading",
+                               {"r0.txt"},
+                               {"r1.txt", "-inf.txt"},
+                               Selection{{2}},
+                               {"\"-inf.txt\"", "infinite at data point 2, Sensor-2"}},
                       SetError{"constant sensor",
                                {"r0.txt", "r1.txt"},
                                {"r2.txt"},
@@ -175,6 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
         for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return n;
     });
+
+TEST(ReadTrainingSet, ANonFiniteReadingOfAnUntickedSensorDoesNotMatter) {
+    FakeFiles f = standardFiles();
+    const auto set = readTrainingSet({"r0.txt"}, {"nan.txt"}, Selection{{0, 1}}, {}, f.reader());
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->samples.size(), 2u);
+}
 
 TEST(ReadTrainingSet, NoSensorIsRefusedBeforeAnyFileIsRead) {
     FakeFiles f = standardFiles();

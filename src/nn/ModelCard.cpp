@@ -1,0 +1,314 @@
+#include "nn/ModelCard.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <system_error>
+
+#include "io/AtomicFile.h"
+#include "io/ErrnoText.h"
+#include "nn/MessageText.h"
+#include "nn/Sha256.h"
+
+#ifndef ORVANE_VERSION
+#define ORVANE_VERSION "unknown"
+#endif
+
+namespace orvane {
+
+using json = nlohmann::ordered_json;
+using nn_text::quoted;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFormatName = "Orvane PASS/FAIL model card";
+
+json confusionJson(const Confusion& c) {
+    return json{{"true_positive",
+                 {{"called_positive", c.positive_as_positive},
+                  {"called_negative", c.positive_as_negative}}},
+                {"true_negative",
+                 {{"called_positive", c.negative_as_positive},
+                  {"called_negative", c.negative_as_negative}}}};
+}
+
+// The member `key` of `object`, which must be there.
+const json& member(const json& object, const char* key) {
+    if (!object.is_object()) throw std::runtime_error("an object was expected");
+    const auto it = object.find(key);
+    if (it == object.end()) throw std::runtime_error(std::string("\"") + key + "\" is missing");
+    return *it;
+}
+
+template <typename T>
+T unsignedMember(const json& object, const char* key) {
+    const json& v = member(object, key);
+    if (!v.is_number_unsigned() || v.get<std::uint64_t>() > std::numeric_limits<T>::max()) {
+        throw std::runtime_error(std::string("\"") + key + "\" is not a count");
+    }
+    return static_cast<T>(v.get<std::uint64_t>());
+}
+
+std::string stringMember(const json& object, const char* key) {
+    const json& v = member(object, key);
+    if (!v.is_string()) throw std::runtime_error(std::string("\"") + key + "\" is not a text");
+    return v.get<std::string>();
+}
+
+Confusion parseConfusion(const json& j) {
+    Confusion c;
+    const json& p = member(j, "true_positive");
+    const json& n = member(j, "true_negative");
+    c.positive_as_positive = unsignedMember<std::size_t>(p, "called_positive");
+    c.positive_as_negative = unsignedMember<std::size_t>(p, "called_negative");
+    c.negative_as_positive = unsignedMember<std::size_t>(n, "called_positive");
+    c.negative_as_negative = unsignedMember<std::size_t>(n, "called_negative");
+    return c;
+}
+
+std::string nowUtc() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    const std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return std::string(buf, n);
+}
+
+// The whole file, or nothing with the reason in `error`.
+std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = "it is a folder";
+        return std::nullopt;
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::in | std::ios::binary);
+    if (!in) {
+        error = errno ? io::errnoText(errno) : "it cannot be opened";
+        return std::nullopt;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "reading it failed";
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string modelCardPath(const std::string& weights_path) { return weights_path + ".json"; }
+
+std::string programVersion() { return ORVANE_VERSION; }
+
+std::string modelCardJson(const ModelCard& card) {
+    json files = json::array();
+    for (const TrainingFileEntry& f : card.training_files) {
+        files.push_back({{"name", f.name},
+                         {"class", f.positive ? "Positive" : "Negative"},
+                         {"sha256", f.sha256}});
+    }
+    json training = {{"reports", card.training.reports()},
+                     {"correct", card.training.correct()},
+                     {"confusion", confusionJson(card.training)}};
+    json cv = nullptr;
+    if (card.cross_validation) {
+        const CrossValidation& c = *card.cross_validation;
+        cv = {{"folds", c.folds},
+              {"reports", c.confusion.reports()},
+              {"correct", c.confusion.correct()},
+              {"failed_folds", c.failed_folds},
+              {"confusion", confusionJson(c.confusion)}};
+    }
+    json j = {
+        {"format", kFormatName},
+        {"format_version", card.format_version},
+        {"program", {{"name", card.program_name}, {"version", card.program_version}}},
+        {"weights_file", card.weights_file},
+        {"weights_sha256", card.weights_sha256},
+        {"written", card.written},
+        {"sensors", card.sensors},
+        {"data_points", card.data_points},
+        {"hidden_neurons", card.hidden_neurons},
+        {"epochs", card.epochs},
+        {"learning_rate", card.learning_rate},
+        {"seed", card.seed},
+        {"restarts", card.restarts},
+        {"kept_seed", card.kept_seed},
+        {"training_files", files},
+        {"training", training},
+        {"cross_validation", cv},
+    };
+    if (!card.cross_validation && !card.cross_validation_note.empty()) {
+        j["cross_validation_note"] = card.cross_validation_note;
+    }
+    return j.dump(2) + "\n";
+}
+
+ModelCard parseModelCard(std::string_view text) {
+    json j;
+    try {
+        j = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        throw std::runtime_error(std::string("it is not JSON (") + e.what() + ")");
+    }
+    if (!j.is_object() || stringMember(j, "format") != kFormatName) {
+        throw std::runtime_error("it is not a model card");
+    }
+    ModelCard card;
+    card.format_version = unsignedMember<int>(j, "format_version");
+    if (card.format_version != kModelCardFormatVersion) {
+        throw std::runtime_error("its format version " + std::to_string(card.format_version) +
+                                 " is not known to this program");
+    }
+    const json& program = member(j, "program");
+    card.program_name = stringMember(program, "name");
+    card.program_version = stringMember(program, "version");
+    card.weights_file = stringMember(j, "weights_file");
+    card.weights_sha256 = stringMember(j, "weights_sha256");
+    card.written = stringMember(j, "written");
+    const json& sensors = member(j, "sensors");
+    if (!sensors.is_array() || sensors.empty()) {
+        throw std::runtime_error("\"sensors\" is not a list of sensors");
+    }
+    for (const json& s : sensors) {
+        if (!s.is_number_unsigned() || s.get<std::uint64_t>() > INT32_MAX ||
+            (!card.sensors.empty() && s.get<std::int64_t>() <= card.sensors.back())) {
+            throw std::runtime_error("\"sensors\" is not an ascending list of sensor indexes");
+        }
+        card.sensors.push_back(static_cast<std::int32_t>(s.get<std::int64_t>()));
+    }
+    card.data_points = unsignedMember<std::size_t>(j, "data_points");
+    card.hidden_neurons = unsignedMember<std::size_t>(j, "hidden_neurons");
+    card.epochs = unsignedMember<std::uint64_t>(j, "epochs");
+    const json& rate = member(j, "learning_rate");
+    if (!rate.is_number()) throw std::runtime_error("\"learning_rate\" is not a number");
+    card.learning_rate = rate.get<double>();
+    card.seed = unsignedMember<std::uint32_t>(j, "seed");
+    card.restarts = unsignedMember<unsigned>(j, "restarts");
+    card.kept_seed = unsignedMember<std::uint32_t>(j, "kept_seed");
+    const json& files = member(j, "training_files");
+    if (!files.is_array()) throw std::runtime_error("\"training_files\" is not a list");
+    for (const json& f : files) {
+        TrainingFileEntry entry;
+        entry.name = stringMember(f, "name");
+        const std::string label = stringMember(f, "class");
+        if (label != "Positive" && label != "Negative") {
+            throw std::runtime_error("a training file's class is neither Positive nor Negative");
+        }
+        entry.positive = label == "Positive";
+        entry.sha256 = stringMember(f, "sha256");
+        card.training_files.push_back(std::move(entry));
+    }
+    card.training = parseConfusion(member(member(j, "training"), "confusion"));
+    const json& cv = member(j, "cross_validation");
+    if (!cv.is_null()) {
+        CrossValidation c;
+        c.folds = unsignedMember<std::size_t>(cv, "folds");
+        c.failed_folds = unsignedMember<std::size_t>(cv, "failed_folds");
+        c.confusion = parseConfusion(member(cv, "confusion"));
+        card.cross_validation = c;
+    } else if (const auto note = j.find("cross_validation_note");
+               note != j.end() && note->is_string()) {
+        card.cross_validation_note = note->get<std::string>();
+    }
+    return card;
+}
+
+ModelCardLoad loadModelCard(const std::string& weights_path) {
+    ModelCardLoad result;
+    const std::string cardPath = modelCardPath(weights_path);
+    const std::string unchecked = "the sensors the network was trained on cannot be checked.";
+    std::error_code ec;
+    if (!fs::exists(cardPath, ec)) {
+        result.warning = "The weights file " + quoted(weights_path) + " has no model card " +
+                         quoted(cardPath) + " beside it: " + unchecked;
+        return result;
+    }
+    std::string error;
+    const std::optional<std::string> text = readWholeFile(cardPath, error);
+    ModelCard card;
+    try {
+        if (!text) throw std::runtime_error(error);
+        card = parseModelCard(*text);
+    } catch (const std::exception& e) {
+        result.warning = "The model card " + quoted(cardPath) + " cannot be used (" + e.what() +
+                         ") and is ignored: " + unchecked;
+        return result;
+    }
+    const std::optional<std::string> hash = sha256OfFile(weights_path, &error);
+    if (!hash || *hash != card.weights_sha256) {
+        result.warning = "The model card " + quoted(cardPath) +
+                         " describes another weights file (the SHA-256 of " + quoted(weights_path) +
+                         " does not match it) and is ignored: " + unchecked;
+        return result;
+    }
+    result.card = std::move(card);
+    return result;
+}
+
+SaveWeightsResult saveNetworkWithCard(const NeuralNetwork& network, ModelCard& card,
+                                      const std::string& weights_path) {
+    SaveWeightsResult saved = network.save_weights(weights_path);
+    if (!saved) return saved;
+
+    const std::string cardPath = modelCardPath(weights_path);
+    auto cardFailed = [&](const std::string& reason) {
+        std::error_code ec;
+        fs::remove(cardPath, ec);
+        SaveWeightsResult result;
+        result.error = "The weights were saved to " + quoted(weights_path) +
+                       ", but the model card " + quoted(cardPath) + " could not be: " + reason +
+                       ".";
+        return result;
+    };
+    std::string error;
+    const std::optional<std::string> hash = sha256OfFile(weights_path, &error);
+    if (!hash) return cardFailed("the saved weights file cannot be read back (" + error + ")");
+    card.weights_file = fs::path(weights_path).filename().string();
+    card.weights_sha256 = *hash;
+    card.written = nowUtc();
+    const std::string target = io::saveTarget(cardPath);
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) return cardFailed("a folder of that name is in the way");
+    try {
+        io::AtomicFile file(target);
+        file.write(modelCardJson(card));
+        file.commit(true);
+    } catch (const io::AtomicFileError& e) {
+        return cardFailed(e.error() ? io::errnoText(e.error()) : e.what());
+    }
+    return saved;
+}
+
+std::string sensorListText(const std::vector<std::int32_t>& sensors) {
+    std::string text;
+    for (std::size_t i = 0; i < sensors.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(sensors[i]);
+    }
+    return text;
+}
+
+std::optional<std::string> sensorSelectionConflict(const ModelCard& card,
+                                                   const std::vector<std::int32_t>& selection,
+                                                   const std::string& weights_path) {
+    if (selection == card.sensors) return std::nullopt;
+    return "The network " + quoted(weights_path) + " was trained on sensors " +
+           sensorListText(card.sensors) + " (its model card " +
+           quoted(modelCardPath(weights_path)) + " says so), but sensors " +
+           sensorListText(selection) +
+           " were selected; select the network's sensors or "
+           "leave the selection out.";
+}
+
+}  // namespace orvane

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "nn/Training.h"
+#include "nn/TrainingRun.h"
+
+namespace orvane {
+namespace {
+
+using Rows = std::vector<std::vector<double>>;
+
+// `count` reports of each class, `sensors` x `points`: Positive curves rise higher than Negative
+// ones, with noise, so that a network separates them.
+std::vector<NNReport> separableSet(std::size_t count, std::size_t sensors = 3,
+                                   std::size_t points = 30, unsigned seed = 1) {
+    std::mt19937 engine(seed);
+    std::normal_distribution<double> noise(0.0, 0.05);
+    std::vector<NNReport> set;
+    for (int label : {1, 0}) {
+        for (std::size_t n = 0; n < count; ++n) {
+            Rows rows(points, std::vector<double>(sensors));
+            for (std::size_t t = 0; t < points; ++t) {
+                for (std::size_t c = 0; c < sensors; ++c) {
+                    const double x = static_cast<double>(t) / static_cast<double>(points);
+                    rows[t][c] = (label ? 1.5 : 1.0) * std::sin(3.0 * x) + 0.1 * c + noise(engine);
+                }
+            }
+            set.emplace_back(label, std::move(rows));
+        }
+    }
+    return set;
+}
+
+// Noise with labels drawn at random: nothing to learn.
+std::vector<NNReport> randomLabelSet(std::size_t count, unsigned seed) {
+    std::mt19937 engine(seed);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    std::vector<NNReport> set;
+    std::vector<int> labels(count, 0);
+    for (std::size_t i = 0; i < count / 2; ++i) labels[i] = 1;
+    std::shuffle(labels.begin(), labels.end(), engine);
+    for (int label : labels) {
+        Rows rows(20, std::vector<double>(2));
+        for (auto& row : rows) {
+            for (double& v : row) v = noise(engine);
+        }
+        set.emplace_back(label, std::move(rows));
+    }
+    return set;
+}
+
+const std::vector<std::int32_t> kSensors{0, 1, 2};
+
+TrainingSettings settings(std::uint32_t seed, std::uint64_t epochs = 40, unsigned restarts = 1) {
+    TrainingSettings s;
+    s.learning_rate = 0.05;
+    s.epochs = epochs;
+    s.seed = seed;
+    s.restarts = restarts;
+    return s;
+}
+
+std::string savedBytes(const NeuralNetwork& net, const test::TempDir& dir, const char* name) {
+    const std::string path = dir.file(name);
+    EXPECT_TRUE(net.save_weights(path));
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(TrainNetwork, TheSameSeedGivesTheSameWeightsFileByteForByte) {
+    const auto set = separableSet(4);
+    test::TempDir dir;
+    const auto a = trainNetwork(set, kSensors, settings(42));
+    const auto b = trainNetwork(set, kSensors, settings(42));
+    const auto other = trainNetwork(set, kSensors, settings(43));
+    ASSERT_TRUE(a && b && other);
+    EXPECT_EQ(savedBytes(*a->network, dir, "a.nn"), savedBytes(*b->network, dir, "b.nn"));
+    EXPECT_NE(savedBytes(*a->network, dir, "a.nn"), savedBytes(*other->network, dir, "c.nn"));
+    EXPECT_EQ(a->seed, 42u);
+}
+
+TEST(TrainNetwork, SeparatesASeparableSetAndReportsEveryEpoch) {
+    const auto set = separableSet(4);
+    std::vector<double> losses;
+    const auto trained = trainNetwork(set, kSensors, settings(7),
+                                      [&](unsigned start, std::uint64_t epoch, double loss) {
+                                          EXPECT_EQ(start, 0u);
+                                          EXPECT_EQ(epoch, losses.size() + 1);
+                                          losses.push_back(loss);
+                                          return true;
+                                      });
+    ASSERT_TRUE(trained);
+    ASSERT_EQ(losses.size(), 40u);
+    EXPECT_LT(losses.back(), losses.front());
+    EXPECT_EQ(trained->training, (Confusion{4, 0, 0, 4}));
+    EXPECT_TRUE(trainingAccuracyWarning(trained->training).empty());
+    EXPECT_LT(trained->loss, losses.front());
+    // The samples given are not normalised in place.
+    EXPECT_EQ(set.front().rows, separableSet(4).front().rows);
+}
+
+TEST(TrainNetwork, KeepsTheStartWithTheLowestLossAmongConsecutiveSeeds) {
+    const auto set = separableSet(3);
+    const auto best = trainNetwork(set, kSensors, settings(100, 5, 4));
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->seed, 100u + best->start);
+    for (std::uint32_t seed = 100; seed < 104; ++seed) {
+        const auto single = trainNetwork(set, kSensors, settings(seed, 5));
+        ASSERT_TRUE(single);
+        EXPECT_GE(single->loss, best->loss) << seed;
+        if (seed == best->seed) {
+            EXPECT_EQ(single->network->output_neuron.weights, best->network->output_neuron.weights);
+        }
+    }
+}
+
+TEST(TrainNetwork, StopsWhenAsked) {
+    int calls = 0;
+    EXPECT_FALSE(trainNetwork(separableSet(2), kSensors, settings(1),
+                              [&](unsigned, std::uint64_t, double) { return ++calls < 3; }));
+    EXPECT_EQ(calls, 3);
+}
+
+struct UnsoundCase {
+    const char* name;
+    double base;  // every reading of sensor 1 is base + step * (its position)
+    double step;
+    const char* says;
+};
+
+class TrainNetworkUnsound : public ::testing::TestWithParam<UnsoundCase> {};
+
+TEST_P(TrainNetworkUnsound, RefusesNormalisationValuesThatCannotBeDividedBy) {
+    auto set = separableSet(2, 3, 10);
+    double k = 0;
+    for (NNReport& s : set) {
+        for (auto& row : s.rows) row[1] = GetParam().base + GetParam().step * k++;
+    }
+    try {
+        trainNetwork(set, {0, 4, 6}, settings(1));
+        FAIL() << "trained";
+    } catch (const TrainingSetError& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind("Sensor-4 ", 0), 0u) << what;
+        EXPECT_NE(what.find(GetParam().says), std::string::npos) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrainNetworkUnsound,
+    ::testing::Values(UnsoundCase{"MeanOverflows", 1.7e308, 1e292, "not a finite number"},
+                      UnsoundCase{"DeviationUnderflowsToZero", 1e-300, 1e-310, "too small"},
+                      UnsoundCase{"SubnormalReadings", 0.0, 1e-315, "too small"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TrainNetwork, AStartThatEndsWithNonFiniteWeightsIsNeverKept) {
+    TrainingSettings s = settings(1, 20);
+    s.learning_rate = 1e308;
+    try {
+        trainNetwork(separableSet(2), kSensors, s);
+        FAIL() << "a network with non-finite weights was kept";
+    } catch (const TrainingError& e) {
+        EXPECT_NE(std::string(e.what()).find("smaller learning rate"), std::string::npos);
+    }
+}
+
+TEST(CrossValidation, FoldsAreTheSmallerClassUpToFive) {
+    const struct {
+        std::size_t positives, negatives, folds;
+    } cases[] = {{0, 9, 0}, {1, 9, 0}, {2, 2, 2}, {3, 10, 3}, {10, 4, 4}, {5, 5, 5}, {20, 20, 5}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(crossValidationFolds(c.positives, c.negatives), c.folds)
+            << c.positives << " P, " << c.negatives << " N";
+    }
+    EXPECT_EQ(crossValidationTooFewText(),
+              "Cross-validation needs at least 2 reports of each class");
+    EXPECT_THROW(crossValidate(separableSet(1), kSensors, settings(1)), std::invalid_argument);
+}
+
+TEST(CrossValidation, CallsEveryReportOfASeparableSetRightWhateverTheThreads) {
+    const auto set = separableSet(6);
+    const auto one = crossValidate(set, kSensors, settings(3), 1);
+    const auto many = crossValidate(set, kSensors, settings(3), 8);
+    ASSERT_TRUE(one && many);
+    EXPECT_EQ(one->folds, 5u);
+    EXPECT_EQ(one->failed_folds, 0u);
+    EXPECT_EQ(one->confusion, (Confusion{6, 0, 0, 6}));
+    EXPECT_EQ(many->confusion, one->confusion);
+}
+
+TEST(CrossValidation, RandomLabelsComeOutNearHalf) {
+    // The network fits its own reports, but what it learnt tells nothing about the others.
+    std::size_t correct = 0, total = 0;
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        const auto set = randomLabelSet(40, seed);
+        const auto cv = crossValidate(set, {0, 1}, settings(seed, 60));
+        ASSERT_TRUE(cv);
+        correct += cv->confusion.correct();
+        total += cv->confusion.reports();
+    }
+    EXPECT_EQ(total, 120u);
+    const double accuracy = static_cast<double>(correct) / static_cast<double>(total);
+    EXPECT_GT(accuracy, 0.3);
+    EXPECT_LT(accuracy, 0.7);
+}
+
+TEST(CrossValidation, ReportsProgressOverAllFoldsAndStopsWhenAsked) {
+    const auto set = separableSet(3);
+    std::uint64_t last = 0, total = 0;
+    ASSERT_TRUE(crossValidate(set, kSensors, settings(1, 10, 2), 4,
+                              [&](std::uint64_t done, std::uint64_t all) {
+                                  EXPECT_EQ(done, last + 1);
+                                  last = done;
+                                  total = all;
+                                  return true;
+                              }));
+    EXPECT_EQ(total, 3u * 2u * 10u);
+    EXPECT_EQ(last, total);
+    EXPECT_FALSE(crossValidate(set, kSensors, settings(1, 10), 4,
+                               [](std::uint64_t done, std::uint64_t) { return done < 5; }));
+}
+
+TEST(CrossValidation, AFoldThatCannotTrainCountsItsReportsAsWrong) {
+    // Sensor 1 varies only in the first Positive and the first Negative report, which both land
+    // in fold 0: the other folds see it constant when fold 0 is held out.
+    auto set = separableSet(2, 2, 10);
+    for (NNReport& s : set) {
+        for (auto& row : s.rows) row[1] = 5.0;
+    }
+    set[0].rows[0][1] = 6.0;
+    set[2].rows[0][1] = 4.0;
+    const auto cv = crossValidate(set, {0, 1}, settings(1, 10));
+    ASSERT_TRUE(cv);
+    EXPECT_EQ(cv->folds, 2u);
+    EXPECT_EQ(cv->failed_folds, 1u);
+    EXPECT_EQ(cv->confusion.reports(), 4u);
+    EXPECT_GE(cv->confusion.positive_as_negative + cv->confusion.negative_as_positive, 2u);
+}
+
+TEST(FoldSeed, DiffersByFoldAndSeed) {
+    EXPECT_NE(foldSeed(1, 0), foldSeed(1, 1));
+    EXPECT_NE(foldSeed(1, 0), foldSeed(2, 0));
+    EXPECT_EQ(foldSeed(9, 3), foldSeed(9, 3));
+}
+
+TEST(EvidenceLines, ExactTexts) {
+    EXPECT_EQ(trainingAccuracyLine(Confusion{3, 0, 0, 3}),
+              "Training accuracy: 100.0 % (6 of 6 reports)");
+    CrossValidation cv;
+    cv.folds = 5;
+    cv.confusion = Confusion{19, 1, 1, 19};
+    EXPECT_EQ(crossValidatedAccuracyLine(cv),
+              "Cross-validated accuracy: 95.0 % (38 of 40 reports, 5-fold)");
+    EXPECT_EQ(confusionLine(cv.confusion),
+              "Confusion (true P: called P, N; true N: called P, N): 19 1; 1 19");
+    EXPECT_EQ(trainingAccuracyLine(Confusion{1, 1, 0, 1}),
+              "Training accuracy: 66.7 % (2 of 3 reports)");
+    EXPECT_EQ(trainingAccuracyWarning(Confusion{1, 1, 0, 1}),
+              "The network calls 1 of its 3 training reports wrongly: this start did not "
+              "separate them.");
+}
+
+TEST(ConfusionAdd, ThresholdHalfAndNoScoreIsWrong) {
+    Confusion c;
+    c.add(1, 0.5);
+    c.add(1, std::numeric_limits<double>::quiet_NaN());
+    c.add(0, 0.4999);
+    c.add(0, std::nullopt);
+    EXPECT_EQ(c, (Confusion{1, 1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace orvane
