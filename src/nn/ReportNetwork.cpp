@@ -1,6 +1,7 @@
 #include "nn/ReportNetwork.h"
 
 #include "nn/NNReport.h"
+#include "nn/SampleFit.h"
 #include "nn/Training.h"
 
 namespace orvane {
@@ -22,6 +23,21 @@ SizedNetwork networkSizedFor(const measurements_t& report,
                                                         sample.rows.size(), kHiddenLayerSize);
     }
     return sized;
+}
+
+NormalizedReadings normalizedReadings(const NeuralNetwork* network,
+                                      const measurements_t& selected) {
+    NormalizedReadings normalized;
+    NNReport sample(0, selected);
+    if (!network) {
+        normalized.error = "Model is not trained yet, can't normalize data";
+    } else if (auto problem = fitProblem(*network, sample, FitCheck::TickedSensors)) {
+        normalized.error = std::move(*problem);
+    } else {
+        network->normalize_data(sample);
+        normalized.rows = std::move(sample.rows);
+    }
+    return normalized;
 }
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,18 @@ struct SizedNetwork {
 // No network, and an error text, for a report without data points or an empty selection.
 SizedNetwork networkSizedFor(const measurements_t& report,
                              const std::vector<std::int32_t>& sensor_list);
+
+struct NormalizedReadings {
+    // One row per data point, one value per selected sensor; nothing when refused.
+    std::optional<std::vector<std::vector<double>>> rows;
+    std::string error;  // when there are no rows: a sentence for the user
+};
+
+// The readings of `selected` (a record already cut to the ticked sensors) normalised with the
+// values `network` stores, for showing them; the record is not changed. Refused with a sentence
+// when there is no network, or when the ticked sensors are not as many as the network was
+// trained with; the number of data points does not matter. Rows of differing lengths are
+// std::invalid_argument, as NeuralNetwork::normalize_data.
+NormalizedReadings normalizedReadings(const NeuralNetwork* network, const measurements_t& selected);
 
 }  // namespace orvane

@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include "nn/SampleFit.h"
 #include "report/measurements.h"
 
 namespace orvane::ui {
@@ -16,11 +15,6 @@ QString displayText(std::string_view bytes) {
 
 QString defaultNumberText(std::string_view pointText, const RegionalFormat& regional) {
     return QString::fromStdString(regional.decimalText(pointText));
-}
-
-std::optional<std::string> normalizationMismatch(const NeuralNetwork& network,
-                                                 const NNReport& sample) {
-    return fitProblem(network, sample, FitCheck::TickedSensors);
 }
 
 }  // namespace orvane::ui

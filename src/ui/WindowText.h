@@ -1,12 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "nn/NNReport.h"
-#include "nn/NeuralNetwork.h"
 #include "table/RegionalFormat.h"
 
 namespace orvane::ui {
@@ -20,11 +17,5 @@ QString displayText(std::string_view bytes);
 // The default text of a number box, written with the user's decimal separator: "0.01" becomes
 // "0,01" where the comma is the separator, so that the default always reads as the value meant.
 QString defaultNumberText(std::string_view pointText, const RegionalFormat& regional);
-
-// Why the network cannot normalise `sample` (the ticked sensors against the sensors it was
-// trained with), or nothing. Normalising pairs each column with the values of the sensor at the
-// same position, so the counts must agree; the number of data points does not matter here.
-std::optional<std::string> normalizationMismatch(const NeuralNetwork& network,
-                                                 const NNReport& sample);
 
 }  // namespace orvane::ui

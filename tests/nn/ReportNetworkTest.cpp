@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,61 @@ TEST(NetworkSizedFor, TakesTheSelectedSensorsAndTheDataPoints) {
         ASSERT_FALSE(report.tbl_rows.empty());
         EXPECT_EQ(report.tbl_rows.front().readings.size(), c.readings.front().size());
     }
+}
+
+// A network trained with two sensors: means 10 and 100, deviations 2 and 50.
+NeuralNetwork twoSensorNetwork() {
+    NeuralNetwork network(2, 3, kHiddenLayerSize);
+    network.norm_means = {10.0, 100.0};
+    network.norm_stddevs = {2.0, 50.0};
+    return network;
+}
+
+TEST(NormalizedReadings, EachColumnWithItsSensorsValues) {
+    const NeuralNetwork network = twoSensorNetwork();
+    // Five data points where the network was built for three: only the sensors must agree.
+    const measurements_t selected = record({{10, 100}, {12, 150}, {8, 0}, {11, 125}, {14, 200}});
+    const NormalizedReadings normalized = normalizedReadings(&network, selected);
+    ASSERT_TRUE(normalized.rows) << normalized.error;
+    const Rows expected = {{0, 0}, {1, 1}, {-1, -2}, {0.5, 0.5}, {2, 2}};
+    EXPECT_EQ(*normalized.rows, expected);
+    EXPECT_TRUE(normalized.error.empty());
+    // The record keeps its readings.
+    EXPECT_EQ(selected.tbl_rows[1].readings, (std::vector<double>{12, 150}));
+}
+
+TEST(NormalizedReadings, RefusedWithoutANetworkOrForAnotherSensorCount) {
+    const NeuralNetwork network = twoSensorNetwork();
+    struct Case {
+        const char* name;
+        const NeuralNetwork* network;
+        Rows readings;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no network", nullptr, {{1, 2}}, "Model is not trained yet, can't normalize data"},
+        {"one sensor ticked",
+         &network,
+         {{1}, {2}},
+         "The network was trained with 2 sensors, but 1 sensor is ticked. Tick the sensors the "
+         "network was trained with to normalise the readings."},
+        {"three sensors ticked",
+         &network,
+         {{1, 2, 3}},
+         "The network was trained with 2 sensors, but 3 sensors are ticked. Tick the sensors the "
+         "network was trained with to normalise the readings."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NormalizedReadings normalized = normalizedReadings(c.network, record(c.readings));
+        EXPECT_FALSE(normalized.rows);
+        EXPECT_EQ(normalized.error, c.error);
+    }
+}
+
+TEST(NormalizedReadings, RowsOfDifferingLengthsAreAnError) {
+    const NeuralNetwork network = twoSensorNetwork();
+    EXPECT_THROW(normalizedReadings(&network, record({{1, 2}, {3}})), std::invalid_argument);
 }
 
 }  // namespace

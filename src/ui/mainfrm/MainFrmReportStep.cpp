@@ -11,8 +11,7 @@
 
 #include "analysis/SensorValues.h"
 #include "export/ExcelWrapper.h"
-#include "nn/NNReport.h"
-#include "nn/Training.h"
+#include "nn/ReportNetwork.h"
 #include "plot/CurveSet.h"
 #include "ui/Application.h"
 #include "ui/DataTableModel.h"
@@ -26,7 +25,6 @@ namespace orvane::ui {
 namespace {
 
 const QString kNoSensorValues = QStringLiteral("Opened report doesn't contains a sensor values");
-const QString kNotTrained = QStringLiteral("Model is not trained yet, can't normalize data");
 
 }  // namespace
 
@@ -121,19 +119,16 @@ void MainFrm::analyzeReport() {
             QString::number(static_cast<qulonglong>(report->tbl_rows.front().readings.size())));
 
         if (reportNormalizeCheckBox->isChecked()) {
-            NNReport sample(0, *copy);
-            if (!NN) {
-                dialogs_.error(this, kNotTrained);
-            } else if (auto problem = normalizationMismatch(*NN, sample)) {
-                dialogs_.error(this, QString::fromStdString(*problem));
+            NormalizedReadings normalized = normalizedReadings(NN.get(), *copy);
+            if (!normalized.rows) {
+                dialogs_.error(this, QString::fromStdString(normalized.error));
             } else {
-                NN->normalize_data(sample);
                 {
                     DataTableModel::Change change(*sensorValueModel_);
-                    addSensorValueRows(SensorValueDT, *copy, &sample.rows);
+                    addSensorValueRows(SensorValueDT, *copy, &*normalized.rows);
                 }
                 shownNormalized_ =
-                    std::make_unique<std::vector<std::vector<double>>>(std::move(sample.rows));
+                    std::make_unique<std::vector<std::vector<double>>>(std::move(*normalized.rows));
             }
         } else {
             DataTableModel::Change change(*sensorValueModel_);
