@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "support/Capture.h"
+#include "support/SameDouble.h"
 #include "analysis/CurveAnalysis.h"
 #include "table/NumberText.h"
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "ReportFixtures.h"
-#include "TestSupport.h"
+#include "support/Capture.h"
+#include "support/Locale.h"
 #include "analysis/ResultsTable.h"
 
 namespace orvane {
@@ -71,11 +72,12 @@ TEST(ResultsTable, BuildersCalledOneByOneGiveTheSameTable) {
 }
 
 TEST(ResultsTable, TextsIgnoreTheProcessLocale) {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "locale de_DE.UTF-8 not available";
     DataTable tbl;
-    stderrOf([&] { fillResultsTable(threeSensorReport(), tbl, 1.0, 5); });
-    std::setlocale(LC_ALL, previous.c_str());
+    {
+        test::DecimalCommaLocale german;
+        if (!german.ok()) GTEST_SKIP() << test::kNoLocale;
+        stderrOf([&] { fillResultsTable(threeSensorReport(), tbl, 1.0, 5); });
+    }
     EXPECT_EQ(cellTexts(tbl), kThreeSensorTable);
 }
 

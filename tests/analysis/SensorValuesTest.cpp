@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ReportFixtures.h"
+#include "support/Locale.h"
 #include "analysis/SensorValues.h"
 
 namespace orvane {
@@ -54,12 +55,13 @@ TEST(SensorValueRows, ReadingsAsNumberTextHumidityInRegionalFormat) {
 }
 
 TEST(SensorValueRows, ReadingsKeepTheirPointUnderADecimalCommaLocale) {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "locale de_DE.UTF-8 not available";
     DataTable tbl("sensor-values", RegionalFormat::decimalComma());
-    addSensorValueColumns(tbl, 2);
-    addSensorValueRows(tbl, makeReport({{1.5, 1234567.25}}));
-    std::setlocale(LC_ALL, previous.c_str());
+    {
+        test::DecimalCommaLocale german;
+        if (!german.ok()) GTEST_SKIP() << test::kNoLocale;
+        addSensorValueColumns(tbl, 2);
+        addSensorValueRows(tbl, makeReport({{1.5, 1234567.25}}));
+    }
     EXPECT_EQ(cellTexts(tbl), (Texts{{"1", "1.5", "1234567.25", "40"}}));
 }
 

@@ -75,7 +75,8 @@ TEST_P(SortAscending, MatchesLessThanOrderWithNegativeZeroFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SortAscending,
-                         testing::Values(0, 1, 2, 17, 511, 512, 513, 4096, 100000));
+                         testing::Values(0, 1, 2, 17, 511, 512, 513, 4096, 100000),
+                         [](const auto& info) { return std::to_string(info.param) + "_readings"; });
 
 TEST(SortAscendingEdges, SameLeadingBitsStillSorted) {
     // Readings that share sign, exponent and high mantissa bits: the radix sort skips those

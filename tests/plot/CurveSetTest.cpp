@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "plot/CurveSet.h"
+#include "support/CaseName.h"
 
 namespace orvane::plot {
 namespace {
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Durations{-10, 30, 5, 20, 10, 5, 60},  // adds up, but a negative phase
                       Durations{0, 0, 0, 0, 0, 0, -5},       // negative total
                       // 32-bit wrap-around: big + big + 2 wraps to 0, + 70 "adds up" to 70.
-                      Durations{big, big, 2, 70, 0, 0, 70}));
+                      Durations{big, big, 2, 70, 0, 0, 70}),
+    test::ByPrinted());
 
 measurements_t record(std::vector<std::vector<double>> readings) {
     measurements_t report;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "plot/Decimate.h"
+#include "support/CaseName.h"
 
 namespace orvane::plot {
 namespace {
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, DecimateSpike,
                          ::testing::Values(SpikeCase{0, 50.0}, SpikeCase{1, -50.0},
                                            SpikeCase{999, 7.0}, SpikeCase{1000, -7.0},
                                            SpikeCase{123'457, 1e300}, SpikeCase{500'000, -1e-9},
-                                           SpikeCase{999'998, 2.0}, SpikeCase{999'999, -2.0}));
+                                           SpikeCase{999'998, 2.0}, SpikeCase{999'999, -2.0}),
+                         test::ByPrinted());
 
 // Against a plain reference: every bucket's minimum and maximum appear at their own times, every
 // point is a real data point, and the points run in time order.
@@ -96,6 +98,7 @@ struct ShapeCase {
     std::size_t last;
     std::size_t pixels;
 };
+
 
 void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << c.size << " points, [" << c.first << ", " << c.last << ") to " << c.pixels << " pixels";
@@ -141,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, DecimateShape,
                                            ShapeCase{1000, 0, 1000, 499},
                                            ShapeCase{10'007, 13, 9'990, 333},
                                            ShapeCase{65'536, 1, 65'535, 1},
-                                           ShapeCase{100'000, 40'000, 41'000, 250}));
+                                           ShapeCase{100'000, 40'000, 41'000, 250}),
+                         test::ByPrinted());
 
 // The block index must give exactly the points of the plain scan: ranges that start and end
 // inside blocks, buckets smaller and larger than a block, ties (few distinct values, so a bucket
@@ -186,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, MinMaxIndexSame,
                                            IndexCase{100'000, 5'000, 6'000, 9, 1'000},
                                            IndexCase{100'001, 1, 100'001, 3, 1},
                                            IndexCase{1000, 0, 1000, 400, 10},
-                                           IndexCase{1000, 0, 5000, 10, 10}));
+                                           IndexCase{1000, 0, 5000, 10, 10}),
+                         test::ByPrinted());
 
 TEST(MinMaxIndex, EmptyIndexAndSeries) {
     EXPECT_TRUE(MinMaxIndex().decimate(1.0, 0, 10, 10).empty());

@@ -1,5 +1,7 @@
 #include "support/CaseName.h"
 
+#include <charconv>
+
 namespace orvane::test {
 
 namespace {
@@ -38,14 +40,27 @@ const char* wordFor(char c) {
 
 std::string caseName(std::string_view description) {
     std::string name;
-    for (const char c : description) {
+    for (std::size_t i = 0; i < description.size(); ++i) {
+        const char c = description[i];
+        const bool sign = c == '-' && i + 1 < description.size() &&
+                          description[i + 1] >= '0' && description[i + 1] <= '9' &&
+                          (i == 0 || !isAsciiAlnum(description[i - 1]));
         if (isAsciiAlnum(c)) {
             name += c;
+        } else if (sign) {
+            if (!name.empty() && name.back() != '_') name += '_';
+            name += "minus_";
         } else if (name.empty() || name.back() != '_') {
             name += '_';
         }
     }
     return name.empty() ? "empty" : name;
+}
+
+std::string numberName(double value) {
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    return spelledName(std::string_view(buf, static_cast<std::size_t>(end - buf)));
 }
 
 std::string spelledName(std::string_view text) {

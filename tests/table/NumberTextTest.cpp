@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <limits>
 
+#include "support/CaseName.h"
+#include "support/Locale.h"
 #include "table/NumberText.h"
 
 using orvane::numberText;
@@ -35,17 +36,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{1e-100, "1E-100"}, Case{1.7976931348623157e308, "1.79769313486232E+308"},
                       Case{6.81255920004126, "6.81255920004126"}, Case{45.2, "45.2"},
                       Case{std::numeric_limits<double>::quiet_NaN(), "NaN"},
-                      Case{kInf, "Infinity"}, Case{-kInf, "-Infinity"}, Case{-1e-320, "-9.99988867182683E-321"}));
+                      Case{kInf, "Infinity"}, Case{-kInf, "-Infinity"}, Case{-1e-320, "-9.99988867182683E-321"}),
+    [](const auto& info) { return orvane::test::numberName(info.param.value); });
 
 TEST(NumberText, IgnoresTheProcessLocale) {
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
-    }
+    orvane::test::DecimalCommaLocale german;
+    if (!german.ok()) GTEST_SKIP() << orvane::test::kNoLocale;
     EXPECT_EQ(numberText(0.5), "0.5");
     EXPECT_EQ(numberText(1234.25), "1234.25");
-    std::setlocale(LC_ALL, saved.c_str());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "support/CaseName.h"
 #include "table/RegionalFormat.h"
 
 using orvane::RegionalFormat;
@@ -40,7 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"1e400", false, std::nullopt}, ParseCase{"1e-400", false, 0.0},
                       ParseCase{"Infinity", false, std::numeric_limits<double>::infinity()},
                       ParseCase{"-Infinity", true, -std::numeric_limits<double>::infinity()},
-                      ParseCase{".5", false, 0.5}, ParseCase{"5.", false, 5.0}));
+                      ParseCase{".5", false, 0.5}, ParseCase{"5.", false, 5.0}),
+    [](const auto& info) {
+        return orvane::test::spelledName(info.param.text) +
+               (info.param.comma ? "_with_decimal_comma" : "_with_decimal_point");
+    });
 
 TEST(ParseDoubleSymbols, NaNIsTheWholeText) {
     RegionalFormat f;
