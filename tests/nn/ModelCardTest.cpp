@@ -85,7 +85,7 @@ TEST(ModelCardJson, RoundTripKeepsEveryField) {
 TEST(ModelCardJson, SameTextUnderTheDecimalCommaLocale) {
     const std::string plain = modelCardJson(sampleCard());
     test::DecimalCommaLocale comma;
-    if (!comma.active()) GTEST_SKIP() << test::kNoLocale;
+    if (!comma.ok()) GTEST_SKIP() << test::kNoLocale;
     EXPECT_EQ(modelCardJson(sampleCard()), plain);
     EXPECT_EQ(parseModelCard(plain).learning_rate, 0.01);
 }

@@ -144,7 +144,7 @@ TEST_P(PredictShape, RejectsAndSaysWhatItTakes) {
         EXPECT_NE(what.find(GetParam().says), std::string::npos) << what;
     }
     const auto before = allWeights(net);
-    test::CaptureStream out(std::cout);
+    test::StreamCapture out(std::cout);
     EXPECT_THROW(net.train({NNReport(1, Rows{{0, 0}, {0, 0}, {0, 0}}), sample}, 0.1, 2),
                  std::invalid_argument);
     EXPECT_EQ(allWeights(net), before) << "no sample was trained before the bad one was found";
@@ -158,11 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSample{"no rows", Rows{}, "has 0 data points"},
                       BadSample{"fewer readings", Rows{{1}, {3}, {5}}, "of 1 reading"},
                       BadSample{"more readings", Rows{{1, 2, 3}, {3, 4, 5}, {5, 6, 7}}, "of 3"},
-                      BadSample{"ragged", Rows{{1, 2}, {3}, {5, 6}}, "data point 2 has 1"}));
+                      BadSample{"ragged", Rows{{1, 2}, {3}, {5, 6}}, "data point 2 has 1"}),
+    test::ByName());
 
 TEST(NeuralNetworkTrain, WritesOneLinePerEpoch) {
     NeuralNetwork net(1, 2, 2);
-    test::CaptureStream out(std::cout);
+    test::StreamCapture out(std::cout);
     net.train({NNReport(1, Rows{{0.5}, {-0.5}})}, 0.01, 3);
     EXPECT_EQ(out.text(), "Epoch 1/3 completed\nEpoch 2/3 completed\nEpoch 3/3 completed\n");
 }
@@ -177,13 +178,13 @@ TEST(NeuralNetworkTrain, ZeroEpochsDoNothingAndRateZeroChangesNothing) {
     const std::vector<NNReport> data{NNReport(1, Rows{{1, 2}, {3, 4}}),
                                      NNReport(0, Rows{{nan, nan}, {nan, nan}})};
     {
-        test::CaptureStream out(std::cout);
+        test::StreamCapture out(std::cout);
         net.train(data, 0.5, 0);
         EXPECT_EQ(out.text(), "");
     }
     EXPECT_EQ(allWeights(net), before);
     {
-        test::CaptureStream out(std::cout);
+        test::StreamCapture out(std::cout);
         net.train(data, 0.0, 2);
         EXPECT_EQ(out.text(), "Epoch 1/2 completed\nEpoch 2/2 completed\n");
     }
@@ -191,7 +192,7 @@ TEST(NeuralNetworkTrain, ZeroEpochsDoNothingAndRateZeroChangesNothing) {
     // Nothing was built up in the velocities either: a later step is a plain gradient step.
     const NeuralNetwork copy = net;
     const auto g = copy.loss_gradient(data[0]);
-    test::CaptureStream out(std::cout);
+    test::StreamCapture out(std::cout);
     net.train({data[0]}, 0.1, 1);
     EXPECT_NEAR(net.output_neuron.weights[0], copy.output_neuron.weights[0] - 0.1 * g.output[0],
                 1e-15);
@@ -282,7 +283,7 @@ TEST(NeuralNetworkTrain, StepsWithMomentumFromTheWeightsBeforeEachSample) {
         }
     }
 
-    test::CaptureStream out(std::cout);
+    test::StreamCapture out(std::cout);
     net.train(data, rate, 1);
     net.train(data, rate, 1);
     const auto got = flatWeights(net);
@@ -314,7 +315,7 @@ TEST(NeuralNetworkTrain, LearnsToSeparateClearlyDifferentReports) {
     }
     for (unsigned seed = 0; seed < 20; ++seed) {
         std::vector<NNReport> samples = prototype;
-        test::CaptureStream out(std::cout);
+        test::StreamCapture out(std::cout);
         auto net = buildAndNormalize(samples);
         test::drawWeights(*net, seed, true);
         for (int epoch = 0; epoch < 100; ++epoch) net->train(samples, 0.01, 1);

@@ -11,11 +11,22 @@
 
 #include "nn/Perceptron.h"
 #include "nn/Random.h"
+#include "support/CaseName.h"
 
 namespace orvane {
 namespace {
 
 using Init = Perceptron::Initialization;
+
+std::string schemeName(Init scheme) {
+    switch (scheme) {
+        case Init::Uniform: return "Uniform";
+        case Init::Normal: return "Normal";
+        case Init::Xavier: return "Xavier";
+        case Init::He: return "He";
+    }
+    return "Scheme" + std::to_string(static_cast<int>(scheme));
+}
 
 // Runs `make` until the calendar second did not change while it ran, and returns the seed of
 // that second, so that a test can rebuild what the construction drew.
@@ -51,7 +62,8 @@ TEST_P(SameSecond, NeuronsBuiltWithinOneSecondAreIdentical) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSchemes, SameSecond,
-                         ::testing::Values(Init::Uniform, Init::Normal, Init::Xavier, Init::He));
+                         ::testing::Values(Init::Uniform, Init::Normal, Init::Xavier, Init::He),
+                         [](const auto& info) { return schemeName(info.param); });
 
 struct NormalCase {
     Init scheme;
@@ -85,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NormalCase{Init::Xavier, 10, std::sqrt(0.1)}, NormalCase{Init::He, 8, 0.5},
                       NormalCase{Init::He, 5, std::sqrt(0.4)},
                       // No inputs: counted as one input instead of dividing by zero.
-                      NormalCase{Init::Xavier, 0, 1.0}, NormalCase{Init::He, 0, std::sqrt(2.0)}));
+                      NormalCase{Init::Xavier, 0, 1.0}, NormalCase{Init::He, 0, std::sqrt(2.0)}),
+    [](const auto& info) {
+        return schemeName(info.param.scheme) + "_" + std::to_string(info.param.inputs) + "_inputs";
+    });
 
 TEST(Random15, CoversExactlyZeroTo32767AndRepeatsForASeed) {
     seedRandom15(12345);
@@ -167,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{{1.0, 0.5, 2.718281828}, "1 0.5 2.71828 \r\n", {1.0, 0.5, 2.71828}},
         LineCase{{0.25, -0.125, 0.0000153}, "0.25 -0.125 1.53e-05 \r\n", {0.25, -0.125, 0.0000153}},
-        LineCase{{0.0}, "0 \r\n", {0.0}}));
+        LineCase{{0.0}, "0 \r\n", {0.0}}),
+    [](const auto& info) { return test::caseName(info.param.line); });
 
 TEST(PerceptronLoad, StopsAtTextAndLeavesTheRest) {
     Perceptron p(3, Init::Xavier);

@@ -1,82 +1,17 @@
 #pragma once
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
-#include <filesystem>
-#include <iostream>
-#include <locale>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "nn/NeuralNetwork.h"
+#include "support/Capture.h"
+#include "support/CaseName.h"
+#include "support/Locale.h"
+#include "support/TempDir.h"
 
 namespace orvane::test {
-
-// Collects what is written to std::cout or std::cerr while it lives.
-class CaptureStream {
-  public:
-    explicit CaptureStream(std::ostream& stream)
-        : stream_(stream), old_(stream.rdbuf(buf_.rdbuf())) {}
-    ~CaptureStream() { stream_.rdbuf(old_); }
-    CaptureStream(const CaptureStream&) = delete;
-    CaptureStream& operator=(const CaptureStream&) = delete;
-    std::string text() const { return buf_.str(); }
-
-  private:
-    std::ostream& stream_;
-    std::ostringstream buf_;
-    std::streambuf* old_;
-};
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("orvane-nn-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
-// Switches the C and the C++ global locale to the decimal-comma locale and back.
-class DecimalCommaLocale {
-  public:
-    DecimalCommaLocale() {
-        const char* old = std::setlocale(LC_ALL, nullptr);
-        saved_ = old ? old : "C";
-        active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-        if (active_) saved_cpp_ = std::locale::global(std::locale("de_DE.UTF-8"));
-    }
-    ~DecimalCommaLocale() {
-        if (active_) std::locale::global(saved_cpp_);
-        std::setlocale(LC_ALL, saved_.c_str());
-    }
-    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
-    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
-    bool active() const { return active_; }
-
-  private:
-    std::string saved_;
-    std::locale saved_cpp_;
-    bool active_ = false;
-};
-
-inline constexpr const char* kNoLocale =
-    "locale de_DE.UTF-8 is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
 
 // Gives every weight of `net` a distinct value drawn from `seed`, keeping the construction's
 // pattern (identical input neurons, identical hidden neurons) when `keep_copies` is set.

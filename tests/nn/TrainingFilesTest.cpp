@@ -1,33 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <locale>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 #include "nn/Training.h"
+#include "support/Reports.h"
 
 namespace orvane {
 namespace {
 
-// A small report in the device's format: header lines, then the tab-separated data points
-// (id, one reading per sensor, humidity) under a caption line that names the sensors.
 void writeReport(const std::string& path, const std::vector<std::vector<double>>& readings) {
-    std::ofstream out(path, std::ios::binary);
-    out.imbue(std::locale::classic());
-    out << "Date = 01/02/2024\nTime = 10:00:00\nName of the experiment = test\n"
-        << "Acquired data point per second = 1\nTotal data point stored = " << readings.size()
-        << "\nData Points";
-    for (std::size_t c = 0; c < readings.front().size(); ++c) out << "\tS" << c + 1;
-    out << "\n";
-    int id = 1;
-    for (const auto& row : readings) {
-        out << id++;
-        for (double v : row) out << '\t' << v;
-        out << "\t45.5\n";
-    }
-    out << "End of iteration.\n";
+    test::writeFile(path, test::reportText(readings, 1));
 }
 
 TEST(ReadTrainingSetFromFiles, ReadsReportsWithTheReportReader) {

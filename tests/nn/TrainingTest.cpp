@@ -234,7 +234,7 @@ TEST(BuildAndNormalize, PrintsTheCountSizesFromTheFirstSampleAndNormalises) {
     std::vector<NNReport> samples{NNReport(1, readingsFor(0)), NNReport(1, readingsFor(1)),
                                   NNReport(0, readingsFor(2)), NNReport(0, readingsFor(3))};
     for (auto& s : samples) s.rows[0][3] = 4.0 + s.label;
-    test::CaptureStream out(std::cout);
+    test::StreamCapture out(std::cout);
     const auto net = buildAndNormalize(samples);
     EXPECT_EQ(out.text(), "4");
     EXPECT_EQ(net->num_sensors(), 4u);
@@ -257,7 +257,7 @@ TEST(BuildAndNormalize, PrintsTheCountSizesFromTheFirstSampleAndNormalises) {
 TEST(TrainEpochs, SampleCountThenOneLinePerEpochCall) {
     std::vector<NNReport> samples{NNReport(1, readingsFor(0)), NNReport(0, readingsFor(1))};
     for (auto& s : samples) s.rows[0][3] = s.label;
-    test::CaptureStream out(std::cout);
+    test::StreamCapture out(std::cout);
     auto net = buildAndNormalize(samples);
     int epochs_seen = 0;
     EXPECT_TRUE(trainEpochs(*net, samples, 0.01, 100, [&] { return ++epochs_seen, true; }));
@@ -273,7 +273,7 @@ class Classify : public ::testing::Test {
     void SetUp() override {
         std::vector<NNReport> samples{NNReport(1, Rows{{1, 5}, {2, 6}, {3, 8}}),
                                       NNReport(0, Rows{{4, 1}, {2, 2}, {0, 3}})};
-        test::CaptureStream out(std::cout);
+        test::StreamCapture out(std::cout);
         net = buildAndNormalize(samples);
     }
     std::unique_ptr<NeuralNetwork> net;
@@ -322,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
         Mismatch{"sensor not in report",
                  {{1, 2}, {3, 4}, {5, 6}},
                  Selection{{0, 5}},
-                 "does not fit this report"}));
+                 "does not fit this report"}),
+    test::ByName());
 
 TEST_F(Classify, TooFewNormalisationValuesIsAMismatchToo) {
     net->norm_means.resize(1);
@@ -349,7 +350,11 @@ INSTANTIATE_TEST_SUITE_P(Scores, Verdicts,
                                            VerdictCase{0.9, 5.0, Verdict::Negative},
                                            VerdictCase{0.0, 0.0, Verdict::Positive},
                                            VerdictCase{std::numeric_limits<double>::quiet_NaN(),
-                                                       0.5, Verdict::Unclassifiable}));
+                                                       0.5, Verdict::Unclassifiable}),
+                         [](const auto& info) {
+                             return "p_" + test::numberName(info.param.p) + "_threshold_" +
+                                    test::numberName(info.param.threshold);
+                         });
 
 TEST(VerdictText, Texts) {
     EXPECT_EQ(verdictText(Verdict::Negative), "This report is Negative");

@@ -126,7 +126,7 @@ TEST(WeightsFileSave, RoundTripKeepsSixSignificantDigits) {
 
 TEST(WeightsFileSave, SameBytesUnderTheDecimalCommaLocale) {
     test::DecimalCommaLocale locale;
-    if (!locale.active()) GTEST_SKIP() << test::kNoLocale;
+    if (!locale.ok()) GTEST_SKIP() << test::kNoLocale;
     test::TempDir dir;
     const std::string path = dir.file("net.nn");
     ASSERT_TRUE(knownNetwork().save_weights(path));
@@ -138,9 +138,9 @@ TEST(WeightsFileSave, SameBytesUnderTheDecimalCommaLocale) {
 
 TEST(WeightsFileSave, MissingFolderPrintsTheErrorLineAndCreatesNothing) {
     test::TempDir dir;
-    const fs::path folder = dir.path() / "missing";
+    const fs::path folder = dir / "missing";
     const std::string path = (folder / "net.nn").string();
-    test::CaptureStream err(std::cerr);
+    test::StreamCapture err(std::cerr);
     const SaveWeightsResult r = NeuralNetwork(2, 3, 5).save_weights(path);
     EXPECT_FALSE(r);
     EXPECT_EQ(err.text(), "Error: Could not open file for saving weights.\n");
@@ -168,7 +168,7 @@ TEST(WeightsFileSave, FailedWriteLeavesTheOldFileAsItWas) {
     SaveWeightsResult r;
     std::string err_text;
     {
-        test::CaptureStream err(std::cerr);
+        test::StreamCapture err(std::cerr);
         r = net.save_weights(path);
         err_text = err.text();
     }
@@ -185,12 +185,12 @@ TEST(WeightsFileSave, FailedWriteLeavesTheOldFileAsItWas) {
 
 TEST(WeightsFileSave, AFolderIsNotOverwritten) {
     test::TempDir dir;
-    fs::create_directory(dir.path() / "net.nn");
-    test::CaptureStream err(std::cerr);
+    fs::create_directory(dir / "net.nn");
+    test::StreamCapture err(std::cerr);
     const SaveWeightsResult r = knownNetwork().save_weights(dir.file("net.nn"));
     EXPECT_FALSE(r);
     EXPECT_NE(r.error.find("folder"), std::string::npos) << r.error;
-    EXPECT_TRUE(fs::is_directory(dir.path() / "net.nn"));
+    EXPECT_TRUE(fs::is_directory(dir / "net.nn"));
 }
 
 TEST(WeightsFileSave, ReplacesAnOldFileWholeAndKeepsItsPermissionsAndLinks) {
@@ -198,10 +198,10 @@ TEST(WeightsFileSave, ReplacesAnOldFileWholeAndKeepsItsPermissionsAndLinks) {
     const std::string path = dir.file("net.nn");
     writeBytes(path, std::string(5000, 'x'));
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    fs::create_symlink(path, dir.path() / "link.nn");
+    fs::create_symlink(path, dir / "link.nn");
 
     ASSERT_TRUE(knownNetwork().save_weights(dir.file("link.nn")));
-    EXPECT_TRUE(fs::is_symlink(dir.path() / "link.nn"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.nn"));
     EXPECT_EQ(readBytes(path), kKnownFile);
     EXPECT_EQ(fs::status(path).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -213,7 +213,7 @@ TEST(WeightsFileLoad, MissingFilePrintsTheErrorLineAndChangesNothing) {
     test::TempDir dir;
     const std::string path = dir.file("absent.nn");
     NeuralNetwork net = knownNetwork();
-    test::CaptureStream err(std::cerr);
+    test::StreamCapture err(std::cerr);
     const LoadWeightsResult r = net.load_weights(path);
     EXPECT_FALSE(r.opened);
     EXPECT_EQ(err.text(), "Error: Could not open file for loading weights.\n");
@@ -281,18 +281,14 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"nan written", "1 \r\n2 \r\nnan 4 \r\n", {1, 2, 9, 9, 9, 9, 9, 9}, 2, true},
         LoadCase{"word after all", "1 2 3 4 5 6 7 8 end", {1, 2, 3, 4, 5, 6, 7, 8}, 8, true},
         LoadCase{"empty", "", {9, 9, 9, 9, 9, 9, 9, 9}, 0, false}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return n;
-    });
+    test::ByName());
 
 TEST(WeightsFileLoad, ResetsTheMomentum) {
     test::TempDir dir;
     const std::string path = dir.file("net.nn");
     NeuralNetwork net = knownNetwork();
     const NNReport sample(1, std::vector<std::vector<double>>{{0.1, 0.2}, {0.3, 0.4}, {0.5, 0.6}});
-    test::CaptureStream out(std::cout);
+    test::StreamCapture out(std::cout);
     net.train({sample}, 0.5, 3);  // builds up velocity
     ASSERT_TRUE(net.save_weights(path));
     ASSERT_TRUE(net.load_weights(path).matches_shape());
@@ -346,7 +342,12 @@ TEST_P(WeightsFileShape, IsReadBackFromTheLines) {
 INSTANTIATE_TEST_SUITE_P(Shapes, WeightsFileShape,
                          ::testing::Values(ShapeCase{2, 3, 5}, ShapeCase{1, 1, 0},
                                            ShapeCase{1, 0, 1}, ShapeCase{4, 60, 5},
-                                           ShapeCase{3, 2, 1}, ShapeCase{8, 4, 8}));
+                                           ShapeCase{3, 2, 1}, ShapeCase{8, 4, 8}),
+                         [](const auto& info) {
+                             const ShapeCase& c = info.param;
+                             return std::to_string(c.s) + "_sensors_" + std::to_string(c.m) +
+                                    "_measurements_" + std::to_string(c.h) + "_hidden";
+                         });
 
 struct BadFile {
     const char* name;
@@ -379,11 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"output line", "1 \r\n2 \r\n1 2 \r\n1 2 \r\n1 2 3 \r\n", "line 5 holds 3"},
         BadFile{"too few lines", "1 2 3 \r\n1 2 3 \r\n1 2 \r\n1 2 \r\n", "at least 6 lines"},
         BadFile{"blank line inside", "1 \r\n2 \r\n\r\n1 2 \r\n1 \r\n", "line 3 holds 0"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return n;
-    });
+    test::ByName());
 
 TEST(WeightsFileShapeRead, MissingFileSaysSo) {
     test::TempDir dir;

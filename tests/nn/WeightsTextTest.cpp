@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{1234567.0, "1.23457e+06 "}, WriteCase{1e6, "1e+06 "},
                       WriteCase{-0.125, "-0.125 "}, WriteCase{-0.0, "-0 "},
                       WriteCase{1e-300, "1e-300 "}, WriteCase{kNaN, "nan "},
-                      WriteCase{kInf, "inf "}, WriteCase{-kInf, "-inf "}));
+                      WriteCase{kInf, "inf "}, WriteCase{-kInf, "-inf "}),
+    [](const auto& info) { return test::numberName(info.param.value); });
 
 // printf's %g in the C locale is the reference for every finite value.
 TEST(WeightNumberText, AgreesWithPrintfOverManyValues) {
@@ -92,11 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"-inf 1", {}, NumberRead::NotANumber},
         ReadCase{"1e 2", {}, NumberRead::NotANumber}, ReadCase{"- 1", {}, NumberRead::NotANumber},
         ReadCase{". 1", {}, NumberRead::NotANumber}, ReadCase{"1e999", {}, NumberRead::NotANumber},
-        ReadCase{"0x10", {0}, NumberRead::NotANumber}));
+        ReadCase{"0x10", {0}, NumberRead::NotANumber}),
+    [](const auto& info) { return test::spelledName(info.param.text); });
 
 TEST(WeightNumberText, IgnoresTheDecimalCommaLocale) {
     test::DecimalCommaLocale locale;
-    if (!locale.active()) GTEST_SKIP() << test::kNoLocale;
+    if (!locale.ok()) GTEST_SKIP() << test::kNoLocale;
     EXPECT_EQ(written(0.5), "0.5 ");
     EXPECT_EQ(written(-1234.5678), "-1234.57 ");
     std::istringstream in("0.5 2,5");
