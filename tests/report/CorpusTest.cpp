@@ -36,7 +36,7 @@ Outcome outcomeOf(const std::function<std::unique_ptr<measurements_t>()>& read) 
 }
 
 std::unique_ptr<measurements_t> readWhole(const std::string& path) {
-    const std::string bytes = test::readBytes(path);
+    const std::string bytes = test::readFile(path);
     const ByteOrderMark bom = detectByteOrderMark(bytes);
     std::string text;
     MarshalString(decodeToUtf8(std::string_view(bytes).substr(bom.length), bom.encoding), text);
@@ -224,7 +224,7 @@ TEST(CorpusLocale, SameRecordsUnderADecimalCommaLocale) {
     std::vector<std::unique_ptr<measurements_t>> plain;
     for (const auto& f : files) plain.push_back(openReport(f));
 
-    test::GermanLocaleScope german;
+    test::DecimalCommaLocale german;
     if (!german.ok()) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
     for (std::size_t i = 0; i < files.size(); ++i) {
         EXPECT_TRUE(test::sameRecord(*openReport(files[i]), *plain[i])) << files[i];

@@ -52,14 +52,14 @@ class CoutState : public ::testing::Test {
 using Dump = CoutState;
 
 TEST_F(Dump, WorkedExample) {
-    test::CoutCapture out;
+    test::StreamCapture out(std::cout);
     worked()->print();
     EXPECT_EQ(out.text(), kWorkedDump);
 }
 
 TEST_F(Dump, RecordWithoutRowsIsThirteenHeaderLinesAndLeavesTheStreamAlone) {
     measurements_t r;
-    test::CoutCapture out;
+    test::StreamCapture out(std::cout);
     r.print();
     EXPECT_EQ(out.text(),
               "Date: 01/01/1970\nTime: 00:00:00\nName of the experiment: \nRepeat No.: \n"
@@ -78,7 +78,7 @@ TEST_F(Dump, RowsAndTheStreamStateTheyLeave) {
          {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
           -std::numeric_limits<double>::infinity(), 1e20, 0.0005, -0.0},
          0.125}};
-    test::CoutCapture out;
+    test::StreamCapture out(std::cout);
     r.print_tbl_row_ts();
     std::cout << 3.14159 << '|' << 42;
     EXPECT_EQ(out.text(),
@@ -92,7 +92,7 @@ TEST_F(Dump, TextsAreWrittenByteForByte) {
     measurements_t r;
     r.experiment_name = std::string("Caf\xE9\0x", 6);
     r.repeat_no = "\t\r";
-    test::CoutCapture out;
+    test::StreamCapture out(std::cout);
     r.print();
     EXPECT_NE(out.text().find(std::string("Name of the experiment: Caf\xE9\0x\n", 30)),
               std::string::npos);
@@ -102,13 +102,13 @@ TEST_F(Dump, TextsAreWrittenByteForByte) {
 // Neither a decimal-comma locale (imbued or global) nor format flags left on std::cout change
 // the dump.
 TEST_F(Dump, IsTheSameUnderAGermanLocaleAndOtherStreamFlags) {
-    test::GermanLocaleScope german;
+    test::DecimalCommaLocale german;
     if (!german.ok()) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
     auto r = worked();
     auto big = std::make_unique<measurements_t>(*r);
     big->points_stored = 1234567;
     big->tbl_rows[0].readings[0] = 1234.5;
-    test::CoutCapture out;
+    test::StreamCapture out(std::cout);
     std::cout.imbue(std::locale("de_DE.UTF-8"));
     std::cout << std::hex << std::showpos << std::uppercase << std::scientific << std::setw(9)
               << std::setfill('*');

@@ -74,24 +74,15 @@ TEST(Examples, AreRealisticReports) {
 
 class Generator : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "make-report-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     std::string make(const std::string& name, const std::string& options) {
-        const std::string out = (dir_ / name).string();
+        const std::string out = dir_ / name;
         const std::string command = std::string(ORVANE_PYTHON) + " " +
                                     test::sourcePath("tools/make_report.py") + " " + options +
                                     " -o " + out;
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return out;
     }
-    fs::path dir_;
+    test::TempDir dir_;
 };
 
 TEST_F(Generator, MakesReportsOfTheAskedShape) {
@@ -101,7 +92,7 @@ TEST_F(Generator, MakesReportsOfTheAskedShape) {
     EXPECT_EQ(r->points_per_second, 4);
 
     const std::string crlf = make("crlf.txt", "--points 300 --crlf --name \"Run 7\"");
-    EXPECT_NE(test::readBytes(crlf).find("\r\n"), std::string::npos);
+    EXPECT_NE(test::readFile(crlf).find("\r\n"), std::string::npos);
     const auto c = openReport(crlf);
     expectPlausible(*c, 8);
     EXPECT_EQ(c->experiment_name, "Run 7");
@@ -110,8 +101,8 @@ TEST_F(Generator, MakesReportsOfTheAskedShape) {
 TEST_F(Generator, SeedRepeatsAReportAndTheClassSetsThePeak) {
     const std::string a = make("a.txt", "--seed 5");
     const std::string b = make("b.txt", "--seed 5");
-    EXPECT_EQ(test::readBytes(a), test::readBytes(b));
-    EXPECT_NE(test::readBytes(a), test::readBytes(make("c.txt", "--seed 6")));
+    EXPECT_EQ(test::readFile(a), test::readFile(b));
+    EXPECT_NE(test::readFile(a), test::readFile(make("c.txt", "--seed 6")));
 
     // Averaged over seeds, the absorb peak of a positive report stands well above a negative one.
     const auto rise = [&](const std::string& cls, int seed) {

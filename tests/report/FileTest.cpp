@@ -17,18 +17,9 @@ namespace fs = std::filesystem;
 
 class ReportFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "report-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string path(const std::string& name) const { return dir_ / name; }
     void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
+        test::writeFile(path(name), bytes);
     }
 
     // The error that openReport raises for `file`, checked to be a ReportFileError naming it.
@@ -47,7 +38,7 @@ class ReportFile : public ::testing::Test {
         return {};
     }
 
-    fs::path dir_;
+    test::TempDir dir_;
 };
 
 TEST_F(ReportFile, ReadsAFile) {
@@ -117,7 +108,7 @@ TEST_F(ReportFile, FileWithoutSizeIsReadToItsEnd) {
 }
 
 TEST_F(ReportFile, MessagesDoNotFollowTheProcessLocale) {
-    test::GermanLocaleScope german;
+    test::DecimalCommaLocale german;
     if (!german.ok()) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
     fs::create_directory(path("folder"));
     EXPECT_EQ(errorOf<ReportFileError>(path("folder")),

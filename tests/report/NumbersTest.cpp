@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"+-5", NumberStatus::noNumber, 0},
         IntegerCase{"-+5", NumberStatus::noNumber, 0},
         IntegerCase{"- 5", NumberStatus::noNumber, 0},
-        IntegerCase{".5", NumberStatus::noNumber, 0}));
+        IntegerCase{".5", NumberStatus::noNumber, 0}),
+    [](const auto& info) { return test::spelledName(info.param.text); });
 
 struct RealCase {
     const char* text;
@@ -108,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{".", NumberStatus::noNumber, 0.0}, RealCase{"-", NumberStatus::noNumber, 0.0},
         RealCase{"+-1", NumberStatus::noNumber, 0.0}, RealCase{"--1", NumberStatus::noNumber, 0.0},
         RealCase{"- 1", NumberStatus::noNumber, 0.0}, RealCase{"e5", NumberStatus::noNumber, 0.0},
-        RealCase{",5", NumberStatus::noNumber, 0.0}, RealCase{"in", NumberStatus::noNumber, 0.0}));
+        RealCase{",5", NumberStatus::noNumber, 0.0}, RealCase{"in", NumberStatus::noNumber, 0.0}),
+    [](const auto& info) { return test::spelledName(info.param.text); });
 
 // The fast path divides an exact mantissa by an exact power of ten; it must give the very
 // double that from_chars gives, for every digit split it accepts.

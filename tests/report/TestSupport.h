@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cmath>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "report/measurements.h"
+#include "support/Capture.h"
+#include "support/CaseName.h"
+#include "support/Locale.h"
+#include "support/SameDouble.h"
+#include "support/TempDir.h"
 
 namespace orvane::test {
 
@@ -21,25 +20,6 @@ inline std::string sourcePath(const std::string& relative) {
 inline std::string corpusPath(const std::string& name) {
     return sourcePath("tests/data/reports/" + name);
 }
-
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Everything that std::cout receives while it lives.
-class CoutCapture {
-  public:
-    CoutCapture() : old_(std::cout.rdbuf(buffer_.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(old_); }
-    CoutCapture(const CoutCapture&) = delete;
-    CoutCapture& operator=(const CoutCapture&) = delete;
-    std::string text() const { return buffer_.str(); }
-
-  private:
-    std::ostringstream buffer_;
-    std::streambuf* old_;
-};
 
 // Sets the ANSI code page for one test and puts UTF-8 back afterwards.
 class CodePageScope {
@@ -53,42 +33,6 @@ class CodePageScope {
   private:
     bool ok_;
 };
-
-// The German decimal-comma locale for one test, in the C library and as the C++ global locale;
-// ok() is false where the machine does not have it.
-class GermanLocaleScope {
-  public:
-    GermanLocaleScope() {
-        const char* old = std::setlocale(LC_ALL, nullptr);
-        oldC_ = old ? old : "C";
-        ok_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-        if (ok_) {
-            try {
-                oldCpp_ = std::locale::global(std::locale("de_DE.UTF-8"));
-            } catch (const std::runtime_error&) {
-                ok_ = false;
-            }
-        }
-    }
-    ~GermanLocaleScope() {
-        std::setlocale(LC_ALL, oldC_.c_str());
-        std::locale::global(oldCpp_);
-    }
-    GermanLocaleScope(const GermanLocaleScope&) = delete;
-    GermanLocaleScope& operator=(const GermanLocaleScope&) = delete;
-    bool ok() const { return ok_; }
-
-  private:
-    std::string oldC_;
-    std::locale oldCpp_ = std::locale();
-    bool ok_ = false;
-};
-
-// Equal doubles, NaN equal to NaN and zeros told apart by their sign.
-inline bool sameDouble(double a, double b) {
-    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-    return a == b && std::signbit(a) == std::signbit(b);
-}
 
 inline ::testing::AssertionResult sameRecord(const measurements_t& a, const measurements_t& b) {
     const auto fail = [](const std::string& what) { return ::testing::AssertionFailure() << what; };

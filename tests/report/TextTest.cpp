@@ -203,7 +203,8 @@ TEST_P(DecoderPieces, GiveTheSameTextWhereverThePiecesEnd) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePages, DecoderPieces, ::testing::Values("UTF-8", "WINDOWS-1252"));
+INSTANTIATE_TEST_SUITE_P(CodePages, DecoderPieces, ::testing::Values("UTF-8", "WINDOWS-1252"),
+    test::ByText());
 
 TEST(Decoder, StopsAtTheFirstNulAndTakesNoMoreBytes) {
     ByteTextDecoder decoder;
