@@ -15,7 +15,7 @@
 #include "ui/Labels.h"
 
 using orvane::RegionalFormat;
-using orvane::test::ReportSpec;
+using orvane::test::ReportContent;
 using orvane::test::writeReport;
 using orvane::ui::BatchProcessForm;
 using orvane::ui::LinkLabel;
@@ -74,10 +74,10 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-ReportSpec noDataPoints() {
-    ReportSpec spec;
-    spec.points = 0;
-    return spec;
+ReportContent noDataPoints() {
+    ReportContent content;
+    content.points = 0;
+    return content;
 }
 
 void writeText(const QString& path, const QByteArray& text) {
@@ -183,11 +183,11 @@ void BatchProcessFormTest::threeReportsWhoseSecondHasNoDataPoints() {
 
 void BatchProcessFormTest::workbooksHoldTheTablesUnderTheirNames() {
     QTemporaryDir in, out;
-    ReportSpec spec;
-    spec.sensors = 3;
-    spec.points = 5;
-    spec.pointsPerSecond = 0;  // no rate: the time step is 1
-    writeReport(in.filePath(QStringLiteral("Test-report-2806241141.txt")), spec);
+    ReportContent content;
+    content.sensors = 3;
+    content.points = 5;
+    content.pointsPerSecond = 0;  // no rate: the time step is 1
+    writeReport(in.filePath(QStringLiteral("Test-report-2806241141.txt")), content);
     Batch b;
     b.choose(in.path(), out.path());
     b.click("ProcessBtn");
@@ -305,7 +305,7 @@ void BatchProcessFormTest::sameResultsAsTheCommandLineTool() {
     QSKIP("orvane-cli is not part of this build");
 #else
     QTemporaryDir in, windowOut, cliOut;
-    ReportSpec fast;
+    ReportContent fast;
     fast.pointsPerSecond = 10;
     fast.sensors = 4;
     writeReport(in.filePath(QStringLiteral("one.txt")));

@@ -24,7 +24,7 @@ namespace orvane::test::mainfrm {
 
 using orvane::RegionalFormat;
 using orvane::test::numberCell;
-using orvane::test::ReportSpec;
+using orvane::test::ReportContent;
 using orvane::test::writeReport;
 using orvane::ui::LinkLabel;
 using orvane::ui::MainFrm;
@@ -123,12 +123,12 @@ class MainFrmTestBase : public QObject {
   protected:
     QTemporaryDir dir_;
     QString path(const QString& name) const { return dir_.filePath(name); }
-    QString report(const QString& name, const ReportSpec& spec = {}) const {
-        return writeReport(path(name), spec);
+    QString report(const QString& name, const ReportContent& content = {}) const {
+        return writeReport(path(name), content);
     }
     // Trains through the window with one Positive and one Negative report of the default shape.
     void train(Fixture& f) {
-        ReportSpec positive;
+        ReportContent positive;
         positive.reading = [](int p, int s) { return orvane::test::defaultReading(p, s) + 0.3; };
         const QString p = report(QStringLiteral("train-p.txt"), positive);
         const QString n = report(QStringLiteral("train-n.txt"));

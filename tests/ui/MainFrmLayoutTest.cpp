@@ -21,7 +21,7 @@
 
 using orvane::RegionalFormat;
 using orvane::test::numberCell;
-using orvane::test::ReportSpec;
+using orvane::test::ReportContent;
 using orvane::test::writeReport;
 using orvane::ui::LinkLabel;
 using orvane::ui::MainFrm;

@@ -13,7 +13,7 @@
 
 using orvane::RegionalFormat;
 using orvane::test::numberCell;
-using orvane::test::ReportSpec;
+using orvane::test::ReportContent;
 using orvane::test::writeReport;
 using orvane::ui::LinkLabel;
 using orvane::ui::MainFrm;
@@ -71,7 +71,7 @@ void MainFrmNetworkResultsStepTest::verdictAgainstTheThreshold() {
 
 void MainFrmNetworkResultsStepTest::notANumberScoreCannotBeClassified() {
     Fixture f;
-    ReportSpec flat;
+    ReportContent flat;
     flat.sensors = 1;
     flat.reading = [](int, int) { return 1.0; };
     f.open(report(QStringLiteral("flat.txt"), flat));
@@ -103,7 +103,7 @@ void MainFrmNetworkResultsStepTest::selectionThatDoesNotFitTheNetwork() {
 
     // A report of another length does not fit either.
     f.setTicks({0, 1, 2, 3, 4, 5, 6, 7});
-    ReportSpec longer;
+    ReportContent longer;
     longer.points = 31;
     f.open(report(QStringLiteral("fit-longer.txt"), longer));
     f.dialogs.messages.clear();

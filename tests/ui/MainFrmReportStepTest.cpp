@@ -23,7 +23,7 @@
 
 using orvane::RegionalFormat;
 using orvane::test::numberCell;
-using orvane::test::ReportSpec;
+using orvane::test::ReportContent;
 using orvane::test::writeReport;
 using orvane::ui::LinkLabel;
 using orvane::ui::MainFrm;
@@ -101,15 +101,15 @@ void MainFrmReportStepTest::reportViewShowsTheTickedSensors() {
 
 void MainFrmReportStepTest::headerLabelsShowTheReportHeader() {
     Fixture f;
-    ReportSpec spec;
-    spec.name = "Coffee blend A";
-    spec.baseline = 30;
-    spec.absorb = 60;
-    spec.pause = 15;
-    spec.desorb = 61;
-    spec.flush = 31;
-    spec.wait = 16;
-    f.open(report(QStringLiteral("header.txt"), spec));
+    ReportContent content;
+    content.name = "Coffee blend A";
+    content.baseline = 30;
+    content.absorb = 60;
+    content.pause = 15;
+    content.desorb = 61;
+    content.flush = 31;
+    content.wait = 16;
+    f.open(report(QStringLiteral("header.txt"), content));
     const auto text = [&f](const char* name) { return f.child<QLabel>(name)->text(); };
     QCOMPARE(text("reportTSLbl"), QStringLiteral("12/03/2024 11:41:00"));
     QCOMPARE(text("reportNameLbl"), QStringLiteral("Coffee blend A"));
@@ -131,7 +131,7 @@ void MainFrmReportStepTest::reportWithoutDataPoints() {
         Fixture f;
         if (openedBefore) f.open(report(QStringLiteral("good.txt")));
         f.dialogs.messages.clear();
-        ReportSpec empty;
+        ReportContent empty;
         empty.points = 0;
         empty.name = "Empty run";
         f.open(report(QStringLiteral("empty.txt"), empty));
@@ -216,7 +216,7 @@ void MainFrmReportStepTest::normalisingRereadsTheFileAndUsesTheNetwork() {
     f.dialogs.messages.clear();
 
     // Every change of the box reads the file again: change it in between.
-    ReportSpec changed;
+    ReportContent changed;
     changed.reading = [](int pt, int s) { return orvane::test::defaultReading(pt, s) + 1.0; };
     writeReport(p, changed);
     box->setChecked(true);
@@ -379,7 +379,7 @@ void MainFrmReportStepTest::showCurvesOpensTheChartOfWhatThePageShows() {
     charts.front()->close();
 
     // A report without data points shows no curves.
-    ReportSpec empty;
+    ReportContent empty;
     empty.points = 0;
     f.open(report(QStringLiteral("curves-empty.txt"), empty));
     QVERIFY(!link->isEnabled());

@@ -16,7 +16,7 @@
 
 using orvane::RegionalFormat;
 using orvane::test::numberCell;
-using orvane::test::ReportSpec;
+using orvane::test::ReportContent;
 using orvane::test::writeReport;
 using orvane::ui::LinkLabel;
 using orvane::ui::MainFrm;
@@ -101,7 +101,7 @@ void MainFrmResultsStepTest::parameterMessages() {
 
 void MainFrmResultsStepTest::resultsCoverEverySensorWhateverIsTicked() {
     Fixture f;
-    ReportSpec four;
+    ReportContent four;
     four.sensors = 4;
     f.open(report(QStringLiteral("four.txt"), four));
     f.setTicks({1});
@@ -117,7 +117,7 @@ void MainFrmResultsStepTest::resultsCoverEverySensorWhateverIsTicked() {
     QCOMPARE(grid->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("1"));
 
     // A report without data points goes to the results with the table as it was.
-    ReportSpec empty;
+    ReportContent empty;
     empty.points = 0;
     f.open(report(QStringLiteral("four-empty.txt"), empty));
     f.dialogs.messages.clear();
@@ -131,9 +131,9 @@ void MainFrmResultsStepTest::resultsCoverEverySensorWhateverIsTicked() {
 void MainFrmResultsStepTest::resultsMatchTheBatchWindow() {
     // Threshold "1,0" under a decimal comma and count 5 against the batch window's 1.0 and 5.
     QTemporaryDir in, out;
-    ReportSpec spec;
-    spec.pointsPerSecond = 10;
-    const QString p = writeReport(in.filePath(QStringLiteral("same.txt")), spec);
+    ReportContent content;
+    content.pointsPerSecond = 10;
+    const QString p = writeReport(in.filePath(QStringLiteral("same.txt")), content);
 
     Fixture f;
     f.open(p);

@@ -20,7 +20,7 @@
 
 using orvane::RegionalFormat;
 using orvane::test::numberCell;
-using orvane::test::ReportSpec;
+using orvane::test::ReportContent;
 using orvane::test::writeReport;
 using orvane::ui::LinkLabel;
 using orvane::ui::MainFrm;
@@ -185,16 +185,16 @@ void MainFrmTrainingStepTest::trainingRefusalsKeepTheHeldNetwork() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("Data Points\tS1\n1\tabc\n");
     } else if (problem == "points") {
-        ReportSpec shorter;
+        ReportContent shorter;
         shorter.points = 12;
         bad = report(QStringLiteral("short.txt"), shorter);
     } else if (problem == "empty") {
-        ReportSpec empty;
+        ReportContent empty;
         empty.points = 0;
         bad = report(QStringLiteral("empty-first.txt"), empty);
         positives->clear();
     } else if (problem == "constant") {
-        ReportSpec flat;
+        ReportContent flat;
         flat.reading = [](int p, int s) {
             return s == 3 ? 0.25 : orvane::test::defaultReading(p, s);
         };

@@ -17,7 +17,7 @@
 
 using orvane::RegionalFormat;
 using orvane::test::numberCell;
-using orvane::test::ReportSpec;
+using orvane::test::ReportContent;
 using orvane::test::writeReport;
 using orvane::ui::LinkLabel;
 using orvane::ui::MainFrm;
@@ -80,7 +80,7 @@ void MainFrmWizardTest::nextRunsOneStepOfTheSelectedPage() {
         f.click("NNTrainAddNegativeReportsBtn");
     }
     if (parts.contains("lists")) {
-        ReportSpec positive;
+        ReportContent positive;
         positive.reading = [](int p, int s) { return orvane::test::defaultReading(p, s) + 0.3; };
         f.dialogs.fileAnswers.push_back({report(QStringLiteral("next-p.txt"), positive)});
         f.click("NNTrainAddPositiveReportsBtn");

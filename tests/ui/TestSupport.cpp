@@ -20,54 +20,34 @@
 
 namespace orvane::test {
 
-double defaultReading(int point, int sensor) {
-    const double v = 0.5 + 0.05 * sensor + 0.2 * std::sin(0.21 * point + 0.7 * sensor) +
-                     0.001 * ((point * 7 + sensor * 3) % 11);
-    return std::round(v * 10000.0) / 10000.0;
-}
-
-double defaultHumidity(int point) { return 40.2 + 0.5 * point; }
-
 QString numberCell(double value) { return QString::fromStdString(orvane::numberText(value)); }
 
-QString writeReport(const QString& path, const ReportSpec& spec) {
-    QString text;
-    const auto line = [&text](const QString& l) { text += l + QLatin1Char('\n'); };
-    line(QStringLiteral("Date=%1").arg(QString::fromStdString(spec.date)));
-    line(QStringLiteral("Time=%1").arg(QString::fromStdString(spec.time)));
-    line(QStringLiteral("Name of the experiment = %1").arg(QString::fromStdString(spec.name)));
-    line(QStringLiteral("Repeat No.=1"));
-    line(QStringLiteral("BaseLine=%1").arg(spec.baseline));
-    line(QStringLiteral("Absorb=%1").arg(spec.absorb));
-    line(QStringLiteral("Pause=%1").arg(spec.pause));
-    line(QStringLiteral("Desorb=%1").arg(spec.desorb));
-    line(QStringLiteral("Flush=%1").arg(spec.flush));
-    line(QStringLiteral("Wait=%1").arg(spec.wait));
-    line(QStringLiteral("Total Profile Time=%1").arg(spec.totalProfileTime));
-    if (spec.pointsPerSecond != 0)
-        line(QStringLiteral("Acquired data point per second=%1").arg(spec.pointsPerSecond));
-    line(QStringLiteral("Total data point stored=%1").arg(spec.pointsStored));
-    if (spec.dataPointsLine) {
-        QString caption = QStringLiteral("Data Points");
-        for (int s = 0; s < spec.sensors; ++s) caption += QStringLiteral("\tS%1").arg(s + 1);
-        line(caption);
-        for (int p = 0; p < spec.points; ++p) {
-            QString row = QString::number(p + 1);
-            for (int s = 0; s < spec.sensors; ++s) {
-                row += QLatin1Char('\t') +
-                       numberCell(spec.reading ? spec.reading(p, s) : defaultReading(p, s));
-            }
-            row += QLatin1Char('\t') +
-                   numberCell(spec.humidity ? spec.humidity(p) : defaultHumidity(p));
-            line(row);
-        }
-        line(QStringLiteral("End of iteration."));
-    }
+namespace {
+
+// The value that the table's number text of `value` reads back as.
+double throughNumberText(double value) {
+    const std::string text = orvane::numberText(value);
+    double back = value;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    return back;
+}
+
+}  // namespace
+
+QString writeReport(const QString& path, const ReportContent& content) {
+    ReportContent rounded = content;
+    rounded.reading = [&content](int p, int s) {
+        return throughNumberText(content.reading ? content.reading(p, s) : defaultReading(p, s));
+    };
+    rounded.humidity = [&content](int p) {
+        return throughNumberText(content.humidity ? content.humidity(p) : defaultHumidity(p));
+    };
+    const std::string text = reportText(rounded);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qFatal("cannot write the test report %s", qPrintable(path));
     }
-    file.write(text.toUtf8());
+    file.write(text.data(), static_cast<qint64>(text.size()));
     return path;
 }
 

@@ -7,34 +7,15 @@
 #include <functional>
 #include <string>
 
+#include "support/Reports.h"
+
 // Helpers shared by the window tests: report fixtures, a workbook reader, standard output
 // capture and a message handler that turns Qt warnings into test failures.
 namespace orvane::test {
 
-// A device report written by the tests. Readings and humidity are written as the number text of
-// the values given, so a table cell shows the same text as the file.
-struct ReportSpec {
-    std::string date = "12/03/2024";
-    std::string time = "11:41:00";
-    std::string name = "Test 1";
-    int baseline = 10, absorb = 20, pause = 5, desorb = 20, flush = 10, wait = 5;
-    int totalProfileTime = 70;
-    int pointsPerSecond = 2;  // 0 leaves the header line out
-    int pointsStored = 140;
-    int sensors = 8;
-    int points = 30;  // 0: a "Data Points" line without data points
-    bool dataPointsLine = true;
-    // Reading of a sensor at a data point (counted from 0), and the humidity of a data point.
-    std::function<double(int point, int sensor)> reading;
-    std::function<double(int point)> humidity;
-};
-
-// The reading of the default report: a different smooth curve per sensor, four decimals.
-double defaultReading(int point, int sensor);
-double defaultHumidity(int point);
-
-// Writes the report and returns its path.
-QString writeReport(const QString& path, const ReportSpec& spec = {});
+// Writes the report and returns its path. Readings and humidity are written as the table's number
+// text of the values given, so that a table cell shows the same text as the file.
+QString writeReport(const QString& path, const ReportContent& content = {});
 
 // The text of a reading or humidity as the file holds it (and as the sensor columns show it).
 QString numberCell(double value);
