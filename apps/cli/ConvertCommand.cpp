@@ -51,23 +51,33 @@ int runConvert(const ConvertArgs& args) {
     namespace fs = std::filesystem;
     const auto start = std::chrono::steady_clock::now();
 
-    std::vector<std::string> files;
+    std::vector<std::string> files, skippedEntries;
     try {
-        files = listReportFiles(args.inputFolder);
+        files = listReportFiles(args.inputFolder, skippedEntries);
     } catch (const BatchError& e) {
-        std::cerr << e.what() << std::endl;
+        std::cerr << printable(e.what()) << std::endl;
         return kExitFailed;
     }
     std::error_code ec;
     if (!fs::is_directory(args.outputFolder, ec)) {
+        std::string shown = "\"";  // built by appending: GCC 12 warns falsely on "\"" + text
+        shown += printable(args.outputFolder);
+        shown += '"';
+        if (fs::is_symlink(fs::symlink_status(args.outputFolder, ec))) {
+            std::cerr << "Cannot create the output folder " << shown
+                      << ": it is a symbolic link to \""
+                      << printable(fs::read_symlink(args.outputFolder, ec).string())
+                      << "\", which is not a folder" << std::endl;
+            return kExitFailed;
+        }
         fs::create_directories(args.outputFolder, ec);
         if (ec || !fs::is_directory(args.outputFolder)) {
-            std::cerr << "Cannot create the output folder \"" << args.outputFolder
-                      << "\": " << (ec ? io::errorText(ec) : "a file of that name is in the way")
-                      << std::endl;
+            std::cerr << "Cannot create the output folder " << shown << ": "
+                      << (ec ? io::errorText(ec) : "a file of that name is in the way") << std::endl;
             return kExitFailed;
         }
     }
+    for (const std::string& line : skippedEntries) std::cerr << line << std::endl;
 
     ConvertSettings settings;
     settings.threshold = args.threshold;
@@ -84,7 +94,7 @@ int runConvert(const ConvertArgs& args) {
     ConvertFilesOptions options;
     options.jobs = args.jobs;
     options.captureDiagnostics = true;
-    convertFiles(
+    const ConvertRun run = convertFiles(
         files, args.outputFolder, settings, options,
         [&](std::size_t, const std::string& path, ConvertResult& r) {
             bar.clear();
@@ -115,7 +125,12 @@ int runConvert(const ConvertArgs& args) {
         [&](std::size_t done, std::size_t) { bar.update(done); });
     bar.clear();
     std::cerr << counted(converted, "report converted", "reports converted") << ", " << skipped
-              << " skipped (no data points), " << failed << " failed" << std::endl;
+              << " skipped (no data points), " << failed << " failed";
+    if (!run.fewerWorkers.empty()) {
+        std::cerr << "; " << counted(run.workers, "job", "jobs") << " of " << run.jobsAsked
+                  << " ran: " << run.fewerWorkers;
+    }
+    std::cerr << std::endl;
     if (args.timings) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,11 +1,14 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "Commands.h"
+#include "batch/BatchJob.h"
 #include "nn/ModelCard.h"
 #include "nn/NeuralNetwork.h"
 #include "nn/Random.h"
@@ -26,14 +29,43 @@ std::string lossText(double loss) {
     return std::string(buf, res.ptr);
 }
 
+// A report error for the user: "out of memory" rather than the library's "std::bad_alloc", and
+// the path with its control characters escaped.
+std::string failureLine(const std::string& path, const std::exception& e) {
+    const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+    return printable(path) + ": " + (memory ? std::string("out of memory") : printable(e.what()));
+}
+
+// The training report that `output` is the same file as (device and inode), if any: saving the
+// network there would destroy a report it was trained on.
+const std::string* trainingReportAt(const TrainArgs& args, const std::string& output) {
+    struct stat out {};
+    if (::stat(output.c_str(), &out) != 0) return nullptr;
+    for (const auto* list : {&args.positive, &args.negative}) {
+        for (const std::string& path : *list) {
+            struct stat in {};
+            if (::stat(path.c_str(), &in) == 0 && in.st_dev == out.st_dev &&
+                in.st_ino == out.st_ino) {
+                return &path;
+            }
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int runTrain(const TrainArgs& args) {
+    if (const std::string* report = trainingReportAt(args, args.output)) {
+        std::cerr << "Not saving the network to \"" << printable(args.output)
+                  << "\": it is the training report \"" << printable(*report) << "\"" << std::endl;
+        return kExitFailed;
+    }
     std::optional<TrainingSet> set;
     try {
         set = readTrainingSet(args.positive, args.negative, args.sensors);
     } catch (const TrainingSetError& e) {
-        std::cerr << e.what() << std::endl;
+        std::cerr << printable(e.what()) << std::endl;
         return kExitFailed;
     }
 
@@ -173,21 +205,23 @@ int runClassify(const ClassifyArgs& args) {
         try {
             report = openReport(path);
         } catch (const std::exception& e) {
-            std::cerr << path << ": " << e.what() << std::endl;
+            std::cerr << failureLine(path, e) << std::endl;
             exitCode = kExitFailed;
             continue;
         }
         Classification c = classifyReport(network, *report, sensors);
         if (!c.p_score) {
-            std::cerr << path << ": " << c.error << std::endl;
+            std::cerr << printable(path) << ": " << c.error << std::endl;
             exitCode = kExitFailed;
             continue;
         }
         const double p = *c.p_score;
         const Verdict verdict = verdictFor(p, args.threshold);
         if (verdict == Verdict::Unclassifiable) exitCode = kExitFailed;
-        std::cout << path << "\tP score: " << numberText(p) << "\tN score: " << numberText(1.0 - p)
-                  << "\t" << verdictText(verdict) << std::endl;
+        std::cout << printable(path) << "\tP score: " << numberText(p)
+                  << "\tN score: " << numberText(1.0 - p) << "\t" << verdictText(verdict)
+                  << std::endl;
+        if (!std::cout) break;  // the output is lost: classifying the rest would show nothing
     }
     return exitCode;
 }
@@ -197,7 +231,7 @@ int runDump(const std::string& reportPath) {
     try {
         report = openReport(reportPath);
     } catch (const std::exception& e) {
-        std::cerr << reportPath << ": " << e.what() << std::endl;
+        std::cerr << failureLine(reportPath, e) << std::endl;
         return kExitFailed;
     }
     report->print();

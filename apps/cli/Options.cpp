@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "text/Ascii.h"
+#include "text/NumberScan.h"
 
 namespace orvane::cli {
 
@@ -70,6 +71,20 @@ std::string checkPointNumber(const std::string& text) {
     if (parsePointNumber(text)) return {};
     if (text.find(',') != std::string::npos) {
         return "\"" + text + "\" is not a number: write numbers with a point (1.5, not 1,5)";
+    }
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const bool onlyNumberCharacters =
+        digits.find_first_not_of("0123456789.+-eE") == std::string_view::npos;
+    if (ec == std::errc::result_out_of_range && end == digits.data() + digits.size() &&
+        onlyNumberCharacters) {
+        if (orvane::text::isUnderflow(digits.front() == '-' ? digits.substr(1) : digits, false)) {
+            return "\"" + text + "\" is too small: its size is below the smallest number held " +
+                   "(about 2.2e-308; write 0 for zero)";
+        }
+        return "\"" + text + "\" is too large: the largest number held is about 1.8e308";
     }
     return "\"" + text + "\" is not a finite number";
 }

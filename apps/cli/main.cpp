@@ -1,11 +1,15 @@
 // orvane-cli: the batch conversion, the network training and the classification without the
 // window, for servers, scripts and production lines.
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <iostream>
+#include <new>
 #include <thread>
 
 #include "Commands.h"
 #include "Options.h"
+#include "OutputCheck.h"
+#include "batch/BatchJob.h"
 #include "orvane/Version.h"
 
 namespace {
@@ -31,9 +35,15 @@ std::optional<std::vector<std::int32_t>> sensorsOf(const std::string& text) {
     return parseSensorList(text);
 }
 
-}  // namespace
+CLI::Validator nonEmptyPath() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            return text.empty() ? "an empty path names no file or folder" : std::string();
+        },
+        "");
+}
 
-int main(int argc, char** argv) {
+int runCommand(int argc, char** argv) {
     CLI::App app{
         "Orvane PASS/FAIL on the command line: converts folders of device reports into workbooks, "
         "trains the classifier network and classifies reports with it. Numbers are written with "
@@ -65,7 +75,8 @@ int main(int argc, char** argv) {
                      "Folder for the workbooks (created when missing); existing workbooks "
                      "of the same names are replaced")
         ->type_name("DIR")
-        ->required();
+        ->required()
+        ->check(nonEmptyPath());
     convertCmd
         ->add_option("--threshold", convertThreshold,
                      "Threshold of the time to stabilise: largest step between neighbouring "
@@ -143,7 +154,8 @@ int main(int argc, char** argv) {
                        "reports it was not trained on");
     trainCmd->add_option("--output,-o", train.output, "Weights file to write (NET.nn)")
         ->type_name("FILE")
-        ->required();
+        ->required()
+        ->check(nonEmptyPath());
 
     ClassifyArgs classify;
     std::string classifySensors, classifyThreshold = "0.5";
@@ -232,9 +244,28 @@ int main(int argc, char** argv) {
             return runClassify(classify);
         }
         if (dumpCmd->parsed()) return runDump(dumpReport);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "orvane-cli: out of memory" << std::endl;
+        return kExitFailed;
     } catch (const std::exception& e) {
-        std::cerr << "orvane-cli: " << e.what() << std::endl;
+        std::cerr << "orvane-cli: " << orvane::printable(e.what()) << std::endl;
         return kExitFailed;
     }
     return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A file size limit (ulimit -f) fails the write with EFBIG, which names the file, instead of
+    // killing the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    CheckedStdout out;
+    int code = kExitFailed;
+    try {
+        code = runCommand(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "orvane-cli: out of memory" << std::endl;
+    }
+    return out.finish(code);
 }

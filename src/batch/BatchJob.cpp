@@ -1,5 +1,6 @@
 #include "BatchJob.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "DiagnosticsCapture.h"
@@ -40,10 +42,64 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-std::string oneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    return text;
+bool endsWithIgnoringCase(const std::string& s, std::string_view suffix) {
+    if (s.size() < suffix.size()) return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        const char c = s[s.size() - suffix.size() + i];
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != suffix[i]) return false;
+    }
+    return true;
+}
+
+std::string decimal(std::size_t n) {
+    std::string digits = std::to_string(n);
+    for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+    return digits;
+}
+
+// Why a directory entry named like a report is not one, or nothing when it is a report.
+std::optional<std::string> notAReport(const fs::directory_entry& entry) {
+    std::error_code ec;
+    const fs::file_status link = entry.symlink_status(ec);
+    if (ec) return "skipped: " + ec.message();
+    const fs::file_status target = entry.status(ec);
+    if (fs::is_symlink(link) && ec) {
+        if (ec == std::errc::too_many_symbolic_link_levels) {
+            return std::string("skipped: a symbolic link that loops");
+        }
+        if (ec == std::errc::no_such_file_or_directory) {
+            return std::string("skipped: a symbolic link to nothing");
+        }
+        return "skipped: a symbolic link that cannot be followed (" + ec.message() + ")";
+    }
+    if (ec) return "skipped: " + ec.message();
+    if (fs::is_regular_file(target)) return std::nullopt;
+    if (fs::is_directory(target)) return std::string("skipped: a folder");
+    return std::string("skipped: not a regular file (a pipe, socket or device)");
+}
+
+// Room for the descriptors of one conversion: the report, the new workbook and what the workbook
+// library keeps open while it writes, with some to spare.
+constexpr unsigned kDescriptorsPerWorker = 6;
+constexpr unsigned kDescriptorsKept = 8;   // standard streams, libraries, the calling thread
+
+unsigned openDescriptors() {
+    std::error_code ec;
+    unsigned n = 0;
+    for (fs::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec))
+        ++n;
+    return ec ? 3 : n;
+}
+
+// How many workers the limit of open files allows, at least one.
+unsigned workersForOpenFileLimit(unsigned wanted) {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
+    const std::size_t open = openDescriptors();
+    const std::size_t max = static_cast<std::size_t>(limit.rlim_cur);
+    const std::size_t spare = max > open + kDescriptorsKept ? max - open - kDescriptorsKept : 0;
+    return static_cast<unsigned>(std::clamp<std::size_t>(spare / kDescriptorsPerWorker, 1, wanted));
 }
 
 class Stopwatch {
@@ -72,21 +128,63 @@ ConvertTimes& ConvertTimes::operator+=(const ConvertTimes& o) {
     return *this;
 }
 
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7F) {
+            out += ch;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            constexpr char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> listReportFiles(const std::string& folder) {
+    std::vector<std::string> skipped;
+    return listReportFiles(folder, skipped);
+}
+
+std::vector<std::string> listReportFiles(const std::string& folder,
+                                         std::vector<std::string>& skipped) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
         throw BatchError("Cannot list the folder \"" + folder + "\": " + io::errorText(ec));
     }
     std::vector<std::string> names;
+    std::vector<std::pair<std::string, std::string>> notes;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!endsWith(name, ".txt")) continue;
-        std::error_code typeError;
-        if (it->is_regular_file(typeError)) names.push_back(name);
+        if (!endsWith(name, ".txt")) {
+            if (endsWithIgnoringCase(name, ".txt")) {
+                notes.emplace_back(name,
+                                   "skipped: only names ending in \".txt\" (lower case) are "
+                                   "reports");
+            }
+            continue;
+        }
+        if (std::optional<std::string> why = notAReport(*it)) {
+            notes.emplace_back(name, std::move(*why));
+        } else {
+            names.push_back(name);
+        }
     }
     if (ec) throw BatchError("Cannot list the folder \"" + folder + "\": " + io::errorText(ec));
     std::sort(names.begin(), names.end());
+    std::sort(notes.begin(), notes.end());
+    for (const auto& [name, why] : notes) skipped.push_back(printable(name) + ": " + why);
     std::vector<std::string> paths;
     paths.reserve(names.size());
     for (const std::string& name : names) paths.push_back(joinPath(folder, name));
@@ -105,9 +203,13 @@ std::string resultsPath(const std::string& outputFolder, const std::string& name
     return joinPath(outputFolder, name + ".report.xlsx");
 }
 
-std::string convertedLine(const std::string& name) { return "Report: " + name + ".xlsx converted"; }
+std::string convertedLine(const std::string& name) {
+    return "Report: " + printable(name) + ".xlsx converted";
+}
 
-std::string doneLine(const std::string& name) { return "Process: " + name + ".report.xlsx done"; }
+std::string doneLine(const std::string& name) {
+    return "Process: " + printable(name) + ".report.xlsx done";
+}
 
 ConvertResult convertReport(const std::string& reportPath, const std::string& outputFolder,
                             const ConvertSettings& settings, const ConvertHooks& hooks) {
@@ -120,7 +222,7 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
     const auto fail = [&](ConvertStage stage, const std::string& reason) {
         result.status = ConvertStatus::Failed;
         result.failedAt = stage;
-        result.error = oneLine(name + ": " + reason);
+        result.error = printable(name + ": " + reason);
         return result;
     };
 
@@ -133,7 +235,13 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         if (::stat(reportPath.c_str(), &st) == 0)
             result.inputBytes = static_cast<std::size_t>(st.st_size);
 
-        std::unique_ptr<measurements_t> report = openReport(reportPath);
+        // A report that no worksheet can hold is refused while it is read, before its rows
+        // take the memory: more data points than rows below the header, more sensors than
+        // columns beside the ID and Humidity columns.
+        ReportLimits limits;
+        limits.maxDataPoints = kWorksheetMaxRows - 1;
+        limits.maxSensors = kWorksheetMaxColumns - 2;
+        std::unique_ptr<measurements_t> report = openReportWithin(reportPath, limits);
         result.times.read = clock.lap();
         if (report->tbl_rows.empty()) {
             result.status = ConvertStatus::NoDataPoints;
@@ -168,6 +276,19 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         log(doneLine(name));
         result.status = ConvertStatus::Converted;
         return result;
+    } catch (const ReportTooLarge& e) {
+        const std::string cannot = "Cannot save \"" + sensorValuesPath(outputFolder, name) + "\": ";
+        if (e.limit() == ReportTooLarge::Limit::Sensors) {
+            return fail(stage, cannot + "the report has " + decimal(e.count()) +
+                                   " sensors; a worksheet holds at most " +
+                                   decimal(kWorksheetMaxColumns) + " columns (" +
+                                   decimal(kWorksheetMaxColumns - 2) +
+                                   " sensors beside the ID and Humidity columns)");
+        }
+        return fail(stage, cannot + "the report has more than " + decimal(e.maximum()) +
+                               " data points; a worksheet holds at most " +
+                               decimal(kWorksheetMaxRows) + " rows (" +
+                               decimal(kWorksheetMaxRows - 1) + " below the header)");
     } catch (const ExportError& e) {
         return fail(stage, e.what());
     } catch (const ReportFileError& e) {
@@ -181,20 +302,48 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
     }
 }
 
-void convertFiles(const std::vector<std::string>& reportPaths, const std::string& outputFolder,
-                  const ConvertSettings& settings, const ConvertFilesOptions& options,
-                  const ResultHandler& onResult, const ProgressHandler& onProgress) {
+ConvertRun convertFiles(const std::vector<std::string>& reportPaths,
+                        const std::string& outputFolder, const ConvertSettings& settings,
+                        const ConvertFilesOptions& options, const ResultHandler& onResult,
+                        const ProgressHandler& onProgress) {
+    ConvertRun run;
+    run.jobsAsked = std::max<unsigned>(options.jobs, 1u);
     const std::size_t total = reportPaths.size();
-    if (total == 0) return;
-    const std::size_t workers = std::min<std::size_t>(std::max<unsigned>(options.jobs, 1u), total);
+    if (total == 0) return run;
+    unsigned wanted = static_cast<unsigned>(std::min<std::size_t>(run.jobsAsked, total));
+    if (options.fitOpenFileLimit) {
+        const unsigned fitting = workersForOpenFileLimit(wanted);
+        if (fitting < wanted) {
+            run.fewerWorkers = "the limit of open files allows " + std::to_string(fitting);
+            wanted = fitting;
+        }
+    }
 
     std::optional<CerrRouter> router;
     if (options.captureDiagnostics) router.emplace();
 
+    const auto convertOne = [&](std::size_t i) {
+        ConvertResult r;
+        if (options.captureDiagnostics) {
+            std::string diagnostics;
+            {
+                CerrRouter::CaptureOnThisThread capture(diagnostics);
+                r = convertReport(reportPaths[i], outputFolder, settings);
+            }
+            r.diagnostics = std::move(diagnostics);
+        } else {
+            r = convertReport(reportPaths[i], outputFolder, settings);
+        }
+        return r;
+    };
+
     std::vector<std::optional<ConvertResult>> results(total);
     std::mutex mutex;
     std::condition_variable finishedOne;
+    std::condition_variable handedOver;
     std::size_t finished = 0;
+    std::size_t delivered = 0;  // guarded by mutex
+    std::size_t window = 2 * static_cast<std::size_t>(wanted);
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
 
@@ -202,17 +351,14 @@ void convertFiles(const std::vector<std::string>& reportPaths, const std::string
         while (!stop.load()) {
             const std::size_t i = next.fetch_add(1);
             if (i >= total) break;
-            ConvertResult r;
-            if (options.captureDiagnostics) {
-                std::string diagnostics;
-                {
-                    CerrRouter::CaptureOnThisThread capture(diagnostics);
-                    r = convertReport(reportPaths[i], outputFolder, settings);
-                }
-                r.diagnostics = std::move(diagnostics);
-            } else {
-                r = convertReport(reportPaths[i], outputFolder, settings);
+            {
+                // Results finished out of order wait for those before them; a worker does not
+                // run further ahead than the window, so what is held stays bounded.
+                std::unique_lock<std::mutex> lock(mutex);
+                handedOver.wait(lock, [&] { return stop.load() || i < delivered + window; });
+                if (stop.load()) break;
             }
+            ConvertResult r = convertOne(i);
             std::lock_guard<std::mutex> lock(mutex);
             results[i] = std::move(r);
             ++finished;
@@ -221,39 +367,69 @@ void convertFiles(const std::vector<std::string>& reportPaths, const std::string
     };
 
     std::vector<std::thread> threads;
-    threads.reserve(workers);
-    for (std::size_t w = 0; w < workers; ++w) threads.emplace_back(work);
+    threads.reserve(wanted);
+    for (unsigned w = 0; w < wanted; ++w) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error& e) {
+            run.fewerWorkers = "no more threads could be started (" + std::string(e.what()) + ")";
+            break;
+        } catch (const std::bad_alloc&) {
+            run.fewerWorkers = "no more threads could be started (out of memory)";
+            break;
+        }
+    }
+    run.workers = std::max<unsigned>(static_cast<unsigned>(threads.size()), 1u);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        window = 2 * static_cast<std::size_t>(run.workers);
+    }
+    handedOver.notify_all();
 
     std::exception_ptr failure;
     try {
-        std::size_t delivered = 0;
         std::size_t reported = 0;
-        while (delivered < total) {
+        std::size_t handed = 0;
+        while (handed < total) {
             std::optional<ConvertResult> ready;
             std::size_t finishedNow = 0;
-            {
+            if (threads.empty()) {
+                // No worker could be started: this thread converts the files one by one.
+                ready = convertOne(handed);
+                finishedNow = handed + 1;
+            } else {
                 std::unique_lock<std::mutex> lock(mutex);
                 finishedOne.wait(
-                    lock, [&] { return results[delivered].has_value() || finished > reported; });
+                    lock, [&] { return results[handed].has_value() || finished > reported; });
                 finishedNow = finished;
-                if (results[delivered]) {
-                    ready = std::move(results[delivered]);
-                    results[delivered].reset();
+                if (results[handed]) {
+                    ready = std::move(results[handed]);
+                    results[handed].reset();
                 }
             }
             if (onProgress && finishedNow > reported) onProgress(finishedNow, total);
             reported = finishedNow;
             if (ready) {
-                onResult(delivered, reportPaths[delivered], *ready);
-                ++delivered;
+                onResult(handed, reportPaths[handed], *ready);
+                ++handed;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    delivered = handed;
+                }
+                handedOver.notify_all();
             }
         }
     } catch (...) {
         failure = std::current_exception();
-        stop = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        handedOver.notify_all();
     }
     for (std::thread& t : threads) t.join();
     if (failure) std::rethrow_exception(failure);
+    return run;
 }
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/ExcelWrapper.h"
@@ -30,6 +31,15 @@ class BatchError : public std::runtime_error {
 // report). Sorted by file name, byte by byte, so that every run and every platform visits them in
 // the same order. Throws BatchError when the folder does not exist or cannot be read.
 std::vector<std::string> listReportFiles(const std::string& folder);
+// The same, and one line per entry that looks like a report but is not taken, in file name
+// order: a link to nothing or a link that loops, a folder, a pipe or device, and a name that ends
+// in ".txt" in another letter case ("<name>: skipped: <why>").
+std::vector<std::string> listReportFiles(const std::string& folder,
+                                         std::vector<std::string>& skipped);
+
+// `text` with its control characters written as escapes ("\n", "\r", "\t", "\x1b"), so that a
+// file name cannot split or garble a log line or a message.
+std::string printable(std::string_view text);
 
 // The file name of a path, with its extension and without its folder.
 std::string reportFileName(const std::string& reportPath);
@@ -107,17 +117,32 @@ using ProgressHandler = std::function<void(std::size_t finished, std::size_t tot
 
 struct ConvertFilesOptions {
     unsigned jobs = 1;  // worker threads (at most one per file); 0 counts as 1
+    // Whether to start fewer workers than `jobs` when the limit of open files would not leave
+    // each of them the descriptors one conversion needs.
+    bool fitOpenFileLimit = true;
     // Collect what the calculations write to std::cerr per file into ConvertResult::diagnostics
     // instead of letting the workers' lines interleave on standard error.
     bool captureDiagnostics = false;
 };
 
+// How many workers a run had, and why fewer than asked for.
+struct ConvertRun {
+    unsigned jobsAsked = 0;
+    unsigned workers = 0;  // threads that converted files (the calling thread when none started)
+    std::string fewerWorkers;  // empty, or why fewer workers ran than asked for and files allowed
+};
+
 // Converts the files on `options.jobs` threads and hands each result to `onResult` in list
 // order, as soon as it and every file before it are done, so the output is the same whatever the
-// number of jobs. An exception from a handler stops the run: the workers finish their current
-// file, take no new one, and the exception is rethrown.
-void convertFiles(const std::vector<std::string>& reportPaths, const std::string& outputFolder,
-                  const ConvertSettings& settings, const ConvertFilesOptions& options,
-                  const ResultHandler& onResult, const ProgressHandler& onProgress = {});
+// number of jobs. A worker starts a file only while fewer than twice the number of workers are
+// taken and not yet handed over, so that results finished out of order are held within that
+// bound. Workers that cannot be started (no memory or thread left, the limit of open files) make
+// the run go on with those that could, or on the calling thread alone; the returned ConvertRun
+// says so. An exception from a handler stops the run: the workers finish their current file, take
+// no new one, and the exception is rethrown.
+ConvertRun convertFiles(const std::vector<std::string>& reportPaths,
+                        const std::string& outputFolder, const ConvertSettings& settings,
+                        const ConvertFilesOptions& options, const ResultHandler& onResult,
+                        const ProgressHandler& onProgress = {});
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "nn/MessageText.h"
@@ -64,6 +65,9 @@ std::optional<TrainingSet> readTrainingSet(
                 record = reader(path);
                 if (!record) throw std::runtime_error("no report was read");
                 record->apply_sensor_list(sensor_list);
+            } catch (const std::bad_alloc&) {
+                throw TrainingSetError("Could not read the training report " + quoted(path) +
+                                       ": out of memory");
             } catch (const std::exception& e) {
                 throw TrainingSetError("Could not read the training report " + quoted(path) + ": " +
                                        e.what());

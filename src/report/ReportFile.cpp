@@ -119,15 +119,21 @@ std::unique_ptr<measurements_t> openReport(const std::string& reportFilePath) {
     return openReportInPieces(reportFilePath, kReadPiece);
 }
 
+std::unique_ptr<measurements_t> openReportWithin(const std::string& reportFilePath,
+                                                 const ReportLimits& limits) {
+    return openReportInPieces(reportFilePath, kReadPiece, limits);
+}
+
 std::unique_ptr<measurements_t> openReportInPieces(const std::string& reportFilePath,
-                                                   std::size_t pieceSize) {
+                                                   std::size_t pieceSize,
+                                                   const ReportLimits& limits) {
     std::size_t size = 0;
     const FileDescriptor file(openReportFile(reportFilePath, size));
 
     // The file is read, decoded and parsed one piece at a time: its whole text is never held,
     // and reading stops at "End of iteration." or at a NUL, after which nothing is read.
     auto record = std::make_unique<measurements_t>();
-    ReportReader reader(*record, ReportReader::Start::header, size);
+    ReportReader reader(*record, ReportReader::Start::header, limits);
     ByteTextDecoder decoder;
     LineSplitter lines;
     std::string piece(std::max<std::size_t>(pieceSize, 1), '\0');

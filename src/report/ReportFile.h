@@ -12,6 +12,7 @@ namespace orvane {
 // does not depend on the piece size; tests read with tiny pieces to reach every place where a
 // character or a line is split between two reads.
 std::unique_ptr<measurements_t> openReportInPieces(const std::string& reportFilePath,
-                                                   std::size_t pieceSize);
+                                                   std::size_t pieceSize,
+                                                   const ReportLimits& limits = {});
 
 }  // namespace orvane

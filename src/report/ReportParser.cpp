@@ -21,7 +21,6 @@ using namespace std::string_view_literals;
 
 constexpr std::string_view kTableStart = "Data Points"sv;
 constexpr std::string_view kTableEnd = "End of iteration."sv;
-constexpr std::size_t kSampleRows = 64;  // rows read before room for the rest is reserved
 
 // Text of a report shown inside an error message: quoted, control characters written as escapes
 // (a lone carriage return must be visible), long texts cut.
@@ -339,7 +338,7 @@ std::string measurements_t::trim(std::string_view str, char ch) {
 }
 
 void measurements_t::parse_table(std::string_view data) {
-    ReportReader reader(*this, ReportReader::Start::table, data.size());
+    ReportReader reader(*this, ReportReader::Start::table);
     Lines lines(data);
     std::string_view line;
     while (lines.next(line) && reader.line(line)) {
@@ -349,7 +348,7 @@ void measurements_t::parse_table(std::string_view data) {
 
 std::unique_ptr<measurements_t> measurements_t::parse_results(std::string_view data) {
     auto record = std::make_unique<measurements_t>();
-    ReportReader reader(*record, ReportReader::Start::header, data.size());
+    ReportReader reader(*record, ReportReader::Start::header);
     Lines lines(data);
     std::string_view line;
     while (lines.next(line) && reader.line(line)) {
@@ -358,14 +357,27 @@ std::unique_ptr<measurements_t> measurements_t::parse_results(std::string_view d
     return record;
 }
 
-ReportReader::ReportReader(measurements_t& record, Start start, std::size_t sizeHint)
+ReportTooLarge::ReportTooLarge(Limit limit, std::size_t count, std::size_t maximum)
+    : std::runtime_error(limit == Limit::Sensors
+                             ? "the report has " + numberText(static_cast<long long>(count)) +
+                                   " sensors, more than the " +
+                                   numberText(static_cast<long long>(maximum)) + " that are read"
+                             : "the report has more than " +
+                                   numberText(static_cast<long long>(maximum)) +
+                                   " data points, the most that are read"),
+      limit_(limit),
+      count_(count),
+      maximum_(maximum) {}
+
+ReportReader::ReportReader(measurements_t& record, Start start, const ReportLimits& limits)
     : record_(record),
       state_(start == Start::header ? State::header : State::caption),
-      sizeHint_(sizeHint) {}
+      limits_(limits) {}
 
+// The rows grow as they are read, never from the size of the file: a sparse file or one padded
+// with NULs is far longer than its text, and a row takes about ten times the bytes of a short line.
 bool ReportReader::line(std::string_view text) {
     ++lineNo_;
-    consumed_ += text.size() + 1;
     switch (state_) {
         case State::header: {
             const std::size_t eq = text.find('=');
@@ -376,6 +388,9 @@ bool ReportReader::line(std::string_view text) {
         case State::caption: {
             const std::size_t fields = countFields(text);
             sensors_ = fields > 0 ? fields - 1 : 0;
+            if (limits_.maxSensors != 0 && sensors_ > limits_.maxSensors) {
+                throw ReportTooLarge(ReportTooLarge::Limit::Sensors, sensors_, limits_.maxSensors);
+            }
             state_ = State::rows;
             return true;
         }
@@ -384,26 +399,16 @@ bool ReportReader::line(std::string_view text) {
                 state_ = State::done;
                 return false;
             }
+            if (limits_.maxDataPoints != 0 && rows_.size() == limits_.maxDataPoints) {
+                throw ReportTooLarge(ReportTooLarge::Limit::DataPoints, rows_.size() + 1,
+                                     limits_.maxDataPoints);
+            }
             rows_.push_back(readRow(text, sensors_, lineNo_));
-            tableBytes_ += text.size() + 1;
-            if (rows_.size() == kSampleRows) reserveRows();
             return true;
         case State::done:
             return false;
     }
     return false;
-}
-
-// Room for the rows still to come, from the length of the first lines and the bytes left. An
-// estimate on the high side costs only address space: pages of a vector's capacity that are
-// never written are never given memory.
-void ReportReader::reserveRows() {
-    const std::size_t left = sizeHint_ > consumed_ ? sizeHint_ - consumed_ : 0;
-    const std::size_t perLine = std::max<std::size_t>(tableBytes_ / rows_.size(), 1);
-    std::size_t more = left / perLine;
-    more += more / 16 + 64;
-    more = std::min(more, left / 2 + 1);  // a data-point line takes at least two bytes
-    rows_.reserve(rows_.size() + more);
 }
 
 void ReportReader::finish() {

@@ -21,9 +21,9 @@ class ReportReader {
   public:
     enum class Start { header, table };
 
-    // `sizeHint`: about how many bytes of text the report has in all, used only to reserve room
-    // for the rows once the first of them show how long a line is.
-    ReportReader(measurements_t& record, Start start, std::size_t sizeHint);
+    // `limits`: a caption line of more sensors, or more data points than they allow, throw
+    // ReportTooLarge at once.
+    ReportReader(measurements_t& record, Start start, const ReportLimits& limits = {});
 
     // Takes the next line. Returns false once the table has ended: later lines are not read.
     bool line(std::string_view text);
@@ -32,14 +32,11 @@ class ReportReader {
 
   private:
     enum class State { header, caption, rows, done };
-    void reserveRows();
 
     measurements_t& record_;
     State state_;
-    std::size_t sizeHint_;
+    ReportLimits limits_;
     std::size_t lineNo_ = 0;
-    std::size_t consumed_ = 0;    // bytes of the lines taken so far, with their line feeds
-    std::size_t tableBytes_ = 0;  // bytes of the data-point lines so far
     std::size_t sensors_ = 0;
     std::vector<measurements_t::tbl_row_t> rows_;
 };

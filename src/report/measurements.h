@@ -27,6 +27,30 @@ class ReportFileNotFound : public ReportFileError {
     using ReportFileError::ReportFileError;
 };
 
+// The largest report a caller takes: a report with more data points or more sensors is refused
+// while it is read, before its rows take the memory. 0: no limit.
+struct ReportLimits {
+    std::size_t maxDataPoints = 0;
+    std::size_t maxSensors = 0;
+};
+
+// A report beyond a ReportLimits; what() says which limit and by how much.
+class ReportTooLarge : public std::runtime_error {
+  public:
+    enum class Limit { DataPoints, Sensors };
+    // `count`: the sensors of the caption, or the data points read when reading stopped (one
+    // more than the limit).
+    ReportTooLarge(Limit limit, std::size_t count, std::size_t maximum);
+    Limit limit() const { return limit_; }
+    std::size_t count() const { return count_; }
+    std::size_t maximum() const { return maximum_; }
+
+  private:
+    Limit limit_;
+    std::size_t count_;
+    std::size_t maximum_;
+};
+
 // One device report: the profile header and the data-point table. Byte texts hold characters in
 // the system's ANSI code page (on Linux: the character set of the user's locale, normally UTF-8).
 struct measurements_t {
@@ -95,6 +119,10 @@ std::vector<std::vector<double>> transpose_sensor_values(
 // ReportFileError otherwise (missing folder, no access, a folder, a device or pipe, a read
 // error), both std::runtime_error with the path and the reason; parse errors as above.
 std::unique_ptr<measurements_t> openReport(const std::string& reportFilePath);
+// openReport that refuses a report beyond `limits` with ReportTooLarge as soon as its caption
+// line or its rows show it, so that memory is never taken for a report that would be refused.
+std::unique_ptr<measurements_t> openReportWithin(const std::string& reportFilePath,
+                                                 const ReportLimits& limits);
 
 // Converts display text (UTF-8) to byte text in the system's ANSI code page: characters the code
 // page cannot represent become "?", ill-formed UTF-8 counts as U+FFFD, and the result ends at the

@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,9 +139,16 @@ std::string runUnprivileged(const std::function<std::string()>& body) {
 }
 
 RunResult runProgram(const std::vector<std::string>& argv, const std::string& cwd) {
+    RunOptions options;
+    options.cwd = cwd;
+    return runProgram(argv, options);
+}
+
+RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& options) {
     RunResult r;
     TempDir tmp;
-    const std::string outPath = tmp / "out", errPath = tmp / "err";
+    const std::string outPath = options.stdoutPath.empty() ? tmp / "out" : options.stdoutPath;
+    const std::string errPath = tmp / "err";
     const pid_t pid = fork();
     if (pid < 0) return r;
     if (pid == 0) {
@@ -150,7 +158,14 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& cw
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        close(in);
+        close(out);
+        close(err);
+        if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+        for (const auto& [resource, value] : options.limits) {
+            const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+            if (setrlimit(static_cast<__rlimit_resource>(resource), &limit) != 0) _exit(125);
+        }
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -160,7 +175,7 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& cw
     int status = 0;
     waitpid(pid, &status, 0);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = readFile(outPath);
+    if (options.stdoutPath.empty()) r.out = readFile(outPath);
     r.err = readFile(errPath);
     return r;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -58,5 +59,13 @@ struct RunResult {
 };
 // Runs `argv` (argv[0] a path) with standard input from /dev/null, in `cwd` when it is given.
 RunResult runProgram(const std::vector<std::string>& argv, const std::string& cwd = {});
+
+struct RunOptions {
+    std::string cwd;
+    std::string stdoutPath;  // standard output goes to this file (say /dev/full) when given
+    // setrlimit(resource, value) in the child before it starts the program (ulimit -v, -f, -n).
+    std::vector<std::pair<int, unsigned long long>> limits;
+};
+RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& options);
 
 }  // namespace orvane::reliability
