@@ -73,7 +73,8 @@ int runConvert(const ConvertArgs& args) {
         fs::create_directories(args.outputFolder, ec);
         if (ec || !fs::is_directory(args.outputFolder)) {
             std::cerr << "Cannot create the output folder " << shown << ": "
-                      << (ec ? io::errorText(ec) : "a file of that name is in the way") << std::endl;
+                      << (ec ? io::errorText(ec) : "a file of that name is in the way")
+                      << std::endl;
             return kExitFailed;
         }
     }
@@ -114,7 +115,12 @@ int runConvert(const ConvertArgs& args) {
                     break;
                 case ConvertStatus::Failed:
                     ++failed;
-                    std::cerr << r.error << std::endl;
+                    if (r.error.empty()) {
+                        std::cerr << printable(reportFileName(path)) << ": out of memory"
+                                  << std::endl;
+                    } else {
+                        std::cerr << r.error << std::endl;
+                    }
                     break;
             }
             cells += r.cellsWritten;

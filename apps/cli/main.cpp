@@ -1,5 +1,8 @@
 // orvane-cli: the batch conversion, the network training and the classification without the
 // window, for servers, scripts and production lines.
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
@@ -260,6 +263,12 @@ int main(int argc, char** argv) {
     // A file size limit (ulimit -f) fails the write with EFBIG, which names the file, instead of
     // killing the process without a word.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Under a limit of the address space (ulimit -v) every thread's own allocator arena would
+    // reserve 64 MB of it; two arenas leave the room to the workers' stacks and their work.
+    struct rlimit space {};
+    if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) {
+        ::mallopt(M_ARENA_MAX, 2);
+    }
     CheckedStdout out;
     int code = kExitFailed;
     try {

@@ -82,7 +82,7 @@ std::optional<std::string> notAReport(const fs::directory_entry& entry) {
 // Room for the descriptors of one conversion: the report, the new workbook and what the workbook
 // library keeps open while it writes, with some to spare.
 constexpr unsigned kDescriptorsPerWorker = 6;
-constexpr unsigned kDescriptorsKept = 8;   // standard streams, libraries, the calling thread
+constexpr unsigned kDescriptorsKept = 8;  // standard streams, libraries, the calling thread
 
 unsigned openDescriptors() {
     std::error_code ec;
@@ -324,15 +324,21 @@ ConvertRun convertFiles(const std::vector<std::string>& reportPaths,
 
     const auto convertOne = [&](std::size_t i) {
         ConvertResult r;
-        if (options.captureDiagnostics) {
-            std::string diagnostics;
-            {
-                CerrRouter::CaptureOnThisThread capture(diagnostics);
+        try {
+            if (options.captureDiagnostics) {
+                std::string diagnostics;
+                {
+                    CerrRouter::CaptureOnThisThread capture(diagnostics);
+                    r = convertReport(reportPaths[i], outputFolder, settings);
+                }
+                r.diagnostics = std::move(diagnostics);
+            } else {
                 r = convertReport(reportPaths[i], outputFolder, settings);
             }
-            r.diagnostics = std::move(diagnostics);
-        } else {
-            r = convertReport(reportPaths[i], outputFolder, settings);
+        } catch (...) {
+            // Only out of memory while wording a failure gets here: the result stays Failed
+            // without a text, which the caller words.
+            r = ConvertResult{};
         }
         return r;
     };

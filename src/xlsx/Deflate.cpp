@@ -86,7 +86,13 @@ ChunkedDeflater::ChunkedDeflater(const DeflateSettings& settings, Sink sink)
 
 ChunkedDeflater::~ChunkedDeflater() {
     // Posted work points into its job: let it end before the jobs go.
-    for (const std::shared_ptr<Job>& job : inFlight_) job->task->wait();
+    for (const std::shared_ptr<Job>& job : inFlight_) {
+        try {
+            job->task->wait();
+        } catch (...) {
+            // The stream is abandoned: what its work threw has no one left to tell.
+        }
+    }
 }
 
 void ChunkedDeflater::post(std::string&& chunk, bool last) {

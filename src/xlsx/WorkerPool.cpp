@@ -1,6 +1,8 @@
 #include "WorkerPool.h"
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
 
 namespace orvane::xlsx {
 
@@ -10,9 +12,16 @@ bool PoolTask::tryRun() {
         if (taken_) return false;
         taken_ = true;
     }
-    work_();
+    std::exception_ptr error;
+    try {
+        work_();
+    } catch (...) {
+        // Out of memory in a pool thread must reach the workbook that waits, not end the process.
+        error = std::current_exception();
+    }
     {
         std::lock_guard lock(mutex_);
+        error_ = error;
         done_ = true;
     }
     doneCv_.notify_all();
@@ -20,14 +29,23 @@ bool PoolTask::tryRun() {
 }
 
 void PoolTask::wait() {
-    if (tryRun()) return;
+    tryRun();
     std::unique_lock lock(mutex_);
     doneCv_.wait(lock, [&] { return done_; });
+    if (error_) std::rethrow_exception(error_);
 }
 
 WorkerPool::WorkerPool(std::size_t threads) {
     threads_.reserve(threads);
-    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+    // Threads that cannot be started (a small address space, a thread limit) leave fewer; with
+    // none, every task runs on the thread that waits for it.
+    for (std::size_t i = 0; i < threads; ++i) {
+        try {
+            threads_.emplace_back([this] { run(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
 }
 
 WorkerPool::~WorkerPool() {

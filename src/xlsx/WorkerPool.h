@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,7 +20,8 @@ class PoolTask {
   public:
     explicit PoolTask(std::function<void()> work) : work_(std::move(work)) {}
 
-    // Runs the work on this thread unless some thread has taken it; then waits until it is done.
+    // Runs the work on this thread unless some thread has taken it; then waits until it is done
+    // and rethrows what the work threw.
     void wait();
 
   private:
@@ -32,6 +34,7 @@ class PoolTask {
     std::condition_variable doneCv_;
     bool taken_ = false;
     bool done_ = false;
+    std::exception_ptr error_;
 };
 
 // A fixed set of threads that runs PoolTasks in the order they were posted. One process-wide
@@ -50,8 +53,8 @@ class WorkerPool {
 
     std::size_t threadCount() const { return threads_.size(); }
 
-    // Queues `work`; the returned task is waited for with PoolTask::wait. The work must not
-    // throw.
+    // Queues `work`; the returned task is waited for with PoolTask::wait, which rethrows what
+    // the work threw.
     std::shared_ptr<PoolTask> post(std::function<void()> work);
 
   private:
