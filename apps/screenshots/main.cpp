@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     ScriptedDialogs dialogs;
     app.setDialogs(&dialogs);
     orvane::ui::MainFrm window(dialogs, orvane::RegionalFormat::invariant());
+    window.setTrainingSeed(1);  // the same pictures on every run
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::cerr << "the window was not shown" << std::endl;
@@ -124,10 +125,12 @@ int main(int argc, char** argv) {
     click(child<QPushButton>(&window, "NNTrainAddPositiveReportsBtn"));
     dialogs.fileAnswers.push_back(args.negative);
     click(child<QPushButton>(&window, "NNTrainAddNegativeReportsBtn"));
-    ok = save(&window, out.filePath(QStringLiteral("training.png"))) && ok;
 
-    // Train (Next on the training page), then the report view.
+    // Train (Next on the training page): the page then shows the seed and the accuracy lines.
     click(next);
+    tabs->setCurrentIndex(1);
+    ok = save(&window, out.filePath(QStringLiteral("training.png"))) && ok;
+    tabs->setCurrentIndex(2);
     ok = save(&window, out.filePath(QStringLiteral("report-view.png"))) && ok;
 
     // The curves of the shown report, in their own window.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "nn/ModelCard.h"
 #include "nn/NeuralNetwork.h"
 #include "report/measurements.h"
 #include "table/DataTable.h"
@@ -70,10 +71,16 @@ class MainFrm : public QWidget {
     // State, for the tests and the screenshot program.
     const measurements_t* currentReport() const { return report.get(); }
     const NeuralNetwork* network() const { return NN.get(); }
+    // What is known of the held network: its model card (sensors, settings, evidence), or null
+    // for a network loaded without a usable card.
+    const ModelCard* networkCard() const { return NNCard_ ? &*NNCard_ : nullptr; }
     const QString& openedReportPath() const { return reportFilePath; }
     const DataTable& sensorValues() const { return SensorValueDT; }
     const DataTable& results() const { return SensorReportDT; }
     const RegionalFormat& regionalFormat() const { return regional_; }
+    // The seed of every later training instead of the clock (for the tests and the screenshot
+    // program, whose trainings must come out the same every time); nothing: the clock again.
+    void setTrainingSeed(std::optional<std::uint32_t> seed) { trainingSeed_ = seed; }
 
     // Wizard steps; each acts only when its own page is selected.
     void checkReportStep();
@@ -147,6 +154,17 @@ class MainFrm : public QWidget {
     // Repaints the window during a long run, at most every kPaintIntervalMs unless forced.
     void keepPainting(bool force);
     void loadNetworkFile(const QString& path);
+    // Ticks exactly the held network's sensors on the opened report, when its card names them
+    // and the report has them, and says so beside the sensor list.
+    void tickNetworkSensors();
+    // Cross-validates on a worker thread while the window paints and the bar shows the
+    // progress; nothing when it could not run (too few reports: the reason is in `note`).
+    std::optional<CrossValidation> crossValidateInBackground(const std::vector<NNReport>& samples,
+                                                             const std::vector<std::int32_t>& sensors,
+                                                             const TrainingSettings& settings,
+                                                             std::string& note);
+    // Shows the seed and the accuracy lines of the held network's card on the training page.
+    void showEvidence();
     void setVerdict(const QString& text, const QColor& colour);
 
     Dialogs& dialogs_;
@@ -155,6 +173,8 @@ class MainFrm : public QWidget {
     // The window's state.
     std::unique_ptr<measurements_t> report;
     std::unique_ptr<NeuralNetwork> NN;
+    std::optional<ModelCard> NNCard_;
+    std::optional<std::uint32_t> trainingSeed_;
     QString reportFilePath;
     DataTable SensorValueDT;
     DataTable SensorReportDT;
@@ -183,6 +203,7 @@ class MainFrm : public QWidget {
     QPushButton* openReportBtn = nullptr;
     ElidedLabel* reportFileLbl = nullptr;
     LinkLabel* BatchProcessWndShowBtn = nullptr;
+    QLabel* SensorSelectNoteLbl = nullptr;
 
     // Page 1.
     LinkLabel* NNTrainOpenDatasetBtn = nullptr;
@@ -192,6 +213,8 @@ class MainFrm : public QWidget {
     QSpinBox* NNTrainEpochsCountBox = nullptr;
     QLineEdit* NNTrainLearningRateBox = nullptr;
     LinkLabel* NNTrainSaveDatasetBtn = nullptr;
+    QCheckBox* NNTrainCrossValidateCheckBox = nullptr;
+    QLabel* NNTrainEvidenceLbl = nullptr;
 
     // Page 2.
     QLabel* reportTSLbl = nullptr;

@@ -65,10 +65,15 @@ inline QString cell(const orvane::DataTable& t, std::size_t r, std::size_t c) {
     return QString::fromStdString(std::string(t.cell(r, c)));
 }
 
+// The seed of the windows' trainings: one with which the training reports of these tests are
+// told apart, so that no warning about a bad start comes up.
+inline constexpr std::uint32_t kTrainingSeed = 1;
+
 // One window with scripted dialogs, shown offscreen.
 struct Fixture {
     explicit Fixture(const RegionalFormat& regional = RegionalFormat::decimalComma())
         : window(std::make_unique<MainFrm>(dialogs, regional)) {
+        window->setTrainingSeed(kTrainingSeed);
         window->show();
     }
 
@@ -106,6 +111,12 @@ struct Fixture {
     void loadNetwork(const QString& path) {
         dialogs.fileAnswers.push_back({path});
         click("NNTrainOpenDatasetBtn");
+    }
+    // The one warning that a weights file without its model card gives.
+    bool onlyUncheckedSensorsWarning() const {
+        return dialogs.messages.size() == 1 &&
+               dialogs.messages.front().caption == QStringLiteral("Warning") &&
+               dialogs.messages.front().text.contains(QStringLiteral("cannot be checked"));
     }
     QStringList messageTexts() const {
         QStringList texts;

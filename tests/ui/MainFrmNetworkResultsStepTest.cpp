@@ -66,7 +66,7 @@ void MainFrmNetworkResultsStepTest::verdictAgainstTheThreshold() {
         QCOMPARE(textColour(f.child<QLabel>("NNResultTotalScoreLbl")), colour);
     }
     QCOMPARE(textColour(f.child<QLabel>("NNResultPScoreLbl")), QColor(0, 192, 0));
-    QVERIFY(f.dialogs.messages.empty());
+    QVERIFY(f.onlyUncheckedSensorsWarning());
 }
 
 void MainFrmNetworkResultsStepTest::notANumberScoreCannotBeClassified() {
@@ -77,7 +77,7 @@ void MainFrmNetworkResultsStepTest::notANumberScoreCannotBeClassified() {
     f.open(report(QStringLiteral("flat.txt"), flat));
     // Mean 1 and deviation 0: every normalised reading is 0/0.
     f.loadNetwork(writeWeights(path(QStringLiteral("nan.nn")), 1, 30, 1.0, 0.0));
-    QVERIFY(f.dialogs.messages.empty());
+    QVERIFY(f.onlyUncheckedSensorsWarning());
     QCOMPARE(f.child<QLabel>("NNResultPScoreLbl")->text(), QStringLiteral("P score: NaN"));
     QCOMPARE(f.child<QLabel>("NNResultNScoreLbl")->text(), QStringLiteral("N score: NaN"));
     const QString verdict = f.child<QLabel>("NNResultTotalScoreLbl")->text();

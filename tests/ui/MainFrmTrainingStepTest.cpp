@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 
 #include "MainFrmFixture.h"
 #include "TestSupport.h"
@@ -40,6 +42,10 @@ class MainFrmTrainingStepTest : public MainFrmTestBase {
     void trainingRefusalsKeepTheHeldNetwork_data();
     void trainingRefusalsKeepTheHeldNetwork();
     void addingAndDeletingTrainingFiles();
+    void trainingShowsItsEvidence();
+    void reportsItCannotTellApartGiveAWarning();
+    void aNetworkWithNonFiniteWeightsIsNotKept();
+    void networkSensorsAreTickedOnEveryReportOpened();
 
     void openDatasetWithoutReportDoesNothing();
     void openDatasetCancelledStillHoldsANetwork();
@@ -80,6 +86,12 @@ void MainFrmTrainingStepTest::trainingWithOnePositiveAndOneNegativeFile() {
     QString expected = QStringLiteral("2");
     for (int e = 0; e < 100; ++e) expected += QStringLiteral("Epoch 1/1 completed\n");
     QCOMPARE(out, expected);
+    const QString evidence = f.child<QLabel>("NNTrainEvidenceLbl")->text();
+    QVERIFY2(evidence.startsWith(QStringLiteral("Seed: ")), qPrintable(evidence));
+    QVERIFY2(evidence.contains(QStringLiteral("\nTraining accuracy: 100.0 % (2 of 2 reports)\n"
+                                              "Cross-validation needs at least 2 reports of each "
+                                              "class")),
+             qPrintable(evidence));
     QCOMPARE(f.page(), int(View));
     QVERIFY(f.child<LinkLabel>("NNTrainSaveDatasetBtn")->isEnabled());
     QVERIFY(f.child<QCheckBox>("reportNormalizeCheckBox")->isEnabled());
@@ -160,6 +172,8 @@ void MainFrmTrainingStepTest::trainingRefusalsKeepTheHeldNetwork_data() {
                                                      << "Sensor-3";
     QTest::newRow("no sensor ticked") << "no sensor"
                                       << "tick";
+    QTest::newRow("reading not a number") << "nan"
+                                          << "not a number at data point 3, Sensor-1";
 }
 
 void MainFrmTrainingStepTest::trainingRefusalsKeepTheHeldNetwork() {
@@ -204,6 +218,12 @@ void MainFrmTrainingStepTest::trainingRefusalsKeepTheHeldNetwork() {
         bad = report(QStringLiteral("flat-n.txt"), flat);
     } else if (problem == "no sensor") {
         f.setTicks({});
+    } else if (problem == "nan") {
+        ReportContent odd;
+        odd.reading = [](int p, int s) {
+            return p == 2 && s == 1 ? std::nan("") : orvane::test::defaultReading(p, s);
+        };
+        bad = report(QStringLiteral("nan.txt"), odd);
     }
     if (!bad.isEmpty()) {
         if (problem == "empty")
@@ -257,6 +277,176 @@ void MainFrmTrainingStepTest::addingAndDeletingTrainingFiles() {
 
     f.click("NNTrainRmNegativeReportsBtn");  // empty list
     QCOMPARE(f.child<QListWidget>("NNTrainNegativeFileList")->count(), 0);
+}
+
+// Trains through the window on two Positive and two Negative reports, with the ticks given.
+static void trainOnTwoOfEach(
+    MainFrmTestBase& base, Fixture& f,
+    const std::function<QString(const QString&, const ReportContent&)>& make) {
+    ReportContent positive;
+    positive.reading = [](int p, int s) { return orvane::test::defaultReading(p, s) + 0.3; };
+    ReportContent negative;
+    for (int i = 0; i < 2; ++i) {
+        f.dialogs.fileAnswers.push_back({make(QStringLiteral("two-p%1.txt").arg(i), positive)});
+        f.click("NNTrainAddPositiveReportsBtn");
+        f.dialogs.fileAnswers.push_back({make(QStringLiteral("two-n%1.txt").arg(i), negative)});
+        f.click("NNTrainAddNegativeReportsBtn");
+    }
+    (void)base;
+    orvane::test::StdoutCapture capture;
+    f.select(Train);
+    f.next();
+}
+
+void MainFrmTrainingStepTest::trainingShowsItsEvidence() {
+    const auto make = [this](const QString& name, const ReportContent& spec) {
+        return report(name, spec);
+    };
+    Fixture f;
+    f.open(report(QStringLiteral("evidence.txt")));
+    auto* bar = f.child<QProgressBar>("NNTrainProgressBar");
+    QVERIFY(f.child<QCheckBox>("NNTrainCrossValidateCheckBox")->isChecked());
+    // The cross-validation runs on another thread: the window keeps painting its progress.
+    bool sawCrossValidation = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (bar->isVisible() && bar->format().startsWith(QStringLiteral("Cross-validating")))
+            sawCrossValidation = true;
+    });
+    probe.start(0);
+    trainOnTwoOfEach(*this, f, make);
+    probe.stop();
+    QVERIFY(sawCrossValidation);
+    QVERIFY(bar->isHidden());
+    QVERIFY2(f.dialogs.messages.empty(), qPrintable(f.messageTexts().join('\n')));
+    const QStringList lines = f.child<QLabel>("NNTrainEvidenceLbl")->text().split('\n');
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines[0].startsWith(QStringLiteral("Seed: ")));
+    QCOMPARE(lines[0].mid(6).toUInt(), f.window->networkCard()->kept_seed);
+    QCOMPARE(lines[1], QStringLiteral("Training accuracy: 100.0 % (4 of 4 reports)"));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("Cross-validated accuracy: ")) &&
+                 lines[2].endsWith(QStringLiteral(" of 4 reports, 2-fold)")),
+             qPrintable(lines[2]));
+    QVERIFY(lines[3].startsWith(QStringLiteral("Confusion (true P: called P, N; true N: ")));
+
+    f.child<QCheckBox>("NNTrainCrossValidateCheckBox")->setChecked(false);
+    {
+        orvane::test::StdoutCapture capture;
+        f.select(Train);
+        f.next();
+    }
+    const QString skipped = f.child<QLabel>("NNTrainEvidenceLbl")->text();
+    QVERIFY2(!skipped.contains(QStringLiteral("Cross-validated")) &&
+                 skipped.contains(QStringLiteral("skipped")),
+             qPrintable(skipped));
+    QVERIFY(!f.window->networkCard()->cross_validation);
+}
+
+void MainFrmTrainingStepTest::reportsItCannotTellApartGiveAWarning() {
+    Fixture f;
+    const QString same = report(QStringLiteral("same.txt"));
+    f.open(same);
+    f.dialogs.fileAnswers.push_back({same});
+    f.click("NNTrainAddPositiveReportsBtn");
+    f.dialogs.fileAnswers.push_back({same});
+    f.click("NNTrainAddNegativeReportsBtn");
+    {
+        orvane::test::StdoutCapture capture;
+        f.select(Train);
+        f.next();
+    }
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(f.dialogs.messages.front().caption, QStringLiteral("Warning"));
+    QVERIFY2(f.dialogs.messages.front().text.contains(
+                 QStringLiteral("calls 1 of its 2 training reports wrongly")),
+             qPrintable(f.dialogs.messages.front().text));
+    QVERIFY(f.child<QLabel>("NNTrainEvidenceLbl")
+                ->text()
+                .contains(QStringLiteral("Training accuracy: 50.0 % (1 of 2 reports)")));
+    // A warning only: the network is kept and can be saved.
+    QVERIFY(f.window->network() != nullptr);
+}
+
+void MainFrmTrainingStepTest::aNetworkWithNonFiniteWeightsIsNotKept() {
+    Fixture f;
+    f.open(report(QStringLiteral("diverge.txt")));
+    {
+        orvane::test::StdoutCapture capture;
+        train(f);
+    }
+    const orvane::NeuralNetwork* held = f.window->network();
+    f.child<QLineEdit>("NNTrainLearningRateBox")->setText(QStringLiteral("1e308"));
+    {
+        orvane::test::StdoutCapture capture;
+        f.select(Train);
+        f.next();
+    }
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(f.dialogs.messages.front().caption, QStringLiteral("Error"));
+    QVERIFY2(f.dialogs.messages.front().text.contains(QStringLiteral("not finite")),
+             qPrintable(f.dialogs.messages.front().text));
+    QCOMPARE(f.window->network(), held);
+    QCOMPARE(f.page(), int(Train));
+}
+
+void MainFrmTrainingStepTest::networkSensorsAreTickedOnEveryReportOpened() {
+    const QList<int> six = {0, 1, 2, 3, 4, 5};
+    const auto ticked = [](const Fixture& f) {
+        QList<int> on;
+        auto* list = f.child<QListWidget>("SensorSelectListBox");
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked) on << i;
+        return on;
+    };
+    Fixture f;
+    f.open(report(QStringLiteral("ticks.txt")));
+    f.setTicks(six);
+    {
+        orvane::test::StdoutCapture capture;
+        train(f);
+    }
+    QCOMPARE(f.window->networkCard()->sensors, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
+    f.child<QCheckBox>("reportNormalizeCheckBox")->setChecked(true);
+
+    // Another report: the network's sensors are ticked again, the note says why, and the
+    // normalised table fits without a message.
+    f.open(report(QStringLiteral("ticks-other.txt")));
+    QCOMPARE(ticked(f), six);
+    auto* note = f.child<QLabel>("SensorSelectNoteLbl");
+    QVERIFY(note->isVisible());
+    QCOMPARE(
+        note->text(),
+        QStringLiteral("Sensors 0, 1, 2, 3, 4, 5 are ticked: the network was trained with them."));
+    QVERIFY2(f.dialogs.messages.empty(), qPrintable(f.messageTexts().join('\n')));
+    QCOMPARE(f.window->sensorValues().columnNames().size(), std::size_t{1 + 6 + 1});
+
+    // Saved with its card, loaded in another window on a report with every sensor ticked.
+    const QString saved = path(QStringLiteral("ticks.nn"));
+    f.dialogs.saveAnswers.push_back(saved);
+    f.click("NNTrainSaveDatasetBtn");
+    QVERIFY(QFile::exists(saved + QStringLiteral(".json")));
+    Fixture g;
+    g.open(path(QStringLiteral("ticks-other.txt")));
+    QCOMPARE(ticked(g).size(), 8);
+    QVERIFY(g.child<QLabel>("SensorSelectNoteLbl")->isHidden());
+    g.loadNetwork(saved);
+    QVERIFY2(g.dialogs.messages.empty(), qPrintable(g.messageTexts().join('\n')));
+    QCOMPARE(ticked(g), six);
+    QCOMPARE(g.page(), int(NetworkResults));
+    QVERIFY(g.child<QLabel>("NNResultPScoreLbl")->text().startsWith(QStringLiteral("P score: ")));
+    QVERIFY(g.child<QLabel>("NNTrainEvidenceLbl")
+                ->text()
+                .contains(QStringLiteral("Training accuracy")));
+
+    // Without its card: the network is loaded as before, with one warning, and the ticks stay.
+    QFile::remove(saved + QStringLiteral(".json"));
+    Fixture h;
+    h.open(path(QStringLiteral("ticks-other.txt")));
+    h.setTicks(six);
+    h.loadNetwork(saved);
+    QVERIFY(h.onlyUncheckedSensorsWarning());
+    QCOMPARE(ticked(h), six);
+    QVERIFY(h.child<QLabel>("SensorSelectNoteLbl")->isHidden());
 }
 
 // Weights files

@@ -215,6 +215,11 @@ QWidget* MainFrm::buildOpenFilePage() {
     SensorSelectListBox->setUniformItemSizes(true);
     SensorSelectListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(SensorSelectListBox, 124);
+    // Says when the ticks follow the sensors of the held network.
+    SensorSelectNoteLbl = makeLabel(QStringLiteral("SensorSelectNoteLbl"), QString(), page);
+    SensorSelectNoteLbl->setWordWrap(true);
+    SensorSelectNoteLbl->hide();
+    layout->addWidget(SensorSelectNoteLbl);
 
     auto* row = new QHBoxLayout;
     openReportBtn =
@@ -329,12 +334,23 @@ QWidget* MainFrm::buildTrainPage() {
     setDesignSize(NNTrainLearningRateBox, 100, 20);
     NNTrainLearningRateBox->setMaximumWidth(100);
     settings->addWidget(NNTrainLearningRateBox);
+    settings->addSpacing(20);
+    NNTrainCrossValidateCheckBox = new QCheckBox(QStringLiteral("Cross-validate"), page);
+    NNTrainCrossValidateCheckBox->setObjectName(QStringLiteral("NNTrainCrossValidateCheckBox"));
+    NNTrainCrossValidateCheckBox->setChecked(true);
+    settings->addWidget(NNTrainCrossValidateCheckBox);
     settings->addStretch(1);
     NNTrainSaveDatasetBtn = makeLink(QStringLiteral("NNTrainSaveDatasetBtn"),
                                      QStringLiteral("Save dataset (NN dataset)"), page);
     NNTrainSaveDatasetBtn->setEnabled(false);
     settings->addWidget(NNTrainSaveDatasetBtn);
     layout->addLayout(settings);
+
+    // The seed and the accuracy lines of the last training.
+    NNTrainEvidenceLbl = makeLabel(QStringLiteral("NNTrainEvidenceLbl"), QString(), page);
+    NNTrainEvidenceLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    NNTrainEvidenceLbl->setWordWrap(true);
+    layout->addWidget(NNTrainEvidenceLbl);
 
     wire(addP, &MainFrm::NNTrainAddPositiveReportsBtn_Click);
     wire(rmP, &MainFrm::NNTrainRmPositiveReportsBtn_Click);

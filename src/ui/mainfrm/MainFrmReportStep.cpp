@@ -6,11 +6,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "analysis/SensorValues.h"
 #include "export/ExcelWrapper.h"
+#include "nn/ModelCard.h"
 #include "nn/ReportNetwork.h"
 #include "plot/CurveSet.h"
 #include "ui/Application.h"
@@ -52,7 +54,33 @@ void MainFrm::openReportFile(const QString& path) {
         item->setCheckState(Qt::Checked);
         SensorSelectListBox->addItem(item);
     }
+    tickNetworkSensors();
     analyzeReport();
+}
+
+void MainFrm::tickNetworkSensors() {
+    const int entries = SensorSelectListBox->count();
+    if (!NN || !NNCard_ || NNCard_->sensors.empty() || entries == 0) {
+        SensorSelectNoteLbl->clear();
+        SensorSelectNoteLbl->hide();
+        return;
+    }
+    const std::vector<std::int32_t>& sensors = NNCard_->sensors;
+    const QString names = QString::fromStdString(sensorListText(sensors));
+    if (sensors.back() >= entries) {
+        SensorSelectNoteLbl->setText(
+            QStringLiteral("The network was trained with sensors %1; this report has %2 sensors.")
+                .arg(names)
+                .arg(entries));
+    } else {
+        for (int i = 0; i < entries; ++i) {
+            const bool used = std::binary_search(sensors.begin(), sensors.end(), i);
+            SensorSelectListBox->item(i)->setCheckState(used ? Qt::Checked : Qt::Unchecked);
+        }
+        SensorSelectNoteLbl->setText(
+            QStringLiteral("Sensors %1 are ticked: the network was trained with them.").arg(names));
+    }
+    SensorSelectNoteLbl->show();
 }
 
 std::vector<std::int32_t> MainFrm::GetEnabledSensorList() const {

@@ -6,10 +6,19 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QThread>
+#include <atomic>
+#include <exception>
+#include <iostream>
 #include <string>
+#include <thread>
 
+#include "nn/ModelCard.h"
+#include "nn/Random.h"
 #include "nn/ReportNetwork.h"
+#include "nn/Sha256.h"
 #include "nn/Training.h"
+#include "nn/TrainingRun.h"
 #include "nn/WeightsFileCheck.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
@@ -105,15 +114,131 @@ bool MainFrm::trainNetwork(double learningRate) {
     }
     if (!set) return false;
 
-    std::unique_ptr<NeuralNetwork> network = buildAndNormalize(set->samples);
-    trainEpochs(*network, set->samples, learningRate, static_cast<std::uint64_t>(epochs), advance);
+    TrainingSettings settings;
+    settings.learning_rate = learningRate;
+    settings.epochs = static_cast<std::uint64_t>(epochs);
+    settings.seed = trainingSeed_.value_or(timeSeed());
+    std::optional<TrainedNetwork> trained;
+    try {
+        // The window's own lines on standard output: the sample count, then one per epoch.
+        trained = orvane::trainNetwork(set->samples, set->sensors, settings,
+                                       [&](unsigned, std::uint64_t epoch, double) {
+                                           if (epoch == 1) std::cout << set->samples.size();
+                                           std::cout << "Epoch 1/1 completed" << std::endl;
+                                           return advance();
+                                       });
+    } catch (const std::runtime_error& e) {
+        // TrainingSetError or TrainingError: nothing is kept, the network held before stays.
+        keepPainting(true);
+        dialogs_.error(this, QString::fromStdString(e.what()));
+        return false;
+    }
+    if (!trained) return false;
+
+    ModelCard card;
+    card.program_name = "orvane";
+    card.program_version = programVersion();
+    card.sensors = set->sensors;
+    card.data_points = trained->network->num_measurements();
+    card.hidden_neurons = trained->network->hidden_layer_size();
+    card.epochs = settings.epochs;
+    card.learning_rate = settings.learning_rate;
+    card.seed = settings.seed;
+    card.restarts = settings.restarts;
+    card.kept_seed = trained->seed;
+    card.training = trained->training;
+    for (const auto* paths : {&positive, &negative}) {
+        for (const std::string& file : *paths) {
+            card.training_files.push_back(
+                {file, paths == &positive, sha256OfFile(file).value_or(std::string())});
+        }
+    }
+    if (NNTrainCrossValidateCheckBox->isChecked()) {
+        card.cross_validation = crossValidateInBackground(set->samples, set->sensors, settings,
+                                                          card.cross_validation_note);
+    } else {
+        card.cross_validation_note = "Cross-validation was skipped.";
+    }
     keepPainting(true);
-    NN = std::move(network);
+    NN = std::move(trained->network);
+    NNCard_ = std::move(card);
 
     NNTrainSaveDatasetBtn->setEnabled(true);
     NNTrainProgressBar->hide();
     reportNormalizeCheckBox->setEnabled(true);
+    tickNetworkSensors();
+    showEvidence();
+    const std::string warning = trainingAccuracyWarning(NNCard_->training);
+    if (!warning.empty()) {
+        dialogs_.message(this,
+                         QString::fromStdString(warning) +
+                             QStringLiteral(" Train again: every training starts from a new seed."),
+                         QStringLiteral("Warning"), Dialogs::Icon::Warning);
+    }
     return true;
+}
+
+std::optional<CrossValidation> MainFrm::crossValidateInBackground(
+    const std::vector<NNReport>& samples, const std::vector<std::int32_t>& sensors,
+    const TrainingSettings& settings, std::string& note) {
+    std::size_t positives = 0;
+    for (const NNReport& s : samples) positives += s.label == 1 ? 1 : 0;
+    if (crossValidationFolds(positives, samples.size() - positives) == 0) {
+        note = crossValidationTooFewText();
+        return std::nullopt;
+    }
+    std::atomic<std::uint64_t> done{0}, total{0};
+    std::atomic<bool> finished{false};
+    std::optional<CrossValidation> result;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            result =
+                crossValidate(samples, sensors, settings, 0, [&](std::uint64_t d, std::uint64_t t) {
+                    total.store(t);
+                    done.store(d);
+                    return true;
+                });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished.store(true);
+    });
+    const QString format = NNTrainProgressBar->format();
+    NNTrainProgressBar->setFormat(QStringLiteral("Cross-validating %p%"));
+    NNTrainProgressBar->setRange(0, 1);
+    NNTrainProgressBar->setValue(0);
+    keepPainting(true);
+    while (!finished.load()) {
+        if (total.load() > 0) {
+            NNTrainProgressBar->setRange(0, static_cast<int>(total.load()));
+            NNTrainProgressBar->setValue(static_cast<int>(done.load()));
+        }
+        keepPainting(false);
+        QThread::msleep(5);
+    }
+    worker.join();
+    NNTrainProgressBar->setFormat(format);
+    if (failure) std::rethrow_exception(failure);
+    return result;
+}
+
+void MainFrm::showEvidence() {
+    if (!NNCard_) {
+        NNTrainEvidenceLbl->clear();
+        return;
+    }
+    const ModelCard& card = *NNCard_;
+    QStringList lines;
+    lines << QStringLiteral("Seed: %1").arg(card.kept_seed);
+    lines << QString::fromStdString(trainingAccuracyLine(card.training));
+    if (card.cross_validation) {
+        lines << QString::fromStdString(crossValidatedAccuracyLine(*card.cross_validation));
+        lines << QString::fromStdString(confusionLine(card.cross_validation->confusion));
+    } else if (!card.cross_validation_note.empty()) {
+        lines << QString::fromStdString(card.cross_validation_note);
+    }
+    NNTrainEvidenceLbl->setText(lines.join(QLatin1Char('\n')));
 }
 
 void MainFrm::NNTrainSaveDatasetBtn_LinkClicked() {
@@ -122,6 +247,12 @@ void MainFrm::NNTrainSaveDatasetBtn_LinkClicked() {
     if (path.isEmpty()) return;
     std::string bytes;
     MarshalString(path.toStdString(), bytes);
+    if (NNCard_) {
+        // The weights file as always, and the card that says what it was trained on beside it.
+        const SaveWeightsResult saved = saveNetworkWithCard(*NN, *NNCard_, bytes);
+        if (!saved) dialogs_.error(this, QString::fromStdString(saved.error));
+        return;
+    }
     const SaveWeightsResult saved = NN->save_weights(bytes);
     if (!saved) {
         dialogs_.error(this, QStringLiteral("The network could not be saved to '%1': %2")
@@ -148,16 +279,49 @@ void MainFrm::loadNetworkFile(const QString& path) {
     std::string bytes;
     MarshalString(path.toStdString(), bytes);
 
+    ModelCardLoad card = loadModelCard(bytes);
+    if (card.card) {
+        // The card knows the network's shape and sensors: a network sized from it takes the
+        // place of the one held, and the opened report gets the card's sensors ticked.
+        const ModelCard& c = *card.card;
+        auto sized =
+            std::make_unique<NeuralNetwork>(c.sensors.size(), c.data_points, c.hidden_neurons);
+        if (const auto refusal = weightsFileRefusal(bytes, path.toStdString(), sized->shape())) {
+            dialogs_.error(this, QString::fromStdString(*refusal));
+            return;
+        }
+        const LoadWeightsResult loaded = sized->load_weights(bytes);
+        if (!loaded.matches_shape()) {
+            dialogs_.error(
+                this, QString::fromStdString(loaded.opened ? loaded.message(bytes) : loaded.error));
+            return;
+        }
+        NN = std::move(sized);
+        NNCard_ = std::move(card.card);
+        tickNetworkSensors();
+        showEvidence();
+        analyzeReport();
+        printPrediction();
+        selectStep(ApplStep::NNShowResultsStep);
+        return;
+    }
+
     if (const auto refusal = weightsFileRefusal(bytes, path.toStdString(), NN->shape())) {
         dialogs_.error(this, QString::fromStdString(*refusal));
         return;
     }
     const LoadWeightsResult loaded = NN->load_weights(bytes);
+    NNCard_.reset();
+    tickNetworkSensors();
+    showEvidence();
     if (!loaded.opened) {
         dialogs_.error(this, QStringLiteral("The weights file '%1' could not be opened: %2")
                                  .arg(path, QString::fromStdString(loaded.error)));
     } else if (!loaded.matches_shape()) {
         dialogs_.error(this, QString::fromStdString(loaded.message(bytes)));
+    } else {
+        dialogs_.message(this, QString::fromStdString(card.warning), QStringLiteral("Warning"),
+                         Dialogs::Icon::Warning);
     }
     printPrediction();
     selectStep(ApplStep::NNShowResultsStep);
