@@ -3,7 +3,8 @@
 # (b) one report of 1,000,000 data points x 16 sensors (about 150 MB), runs
 # `orvane-cli convert` on each with 1 job and with all cores, and prints wall time, MB/s of
 # input, cells written per second, peak memory, where the time went (reading, building the
-# tables, computing, writing), and the time of libxlsxwriter alone writing the same cells.
+# tables, computing, writing), and the time of the workbook writer alone writing the same
+# cells.
 #
 #   bash bench/convert/run.sh            builds the release preset's orvane-cli first
 #
@@ -69,7 +70,7 @@ for c in a b; do
 done
 
 mkdir -p "$work/floor"
-echo "libxlsxwriter alone, the same cells in constant-memory mode:"
+echo "the workbook writer alone, the same cells:"
 echo "  (a) $("$floor" "$work/floor" 200 600 8)"
 echo "  (b) $("$floor" "$work/floor" 1 1000000 16)"
 rm -rf "$work/floor"

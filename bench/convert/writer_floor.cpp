@@ -1,10 +1,12 @@
-// The floor of the convert benchmark: libxlsxwriter alone, in constant-memory mode, writing the
-// same numbers of numeric cells as a conversion does (per report a sensor-values sheet of
-// POINTS rows x (SENSORS + 2) columns and a results sheet of 11 x (SENSORS + 1)), with no report
-// to read and no table to build. What orvane-cli takes beyond this is its own work.
+// The floor of the convert benchmark: the workbook writer alone (src/xlsx, as the export uses
+// it: level 1, the shared pool) writing the same numbers of numeric cells as a conversion does
+// (per report a sensor-values sheet of POINTS rows x (SENSORS + 2) columns and a results sheet
+// of 11 x (SENSORS + 1)), with no report to read and no table to build. What orvane-cli takes
+// beyond this is its own work.
 //
 //   convert_writer_floor FOLDER REPORTS POINTS SENSORS
-#include <xlsxwriter.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <chrono>
@@ -13,33 +15,42 @@
 #include <iostream>
 #include <string>
 
+#include "xlsx/Workbook.h"
+
 namespace {
 
-int writeSheet(const std::string& path, std::size_t rows, std::size_t cols, char* tmpdir) {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = tmpdir;
-    lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
-    if (!wb) return 1;
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "Table");
-    lxw_format* bold = workbook_add_format(wb);
-    format_set_bold(bold);
-    for (std::size_t c = 0; c < cols; ++c) {
-        worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), "Sensor-0", bold);
-    }
-    worksheet_freeze_panes(ws, 1, 0);
-    for (std::size_t r = 1; r <= rows; ++r) {
-        const double shape =
-            std::pow(std::sin(3.14159265358979 * static_cast<double>(r % 20000) / 19999.0), 2);
-        worksheet_write_number(ws, static_cast<lxw_row_t>(r), 0, static_cast<double>(r), nullptr);
-        for (std::size_t c = 1; c < cols; ++c) {
-            const double v =
-                std::round((0.5 + (0.2 + 0.08 * static_cast<double>(c)) * shape) * 1e6) / 1e6;
-            worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), v,
-                                   nullptr);
+int writeSheet(const std::string& path, std::size_t rows, std::size_t cols) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return 1;
+    try {
+        orvane::xlsx::Workbook wb(fd);
+        orvane::xlsx::SheetOptions options;
+        options.freezeHeaderRow = true;
+        options.maxXmlBytes =
+            orvane::xlsx::sheetXmlBound(rows + 1, (rows + 1) * cols, (rows + 1) * cols * 24);
+        orvane::xlsx::Sheet& ws = wb.addSheet("Table", options);
+        ws.beginRow();
+        for (std::size_t c = 0; c < cols; ++c) ws.text("Sensor-0", orvane::xlsx::CellStyle::Bold);
+        char text[32];
+        for (std::size_t r = 1; r <= rows; ++r) {
+            const double shape =
+                std::pow(std::sin(3.14159265358979 * static_cast<double>(r % 20000) / 19999.0), 2);
+            ws.beginRow();
+            ws.number(static_cast<double>(r));
+            for (std::size_t c = 1; c < cols; ++c) {
+                const double v =
+                    std::round((0.5 + (0.2 + 0.08 * static_cast<double>(c)) * shape) * 1e6) / 1e6;
+                // As a conversion does: the value with its number text.
+                const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+                ws.number(v, std::string_view(text, static_cast<std::size_t>(end - text)));
+            }
         }
+        wb.close();
+    } catch (const std::exception&) {
+        ::close(fd);
+        return 1;
     }
-    return workbook_close(wb) == LXW_NO_ERROR ? 0 : 1;
+    return ::close(fd) == 0 ? 0 : 1;
 }
 
 std::size_t count(const char* text) {
@@ -61,8 +72,8 @@ int main(int argc, char** argv) {
     std::size_t cells = 0;
     for (std::size_t i = 0; i < reports; ++i) {
         const std::string base = folder + "/floor-" + std::to_string(i);
-        if (writeSheet(base + ".xlsx", points, sensors + 2, folder.data()) != 0 ||
-            writeSheet(base + ".report.xlsx", 11, sensors + 1, folder.data()) != 0) {
+        if (writeSheet(base + ".xlsx", points, sensors + 2) != 0 ||
+            writeSheet(base + ".report.xlsx", 11, sensors + 1) != 0) {
             std::cerr << "writing failed" << std::endl;
             return 1;
         }

@@ -1,12 +1,9 @@
 #include "ExcelWrapper.h"
 
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <time.h>
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,7 +16,8 @@
 #include "CellNumber.h"
 #include "io/AtomicFile.h"
 #include "io/ErrnoText.h"
-#include "text/Utf8.h"
+#include "xlsx/Workbook.h"
+#include "xlsx/XmlText.h"
 
 namespace orvane {
 
@@ -69,64 +67,9 @@ std::string reasonFor(int err) {
     }
 }
 
-// Length in characters (code points) of UTF-8 text; a byte that does not start a valid
-// sequence counts as one character (it is written as U+FFFD).
-std::size_t characterCount(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) {
-        if ((c & 0xC0) != 0x80) ++n;
-    }
-    return n;
-}
-
-bool isAsciiWithoutNul(std::string_view s) {
-    for (unsigned char c : s) {
-        if (c == 0 || c >= 0x80) return false;
-    }
-    return true;
-}
-
-// Copies text into out as a NUL-terminated C string of valid UTF-8: bytes that are not valid
-// UTF-8, and NUL characters (which a C string cannot carry), become U+FFFD. XML, and so the
-// workbook, can hold nothing else; the rest of the text is kept.
-void toCellString(std::string_view text, std::string& out) {
-    out.clear();
-    if (isAsciiWithoutNul(text)) {
-        out.append(text);
-        return;
-    }
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const end = p + text.size();
-    while (p < end) {
-        bool valid = false;
-        const std::size_t len = text::utf8Sequence(p, end, valid);
-        // Each byte of an ill-formed sequence is a U+FFFD of its own here.
-        if (!valid || *p == 0) {
-            out += text::kReplacement;
-            ++p;
-        } else {
-            out.append(reinterpret_cast<const char*>(p), len);
-            p += len;
-        }
-    }
-}
-
 void checkSheetName(const std::string& path, const std::string& sheet) {
-    const auto fail = [&](const std::string& why) {
-        throw ExportError(path, "the worksheet name \"" + sheet + "\" " + why);
-    };
-    if (sheet.empty()) fail("is empty");
-    std::string valid;
-    toCellString(sheet, valid);
-    if (valid != sheet) fail("is not valid UTF-8 text");
-    if (characterCount(sheet) > kWorksheetNameMaxLength) {
-        fail("is longer than " + std::to_string(kWorksheetNameMaxLength) + " characters");
-    }
-    if (sheet.find_first_of("[]:*?/\\") != std::string::npos) {
-        fail("holds one of the characters []:*?/\\ that a worksheet name cannot hold");
-    }
-    if (sheet.front() == '\'' || sheet.back() == '\'') {
-        fail("begins or ends with an apostrophe");
+    if (std::optional<std::string> problem = xlsx::sheetNameProblem(sheet)) {
+        throw ExportError(path, "the worksheet name \"" + sheet + "\" " + *problem);
     }
 }
 
@@ -143,24 +86,6 @@ void checkSize(std::size_t rows, std::size_t columns, const std::string& path) {
                                     withCount(kWorksheetMaxRows - 1) + " below the header)");
     }
 }
-
-// The thread uses the "C" locale while it lives: libxlsxwriter formats numbers with printf,
-// which follows the thread's locale, and a decimal comma would corrupt the workbook.
-class ClassicLocaleScope {
-  public:
-    ClassicLocaleScope() {
-        static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-        if (classic != static_cast<locale_t>(0)) previous_ = uselocale(classic);
-    }
-    ~ClassicLocaleScope() {
-        if (previous_ != static_cast<locale_t>(0)) uselocale(previous_);
-    }
-    ClassicLocaleScope(const ClassicLocaleScope&) = delete;
-    ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
-
-  private:
-    locale_t previous_ = static_cast<locale_t>(0);
-};
 
 // Why a write failed, from errno when it says something, else from the free space left.
 std::string writeFailureReason(int err, const std::string& folder, const std::string& detail) {
@@ -253,177 +178,142 @@ class SaveTarget {
     io::AtomicFile file_;
 };
 
-// Owns a workbook that has not been closed: discarding it frees it without writing anything.
-class OpenWorkbook {
-  public:
-    explicit OpenWorkbook(lxw_workbook* wb) : wb_(wb) {}
-    ~OpenWorkbook() {
-        if (!wb_) return;
-        // In constant-memory mode each worksheet streams into its own temporary file, which only
-        // closing the workbook would close.
-        lxw_worksheet* ws = nullptr;
-        LXW_FOREACH_WORKSHEET(ws, wb_) {
-            if (ws->optimize_tmpfile) {
-                std::fclose(ws->optimize_tmpfile);
-                ws->optimize_tmpfile = nullptr;
-            }
-        }
-        lxw_workbook_free(wb_);
-    }
-    OpenWorkbook(const OpenWorkbook&) = delete;
-    OpenWorkbook& operator=(const OpenWorkbook&) = delete;
-
-    lxw_workbook* get() const { return wb_; }
-    // Closes the workbook, which writes the file and frees it whatever the outcome.
-    lxw_error close() {
-        lxw_workbook* wb = wb_;
-        wb_ = nullptr;
-        return workbook_close(wb);
-    }
-
-  private:
-    lxw_workbook* wb_;
-};
-
 double columnWidth(std::size_t characters) {
     // Width in Excel's units (the width of a digit): the text plus a margin, within Excel's
     // limits and never narrower than the default column.
     return std::clamp(static_cast<double>(characters) + 2.0, 8.43, 255.0);
 }
 
-// Writes one table as the one worksheet of a workbook at a path, in the order header, rows,
-// finish. The rows stream to the file as they are written (constant memory); each column
-// becomes as wide as its widest cell. Throws ExportError for the caller's path.
+std::string cellPosition(std::size_t row, std::size_t col) {
+    return "the cell at row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1);
+}
+
+// Writes one table as the one worksheet of a workbook into the save target, in the order
+// header, rows, finish. A pre-pass over the cells sizes the columns (their widths precede the
+// rows in the file) and refuses an overlong cell before anything is written; then the rows
+// stream to the file through the deflate chunks. Throws ExportError for the caller's path.
 class WorksheetWriter {
   public:
     WorksheetWriter(const SaveTarget& target, const std::string& path, const std::string& sheet,
-                    const DataTable& table)
-        : path_(path), folder_(target.folder()), widest_(table.columnCount(), 0) {
-        // A sheet's XML above 4 GB needs the ZIP64 format; smaller files keep the plain format,
-        // which every reader knows.
-        const double estimatedXml =
-            static_cast<double>(table.storageBytes()) +
-            40.0 * static_cast<double>(table.rowCount() + 1) *
-                static_cast<double>(std::max<std::size_t>(1, table.columnCount()));
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        std::string scratchFolder = folder_;  // the library's scratch files: same disk, unlinked
-        options.tmpdir = scratchFolder.data();
-        options.use_zip64 = estimatedXml > 3.5e9 ? LXW_TRUE : LXW_FALSE;
+                    const DataTable& table, const SaveOptions& options)
+        : path_(path), folder_(target.folder()) {
+        const std::size_t columns = table.columnCount();
+        std::vector<std::size_t> widest(columns, 0);
+        std::uint64_t cells = columns, textBytes = 0;
+        const auto measure = [&](std::string_view text, std::size_t row, std::size_t col,
+                                 bool bold) {
+            const std::size_t chars = xlsx::characterCount(text);
+            if (chars > kCellMaxCharacters) {
+                throw ExportError(path_, cellPosition(row, col) + " holds " + withCount(chars) +
+                                             " characters; a worksheet cell holds at most " +
+                                             withCount(kCellMaxCharacters));
+            }
+            widest[col] = std::max(widest[col], bold ? chars + chars / 10 : chars);
+            textBytes += text.size();
+        };
+        for (std::size_t c = 0; c < columns; ++c) measure(table.columnName(c), 0, c, true);
+        for (std::size_t r = 0; r < table.rowCount(); ++r) {
+            const std::size_t width = std::min(columns, table.rowWidth(r));
+            cells += width;
+            for (std::size_t c = 0; c < width; ++c) measure(table.cell(r, c), r + 1, c, false);
+        }
 
-        errno = 0;
-        workbook_.emplace(workbook_new_opt(target.writePath().c_str(), &options));
-        if (!workbook_->get()) {
+        xlsx::SheetOptions sheetOptions;
+        sheetOptions.freezeHeaderRow = columns > 0;
+        sheetOptions.autoFilter = options.autoFilter && columns > 0;
+        sheetOptions.pageSetup = options.pageSetup;
+        for (std::size_t w : widest) sheetOptions.columnWidths.push_back(columnWidth(w));
+        sheetOptions.maxXmlBytes = xlsx::sheetXmlBound(table.rowCount() + 1, cells, textBytes);
+
+        xlsx::WorkbookOptions bookOptions;
+        bookOptions.level =
+            options.compression == Compression::Small ? xlsx::kSmallLevel : xlsx::kFastLevel;
+        bookOptions.properties = options.properties;
+
+        fd_ = ::open(target.writePath().c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0) {
             throw ExportError(path_,
                               writeFailureReason(errno, folder_, "could not start the workbook"));
         }
-        errno = 0;
-        ws_ = workbook_add_worksheet(workbook_->get(), sheet.c_str());
-        if (!ws_) {
-            throw ExportError(path_,
-                              writeFailureReason(errno, folder_, "could not create the worksheet"));
-        }
-        bold_ = workbook_add_format(workbook_->get());
-        if (!bold_) throw ExportError(path_, "out of memory");
-        format_set_bold(bold_);
+        guard([&] {
+            book_.emplace(fd_, std::move(bookOptions));
+            sheet_ = &book_->addSheet(sheet, std::move(sheetOptions));
+        });
     }
+    ~WorksheetWriter() {
+        book_.reset();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    WorksheetWriter(const WorksheetWriter&) = delete;
+    WorksheetWriter& operator=(const WorksheetWriter&) = delete;
 
     // The column names, bold, as the first row, which stays visible when scrolling.
     void writeHeader(const DataTable& table) {
-        const std::size_t columns = widest_.size();
-        for (std::size_t c = 0; c < columns; ++c) writeText(0, c, table.columnName(c), bold_);
-        if (columns > 0) worksheet_freeze_panes(ws_, 1, 0);
+        guard([&] {
+            sheet_->beginRow();
+            for (std::size_t c = 0; c < table.columnCount(); ++c) {
+                sheet_->text(table.columnName(c), xlsx::CellStyle::Bold);
+            }
+        });
     }
 
-    // The rows below the header: number text as numbers, other text as text, empty cells blank.
+    // The rows below the header: number text as numbers (the text itself as the value when it is
+    // in the file's number form), other text as text, empty cells blank.
     void writeRows(const DataTable& table) {
-        const std::size_t columns = widest_.size();
-        const RegionalFormat& format = table.numberFormat();
-        for (std::size_t r = 0; r < table.rowCount(); ++r) {
-            const std::size_t width = std::min(columns, table.rowWidth(r));
-            const std::size_t row = r + 1;
-            for (std::size_t c = 0; c < width; ++c) {
-                std::string_view text = table.cell(r, c);
-                if (text.empty()) continue;
-                if (std::optional<double> number = cellNumber(text, format)) {
-                    widest_[c] = std::max(widest_[c], text.size());
-                    check(worksheet_write_number(ws_, static_cast<lxw_row_t>(row),
-                                                 static_cast<lxw_col_t>(c), *number, nullptr),
-                          row, c);
-                } else {
-                    writeText(row, c, text, nullptr);
+        guard([&] {
+            const std::size_t columns = table.columnCount();
+            const RegionalFormat& format = table.numberFormat();
+            for (std::size_t r = 0; r < table.rowCount(); ++r) {
+                sheet_->beginRow();
+                const std::size_t width = std::min(columns, table.rowWidth(r));
+                for (std::size_t c = 0; c < width; ++c) {
+                    std::string_view text = table.cell(r, c);
+                    if (text.empty()) {
+                        sheet_->skipCells();
+                    } else if (std::optional<double> number = cellNumber(text, format)) {
+                        sheet_->number(*number, text);
+                    } else {
+                        sheet_->text(text);
+                    }
                 }
             }
-        }
+        });
     }
 
-    // Sets the column widths and completes the workbook file.
+    // Completes the workbook file (not yet flushed to the disk).
     void finish() {
-        for (std::size_t c = 0; c < widest_.size(); ++c) {
-            check(worksheet_set_column(ws_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                       columnWidth(widest_[c]), nullptr),
-                  0, c);
+        guard([&] { book_->close(); });
+        if (::close(fd_) != 0) {
+            const int err = errno;
+            fd_ = -1;
+            throw ExportError(path_,
+                              writeFailureReason(err, folder_, "could not write the workbook"));
         }
-        // The rows streamed so far went through a buffered scratch file whose write errors the
-        // library does not check; catch them here rather than write a workbook with rows missing.
-        if (ws_->optimize_tmpfile) {
-            errno = 0;
-            if (std::fflush(ws_->optimize_tmpfile) != 0 || std::ferror(ws_->optimize_tmpfile)) {
-                throw ExportError(
-                    path_, writeFailureReason(errno, folder_, "could not write the worksheet"));
-            }
-        }
-        errno = 0;
-        lxw_error closed = workbook_->close();
-        if (closed != LXW_NO_ERROR) {
-            throw ExportError(path_, writeFailureReason(errno, folder_, lxw_strerror(closed)));
-        }
+        fd_ = -1;
     }
 
   private:
-    void check(lxw_error err, std::size_t row, std::size_t col) const {
-        if (err == LXW_NO_ERROR) return;
-        throw ExportError(path_, "cannot write the cell at row " + std::to_string(row + 1) +
-                                     ", column " + std::to_string(col + 1) + ": " +
-                                     lxw_strerror(err));
-    }
-
-    void writeText(std::size_t row, std::size_t col, std::string_view text, lxw_format* format) {
-        toCellString(text, cellText_);
-        const std::size_t chars = characterCount(cellText_);
-        if (chars > kCellMaxCharacters) {
-            throw ExportError(path_, "the cell at row " + std::to_string(row + 1) + ", column " +
-                                         std::to_string(col + 1) + " holds " + withCount(chars) +
-                                         " characters; a worksheet cell holds at most " +
-                                         withCount(kCellMaxCharacters));
+    template <typename Step>
+    void guard(Step step) {
+        try {
+            step();
+        } catch (const xlsx::WriteError& e) {
+            throw ExportError(path_, e.error() != 0
+                                         ? writeFailureReason(e.error(), folder_, e.what())
+                                         : std::string(e.what()));
+        } catch (const std::bad_alloc&) {
+            throw ExportError(path_, "out of memory");
         }
-        widest_[col] = std::max(widest_[col], format ? chars + chars / 10 : chars);
-        check(worksheet_write_string(ws_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col),
-                                     cellText_.c_str(), format),
-              row, col);
     }
 
     const std::string& path_;
     const std::string& folder_;
-    ClassicLocaleScope classicLocale_;
-    std::optional<OpenWorkbook> workbook_;
-    lxw_worksheet* ws_ = nullptr;
-    lxw_format* bold_ = nullptr;
-    std::vector<std::size_t> widest_;  // characters of the widest cell of each column
-    std::string cellText_;
+    int fd_ = -1;
+    std::optional<xlsx::Workbook> book_;
+    xlsx::Sheet* sheet_ = nullptr;
 };
 
 }  // namespace
-
-// libxlsxwriter stamps each workbook's creation time through gmtime(), whose result lives in one
-// static buffer of the C library: workbooks closed on several threads at once would overwrite
-// each other's time while it is being formatted. This definition, which the dynamic linker
-// prefers to the C library's for every caller in the process, gives each thread its own buffer
-// and is otherwise the standard function.
-extern "C" struct tm* gmtime(const time_t* timer) noexcept {
-    thread_local struct tm result;
-    return gmtime_r(timer, &result);
-}
 
 ExportError::ExportError(const std::string& path, const std::string& reason)
     : std::runtime_error("Cannot save \"" + path + "\": " + reason), path_(path), reason_(reason) {}
@@ -444,7 +334,7 @@ void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path
     checkSize(table.rowCount(), table.columnCount(), path);
     SaveTarget target(path);
 
-    WorksheetWriter writer(target, path, sheet, table);
+    WorksheetWriter writer(target, path, sheet, table, saveOptions);
     writer.writeHeader(table);
     writer.writeRows(table);
     writer.finish();

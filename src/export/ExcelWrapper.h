@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "table/DataTable.h"
+#include "xlsx/Workbook.h"
 
 namespace orvane {
 
@@ -39,8 +41,19 @@ enum class DiskSync {
     WhenReplacing,
 };
 
+// How hard the workbook is compressed: Fast (zlib level 1) writes several times faster, Small
+// (level 6) gives a file about a sixth smaller.
+enum class Compression { Fast, Small };
+
 struct SaveOptions {
     DiskSync sync = DiskSync::Always;
+    Compression compression = Compression::Fast;
+    // Filter buttons on the header row.
+    bool autoFilter = false;
+    // How the worksheet prints; none: the spreadsheet program's defaults.
+    std::optional<xlsx::PageSetup> pageSetup;
+    // Title, subject and comments of the document.
+    xlsx::DocumentProperties properties;
 };
 
 class ExcelWrapper {

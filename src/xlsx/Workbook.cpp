@@ -87,6 +87,15 @@ bool isXsdDoubleFast(std::string_view t) {
     return isXsdDouble(t);
 }
 
+// The width a column is stored with for `characters` digits of the default font (7 pixels
+// each at 11 points) to show: the text plus the cell's 5 pixels of padding, in 1/256 steps.
+double storedWidth(double characters) {
+    characters = std::clamp(characters, 0.0, 255.0);
+    if (characters <= 0) return 0;
+    const double pixels = std::floor(characters * 7 + 0.5) + 5;
+    return std::floor(pixels / 7 * 256) / 256;
+}
+
 std::string w3cdtf(std::time_t t) {
     std::tm tm{};
     gmtime_r(&t, &tm);
@@ -190,9 +199,8 @@ void Sheet::start() {
             appendNumber(xml_, c + 1);
             xml_ += "\" width=\"";
             char w[32];
-            const double width = std::clamp(options_.columnWidths[c], 0.0, 255.0);
-            const auto [end, ec] =
-                std::to_chars(w, w + sizeof w, width, std::chars_format::fixed, 2);
+            const double width = storedWidth(options_.columnWidths[c]);
+            const auto [end, ec] = std::to_chars(w, w + sizeof w, width);
             (void)ec;
             xml_.append(w, end);
             xml_ += "\" customWidth=\"1\"/>";
@@ -304,8 +312,8 @@ void Sheet::finish() {
             xml_ += "<headerFooter><oddFooter>";
             // Text before any section code is centred; say so for readers that need the code.
             const std::string_view f = page.footer;
-            const bool sectioned = f.size() >= 2 && f[0] == '&' &&
-                                   (f[1] == 'L' || f[1] == 'C' || f[1] == 'R');
+            const bool sectioned =
+                f.size() >= 2 && f[0] == '&' && (f[1] == 'L' || f[1] == 'C' || f[1] == 'R');
             if (!sectioned) xml_ += "&amp;C";
             appendXmlText(xml_, page.footer);
             xml_ += "</oddFooter></headerFooter>";

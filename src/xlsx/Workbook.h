@@ -36,8 +36,9 @@ inline constexpr std::uint64_t kUnknownSize = std::numeric_limits<std::uint64_t>
 
 struct SheetOptions {
     bool freezeHeaderRow = false;  // the first row stays visible when scrolling
-    // Width of each column from the first, in characters of the default font (Excel's unit);
-    // columns past the list keep the default width.
+    // Width of each column from the first, in digits of the default font that fit between the
+    // cell's margins (Excel's unit; 8.43 is the default); columns past the list keep the
+    // default width.
     std::vector<double> columnWidths;
     bool autoFilter = false;  // filter buttons on the first row, over every column written
     std::optional<PageSetup> pageSetup;

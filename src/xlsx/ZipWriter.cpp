@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "WriteError.h"
+#include "io/ErrnoText.h"
 
 namespace orvane::xlsx {
 
@@ -30,7 +31,7 @@ std::uint32_t clamp32(std::uint64_t v) {
 }
 
 std::string errnoText(const char* what, int err) {
-    return std::string(what) + ": " + std::strerror(err);
+    return std::string(what) + ": " + io::errnoText(err);
 }
 
 }  // namespace

@@ -481,20 +481,30 @@ TEST(SaveDataTable, SeveralThreadsSaveAtOnce) {
     }
 }
 
-TEST(SaveDataTable, CreationTimeIsFormattedPerThread) {
-    // Workbooks closed on several threads at once each stamp their creation time through
-    // gmtime(); each thread must get its own result, not one shared buffer.
-    const time_t epoch = 0, later = 86400 * 365;
-    struct tm* mine = gmtime(&epoch);
-    struct tm* theirs = nullptr;
-    int theirYear = 0;
-    std::thread([&] {
-        theirs = gmtime(&later);
-        theirYear = theirs->tm_year;
-    }).join();
-    EXPECT_NE(mine, theirs);
-    EXPECT_EQ(mine->tm_year, 70);
-    EXPECT_EQ(theirYear, 71);
+TEST(SaveDataTable, CreationTimeIsStampedPerWorkbookOnEveryThread) {
+    // Workbooks saved on several threads at once each carry the time of their own save.
+    TempDir dir;
+    const DataTable t = tableOf({"A"}, {{"1"}});
+    const std::time_t before = std::time(nullptr);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back(
+            [&, i] { ExcelWrapper::SaveDataTable(t, dir / (std::to_string(i) + ".xlsx"), "T"); });
+    }
+    for (std::thread& th : threads) th.join();
+    const std::time_t after = std::time(nullptr);
+    for (int i = 0; i < 4; ++i) {
+        const auto r = test::runProcess(
+            {"/usr/bin/python3", "-c",
+             "import sys, openpyxl\n"
+             "print(int(openpyxl.load_workbook(sys.argv[1]).properties.created"
+             ".replace(tzinfo=__import__('datetime').timezone.utc).timestamp()))\n",
+             dir / (std::to_string(i) + ".xlsx")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const long stamped = std::stol(r.out);
+        EXPECT_GE(stamped, before - 1);
+        EXPECT_LE(stamped, after + 1);
+    }
 }
 
 }  // namespace

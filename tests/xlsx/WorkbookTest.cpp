@@ -160,7 +160,8 @@ TEST(Workbook, SheetOptionsAndPropertiesReadBack) {
     EXPECT_EQ(f.one("sheets"), "Table\tBob's sheet");
     EXPECT_EQ(f.one("props"), "Results of a.txt\tGas sensor report\tMade by a test");
     EXPECT_EQ(f.get("freeze"), (std::vector<std::string>{"Table\tA2", "Bob's sheet\tNone"}));
-    EXPECT_EQ(f.get("width"), (std::vector<std::string>{"Table\tA\t20.0", "Table\tB\t10.5"}));
+    EXPECT_EQ(f.get("width"),
+              (std::vector<std::string>{"Table\tA\t20.7109375", "Table\tB\t11.28515625"}));
     EXPECT_EQ(f.get("filter"), (std::vector<std::string>{"Table\tA1:C5", "Bob's sheet\tNone"}));
     const auto pages = f.get("page");
     ASSERT_EQ(pages.size(), 2u);
