@@ -168,7 +168,14 @@ int runTrain(const TrainArgs& args) {
 }
 
 int runClassify(const ClassifyArgs& args) {
-    WeightsShapeResult shape = read_weights_shape(args.network);
+    // The weights file is read once: its shape and its numbers come from the same bytes, and a
+    // file that can be read only once (a pipe, <(...)) is refused at once with a reason.
+    const WeightsFileText file = read_weights_file(args.network);
+    if (!file.text) {
+        std::cerr << file.error << std::endl;
+        return kExitFailed;
+    }
+    WeightsShapeResult shape = weights_shape_of(*file.text, args.network);
     if (!shape.shape) {
         std::cerr << shape.error << std::endl;
         return kExitFailed;
@@ -189,11 +196,7 @@ int runClassify(const ClassifyArgs& args) {
 
     NeuralNetwork network(shape.shape->num_sensors, shape.shape->num_measurements,
                           shape.shape->hidden_layer_size);
-    LoadWeightsResult loaded = network.load_weights(args.network);
-    if (!loaded.opened) {
-        std::cerr << loaded.error << std::endl;
-        return kExitFailed;
-    }
+    LoadWeightsResult loaded = network.load_weights_text(*file.text);
     if (!loaded.matches_shape()) {
         std::cerr << loaded.message(args.network) << std::endl;
         return kExitFailed;

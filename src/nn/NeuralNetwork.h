@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nn/NNReport.h"
@@ -90,6 +91,8 @@ class NeuralNetwork {
     // opened. When it does not open, writes "Error: Could not open file for loading weights." to
     // standard error and changes nothing.
     LoadWeightsResult load_weights(const std::string& filename);
+    // load_weights from the text of a weights file (read_weights_file); opened is true.
+    LoadWeightsResult load_weights_text(std::string_view text);
 
     // Gradient of the cross-entropy loss of one sample, laid out like the weights.
     struct Gradient {

@@ -1,10 +1,15 @@
 #include "nn/WeightsFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -38,6 +43,29 @@ std::string openFailure(const std::string& path, int err) {
     if (err != 0) return io::errnoText(err);
     return "the file cannot be opened";
 }
+
+// An input stream buffer over text held elsewhere; the text must outlive it.
+class ViewBuffer : public std::streambuf {
+  public:
+    explicit ViewBuffer(std::string_view text) {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+};
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
 
 void skipSpace(std::istream& in) {
     while (true) {
@@ -130,16 +158,73 @@ SaveWeightsResult NeuralNetwork::save_weights(const std::string& filename) const
     return result;
 }
 
-// Opens `filename` for reading; a folder is never opened. Returns the open errno otherwise.
-static int openForReading(const std::string& filename, std::ifstream& in) {
-    std::error_code ec;
-    if (fs::is_directory(filename, ec)) return EISDIR;
+std::size_t largestWeightsFileBytes() {
+    constexpr std::size_t kNumberBytes = 14;  // "-1.23457e-308 "
+    const WeightsShape& s = kLargestWeightsShape;
+    const std::size_t lines = s.num_sensors + s.hidden_layer_size + 3;
+    return s.numbers() * kNumberBytes + 2 * lines;
+}
+
+WeightsFileText read_weights_file(const std::string& filename) {
+    WeightsFileText result;
+    const auto fail = [&](const std::string& reason) {
+        result.error = "Could not open the weights file " + quoted(filename) + ": " + reason + ".";
+        return result;
+    };
+    // O_NONBLOCK: opening a FIFO without a writer must not wait; a regular file does not care.
     errno = 0;
-    in.open(filename, std::ios::in | std::ios::binary);
-    return errno;
+    const Descriptor file(::open(filename.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) return fail(openFailure(filename, errno));
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0) return fail(io::errnoText(errno));
+    if (S_ISDIR(st.st_mode)) return fail("it is a folder");
+    if (!S_ISREG(st.st_mode)) return fail("it is not a regular file (a device, pipe or socket)");
+    const std::size_t limit = largestWeightsFileBytes();
+    const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    const auto tooLong = [&] {
+        return fail(
+            "it is longer than a weights file of the largest network this program "
+            "builds (" +
+            describeShape(kLargestWeightsShape) + ", " + countText(limit) + " bytes)");
+    };
+    if (size > limit) return tooLong();
+
+    std::string text;
+    text.resize(std::min(size, limit) + 1);
+    std::size_t done = 0;
+    while (true) {
+        if (done == text.size()) {
+            // The file grew while it was read.
+            if (text.size() > limit) return tooLong();
+            text.resize(std::min(2 * text.size(), limit + 1));
+        }
+        const ssize_t n = ::read(file.get(), text.data() + done, text.size() - done);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(io::errnoText(errno));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (done > limit) return tooLong();
+    text.resize(done);
+    result.text = std::move(text);
+    return result;
 }
 
 LoadWeightsResult NeuralNetwork::load_weights(const std::string& filename) {
+    const WeightsFileText file = read_weights_file(filename);
+    if (!file.text) {
+        std::cerr << "Error: Could not open file for loading weights." << std::endl;
+        LoadWeightsResult result;
+        result.network_shape = shape();
+        result.error = file.error;
+        return result;
+    }
+    return load_weights_text(*file.text);
+}
+
+LoadWeightsResult NeuralNetwork::load_weights_text(std::string_view text) {
     LoadWeightsResult result;
     result.network_shape = shape();
     result.numbers_needed = norm_means.size() + norm_stddevs.size();
@@ -147,14 +232,8 @@ LoadWeightsResult NeuralNetwork::load_weights(const std::string& filename) {
     for (const Perceptron& p : hidden_layer) result.numbers_needed += p.weights.size();
     result.numbers_needed += output_neuron.weights.size();
 
-    std::ifstream in;
-    const int open_errno = openForReading(filename, in);
-    if (!in.is_open()) {
-        std::cerr << "Error: Could not open file for loading weights." << std::endl;
-        result.error = "Could not open the weights file " + quoted(filename) + ": " +
-                       openFailure(filename, open_errno) + ".";
-        return result;
-    }
+    ViewBuffer buffer(text);
+    std::istream in(&buffer);
     result.opened = true;
 
     std::size_t read = 0;
@@ -194,21 +273,22 @@ LoadWeightsResult NeuralNetwork::load_weights(const std::string& filename) {
 }
 
 WeightsShapeResult read_weights_shape(const std::string& filename) {
-    WeightsShapeResult result;
-    std::ifstream in;
-    const int open_errno = openForReading(filename, in);
-    if (!in.is_open()) {
-        result.error = "Could not open the weights file " + quoted(filename) + ": " +
-                       openFailure(filename, open_errno) + ".";
+    const WeightsFileText file = read_weights_file(filename);
+    if (!file.text) {
+        WeightsShapeResult result;
+        result.error = file.error;
         return result;
     }
+    return weights_shape_of(*file.text, filename);
+}
 
+WeightsShapeResult weights_shape_of(std::string_view text, const std::string& filename) {
+    WeightsShapeResult result;
     // Entries per line; a line ends at "\n", a "\r" before it is white space.
     std::vector<std::size_t> counts;
     std::size_t entries = 0;
     bool inEntry = false;
-    char c;
-    while (in.get(c)) {
+    for (const char c : text) {
         if (c == '\n') {
             counts.push_back(entries);
             entries = 0;

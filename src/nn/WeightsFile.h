@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orvane {
 
@@ -45,6 +46,24 @@ struct LoadWeightsResult {
     std::string message(const std::string& filename) const;
 };
 
+// The largest network this program builds: a network has one input neuron per sensor and one
+// input weight per data point, and a report that a worksheet can show holds at most 16,382
+// sensors (with the ID and Humidity columns) and 1,048,575 data points; 5 hidden neurons.
+inline constexpr WeightsShape kLargestWeightsShape{16382, 1048575, 5};
+// The longest weights file of that shape: every number written in full ("-1.23457e-308 ") and a
+// line end on every line. A longer file is refused unread.
+std::size_t largestWeightsFileBytes();
+
+// The text of a weights file, read once through one descriptor, so that the shape and the
+// numbers come from the same bytes.
+struct WeightsFileText {
+    std::optional<std::string> text;
+    std::string error;  // when no text: "Could not open the weights file "<path>": <reason>."
+};
+// Only a regular file is read (a device, a pipe or a socket could stream for ever or block), and
+// only up to largestWeightsFileBytes().
+WeightsFileText read_weights_file(const std::string& filename);
+
 struct WeightsShapeResult {
     std::optional<WeightsShape> shape;
     std::string error;  // when no shape: the path and what is wrong with the file
@@ -57,5 +76,7 @@ struct WeightsShapeResult {
 // A file that cannot be opened, or whose lines do not fit this structure with at least one
 // sensor, gives no shape and an error text.
 WeightsShapeResult read_weights_shape(const std::string& filename);
+// The same for the text of a weights file; `filename` names it in the error.
+WeightsShapeResult weights_shape_of(std::string_view text, const std::string& filename);
 
 }  // namespace orvane
