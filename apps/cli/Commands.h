@@ -13,6 +13,9 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
+// With --exit-verdict, classify exits with this code when a report is Negative.
+constexpr int kExitNegative = 3;
+
 struct ConvertArgs {
     std::string inputFolder;
     std::string outputFolder;
@@ -20,6 +23,11 @@ struct ConvertArgs {
     std::int32_t stableCount = 5;
     unsigned jobs = 1;
     bool timings = false;
+    std::string format = "xlsx";  // xlsx, csv or both
+    bool summary = false;
+    std::string summaryName = "summary.xlsx";
+    std::string network;  // empty: no classification
+    double verdictThreshold = 0.5;
 };
 int runConvert(const ConvertArgs& args);
 
@@ -42,6 +50,9 @@ struct ClassifyArgs {
                                                        // sensor of each report
     double threshold = 0.5;
     std::vector<std::string> reports;
+    std::string format = "text";  // text, csv or json, on standard output
+    std::string output;           // .csv or .xlsx file of the verdicts; empty: none
+    bool exitVerdict = false;     // exit kExitNegative when a report is Negative
 };
 int runClassify(const ClassifyArgs& args);
 

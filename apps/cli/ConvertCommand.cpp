@@ -7,7 +7,11 @@
 #include "Commands.h"
 #include "Progress.h"
 #include "batch/BatchJob.h"
+#include "batch/Summary.h"
 #include "io/ErrnoText.h"
+#include "nn/ModelCard.h"
+#include "nn/NetworkLoad.h"
+#include "table/NumberText.h"
 
 namespace orvane::cli {
 
@@ -85,6 +89,30 @@ int runConvert(const ConvertArgs& args) {
     settings.stableCount = args.stableCount;
     // New workbooks are not waited for one by one; replaced ones are (see DiskSync).
     settings.sync = DiskSync::WhenReplacing;
+    settings.format = args.format == "csv"    ? OutputFormat::Csv
+                      : args.format == "both" ? OutputFormat::Both
+                                              : OutputFormat::Xlsx;
+    settings.keepSummary = args.summary;
+
+    SummarySettings summarySettings;
+    summarySettings.threshold = args.threshold;
+    summarySettings.stableCount = args.stableCount;
+    summarySettings.program = std::string("orvane-cli ") + programVersion();
+    LoadedNetwork network;
+    if (!args.network.empty()) {
+        network = loadNetwork(args.network);
+        if (!network.network) {
+            std::cerr << network.error << std::endl;
+            return kExitFailed;
+        }
+        if (!network.warning.empty()) std::cerr << "Warning: " << network.warning << std::endl;
+        settings.network =
+            ConvertNetwork{network.network.get(), network.sensors, args.verdictThreshold};
+        summarySettings.networkFile = args.network;
+        summarySettings.networkSha256 = network.sha256;
+        summarySettings.verdictThreshold = args.verdictThreshold;
+    }
+    SummaryBuilder summary(summarySettings);
 
     std::size_t converted = 0, skipped = 0, failed = 0;
     std::size_t cells = 0, bytes = 0;
@@ -95,6 +123,7 @@ int runConvert(const ConvertArgs& args) {
     ConvertFilesOptions options;
     options.jobs = args.jobs;
     options.captureDiagnostics = true;
+    options.tagDiagnostics = true;
     const ConvertRun run = convertFiles(
         files, args.outputFolder, settings, options,
         [&](std::size_t, const std::string& path, ConvertResult& r) {
@@ -126,6 +155,7 @@ int runConvert(const ConvertArgs& args) {
             cells += r.cellsWritten;
             bytes += r.inputBytes;
             times += r.times;
+            if (args.summary) summary.add(reportFileName(path), r);
             bar.draw();
         },
         [&](std::size_t done, std::size_t) { bar.update(done); });
@@ -137,12 +167,30 @@ int runConvert(const ConvertArgs& args) {
                   << " ran: " << run.fewerWorkers;
     }
     std::cerr << std::endl;
+    bool summaryFailed = false;
+    double summarySeconds = 0;
+    if (args.summary) {
+        const auto summaryStart = std::chrono::steady_clock::now();
+        const std::string path = (fs::path(args.outputFolder) / args.summaryName).string();
+        try {
+            saveSummary(summary.tables(), path, DiskSync::WhenReplacing);
+            std::cerr << "Summary of " << counted(summary.size(), "report", "reports")
+                      << " written to \"" << printable(path) << "\"" << std::endl;
+        } catch (const ExportError& e) {
+            std::cerr << printable(e.what()) << std::endl;
+            summaryFailed = true;
+        }
+        summarySeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - summaryStart).count();
+    }
     if (args.timings) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         printTimings(times, cells, bytes, wall);
+        if (args.summary)
+            std::cerr << "  summary: " << seconds(summarySeconds) << " s" << std::endl;
     }
-    return failed == 0 ? kExitOk : kExitFailed;
+    return failed == 0 && !summaryFailed ? kExitOk : kExitFailed;
 }
 
 }  // namespace orvane::cli

@@ -9,6 +9,9 @@
 
 #include "Commands.h"
 #include "batch/BatchJob.h"
+#include "batch/VerdictTable.h"
+#include "export/CsvFile.h"
+#include "export/ExcelWrapper.h"
 #include "nn/ModelCard.h"
 #include "nn/NeuralNetwork.h"
 #include "nn/Random.h"
@@ -202,30 +205,62 @@ int runClassify(const ClassifyArgs& args) {
         return kExitFailed;
     }
 
+    const bool text = args.format == "text";
+    const bool csv = args.format == "csv";
+    const bool json = args.format == "json";
+    if (csv) std::cout << verdictCsvHeader() << std::flush;
+    std::vector<VerdictRow> rows;
     int exitCode = kExitOk;
+    bool negative = false;
+    const auto emit = [&](VerdictRow row) {
+        if (csv) std::cout << verdictCsvLine(row) << std::flush;
+        if (json) std::cout << verdictJsonLine(row) << std::flush;
+        if (!args.output.empty()) rows.push_back(std::move(row));
+    };
     for (const std::string& path : args.reports) {
         std::unique_ptr<measurements_t> report;
         try {
             report = openReport(path);
         } catch (const std::exception& e) {
             std::cerr << failureLine(path, e) << std::endl;
+            emit(VerdictRow::failed(path, e.what()));
             exitCode = kExitFailed;
             continue;
         }
         Classification c = classifyReport(network, *report, sensors);
         if (!c.p_score) {
             std::cerr << printable(path) << ": " << c.error << std::endl;
+            emit(VerdictRow::failed(path, c.error));
             exitCode = kExitFailed;
             continue;
         }
         const double p = *c.p_score;
         const Verdict verdict = verdictFor(p, args.threshold);
         if (verdict == Verdict::Unclassifiable) exitCode = kExitFailed;
-        std::cout << printable(path) << "\tP score: " << numberText(p)
-                  << "\tN score: " << numberText(1.0 - p) << "\t" << verdictText(verdict)
-                  << std::endl;
+        if (verdict == Verdict::Negative) negative = true;
+        if (text) {
+            std::cout << printable(path) << "\tP score: " << numberText(p)
+                      << "\tN score: " << numberText(1.0 - p) << "\t" << verdictText(verdict)
+                      << std::endl;
+        }
+        emit(VerdictRow::scored(path, p, args.threshold));
         if (!std::cout) break;  // the output is lost: classifying the rest would show nothing
     }
+    if (!args.output.empty()) {
+        try {
+            const DataTable table = verdictTable(rows);
+            const std::string& out = args.output;
+            if (out.size() >= 4 && out.compare(out.size() - 4, 4, ".csv") == 0) {
+                SaveCsv(table, out);
+            } else {
+                ExcelWrapper::SaveDataTable(table, out, "Verdicts");
+            }
+        } catch (const ExportError& e) {
+            std::cerr << e.what() << std::endl;
+            exitCode = kExitFailed;
+        }
+    }
+    if (exitCode == kExitOk && negative && args.exitVerdict) return kExitNegative;
     return exitCode;
 }
 

@@ -51,7 +51,7 @@ int runCommand(int argc, char** argv) {
         "Orvane PASS/FAIL on the command line: converts folders of device reports into workbooks, "
         "trains the classifier network and classifies reports with it. Numbers are written with "
         "a point as decimal separator. Exit code 0 when everything succeeded, 1 when a file "
-        "failed, 2 for a usage error.",
+        "failed, 2 for a usage error, 3 from classify --exit-verdict when a report is Negative.",
         "orvane-cli"};
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("orvane-cli ") + orvane::kVersion);
@@ -98,6 +98,52 @@ int runCommand(int argc, char** argv) {
                      "Reports converted at the same time (default: the number of cores)")
         ->type_name("INTEGER")
         ->check(wholeNumber(1, 4096))
+        ->capture_default_str();
+    convertCmd
+        ->add_option("--format", convert.format,
+                     "Files per table: xlsx (<name>.txt.xlsx, <name>.txt.report.xlsx), csv "
+                     "(<name>.txt.csv, <name>.txt.report.csv: UTF-8, comma-separated, the "
+                     "tables' own number text) or both")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({"xlsx", "csv", "both"}))
+        ->capture_default_str();
+    CLI::Option* summaryFlag = convertCmd->add_flag(
+        "--summary", convert.summary,
+        "Also write one summary workbook of the run into OUTPUT_DIR: sheet \"Summary\" with one "
+        "row per report (file, status, header fields, every sensor's results, and with "
+        "--network its P score, N score and verdict), \"Features\" with one row per report and "
+        "sensor, and \"Settings\"");
+    convertCmd
+        ->add_option("--summary-name", convert.summaryName,
+                     "File name of the summary workbook in OUTPUT_DIR")
+        ->type_name("NAME")
+        ->needs(summaryFlag)
+        ->check(CLI::Validator(
+            [](const std::string& name) -> std::string {
+                if (name.empty() || name == "." || name == ".." ||
+                    name.find('/') != std::string::npos) {
+                    return "\"" + name + "\" is not a file name (no folder allowed)";
+                }
+                return {};
+            },
+            ""))
+        ->capture_default_str();
+    CLI::Option* networkOption =
+        convertCmd
+            ->add_option(
+                "--network", convert.network,
+                "Weights file (NET.nn) that classifies every report for the summary, on the "
+                "sensors of its model card NET.nn.json when there is one")
+            ->type_name("FILE")
+            ->needs(summaryFlag)
+            ->check(CLI::Validator(CLI::ExistingFile).description(""));
+    std::string verdictThreshold = "0.5";
+    convertCmd
+        ->add_option("--verdict-threshold", verdictThreshold,
+                     "With --network: P scores from this value up are Positive, below it Negative")
+        ->type_name("NUMBER")
+        ->check(pointNumber())
+        ->needs(networkOption)
         ->capture_default_str();
     convertCmd->add_flag("--timings", convert.timings,
                          "After the run, print to standard error the time spent reading, "
@@ -188,6 +234,33 @@ int runCommand(int argc, char** argv) {
         ->type_name("NUMBER")
         ->check(pointNumber())
         ->capture_default_str();
+    classifyCmd
+        ->add_option("--format", classify.format,
+                     "Standard output: text (the lines above), csv (a header line File,P score,N "
+                     "score,Verdict, then one line per report) or json (one object per line: "
+                     "file, p_score, n_score, verdict, and error for a report without a score)")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({"text", "csv", "json"}))
+        ->capture_default_str();
+    classifyCmd
+        ->add_option("--output", classify.output,
+                     "Also write the verdicts (File, P score, N score, Verdict) to FILE: .csv or "
+                     ".xlsx by its extension")
+        ->type_name("FILE")
+        ->check(CLI::Validator(
+            [](const std::string& path) -> std::string {
+                const auto ends = [&](const char* ext) {
+                    const std::string e(ext);
+                    return path.size() > e.size() &&
+                           path.compare(path.size() - e.size(), e.size(), e) == 0;
+                };
+                if (ends(".csv") || ends(".xlsx")) return {};
+                return "\"" + path + "\" does not end with .csv or .xlsx";
+            },
+            ""));
+    classifyCmd->add_flag("--exit-verdict", classify.exitVerdict,
+                          "Exit with code 3 when a report is Negative (1 still wins when a report "
+                          "could not be classified)");
     classifyCmd->add_option("REPORT", classify.reports, "Reports to classify")
         ->type_name("REPORT")
         ->required();
@@ -228,6 +301,7 @@ int runCommand(int argc, char** argv) {
             convert.stableCount =
                 static_cast<std::int32_t>(*parseWholeNumber(stableCount, INT32_MIN, INT32_MAX));
             convert.jobs = static_cast<unsigned>(*parseWholeNumber(jobs, 1, 4096));
+            convert.verdictThreshold = *parsePointNumber(verdictThreshold);
             return runConvert(convert);
         }
         if (trainCmd->parsed()) {

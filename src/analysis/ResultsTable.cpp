@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CurveAnalysis.h"
+#include "DiagnosticSensor.h"
 #include "ReadingText.h"
 #include "SensorValues.h"
 
@@ -34,6 +35,7 @@ void appendFeatureRow(const measurements_t& report, DataTable& tbl, const char* 
     std::vector<double> copy;  // one buffer, refilled with each sensor's private copy
     for (std::size_t s = 0; s < series.size(); ++s) {
         copy.assign(series[s].begin(), series[s].end());
+        const DiagnosticSensorScope sensor(s);
         setNumberCell(row, s + 1, feature(copy), text);
     }
     tbl.addRow(row);
@@ -56,7 +58,10 @@ void appendFeatureRowPair(const measurements_t& report, DataTable& tbl, const ch
         copy.assign(series[s].begin(), series[s].end());
         double a = 0.0;
         double b = 0.0;
-        feature(copy, a, b);
+        {
+            const DiagnosticSensorScope sensor(s);
+            feature(copy, a, b);
+        }
         setNumberCell(first, s + 1, a, text);
         setNumberCell(second, s + 1, b, text);
     }

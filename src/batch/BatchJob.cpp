@@ -19,8 +19,10 @@
 #include "DiagnosticsCapture.h"
 #include "analysis/ResultsTable.h"
 #include "analysis/SensorValues.h"
+#include "export/CsvFile.h"
 #include "export/ExcelWrapper.h"
 #include "io/ErrnoText.h"
+#include "nn/Training.h"
 #include "report/measurements.h"
 #include "table/DataTable.h"
 
@@ -203,12 +205,20 @@ std::string resultsPath(const std::string& outputFolder, const std::string& name
     return joinPath(outputFolder, name + ".report.xlsx");
 }
 
-std::string convertedLine(const std::string& name) {
-    return "Report: " + printable(name) + ".xlsx converted";
+std::string sensorValuesCsvPath(const std::string& outputFolder, const std::string& name) {
+    return joinPath(outputFolder, name + ".csv");
 }
 
-std::string doneLine(const std::string& name) {
-    return "Process: " + printable(name) + ".report.xlsx done";
+std::string resultsCsvPath(const std::string& outputFolder, const std::string& name) {
+    return joinPath(outputFolder, name + ".report.csv");
+}
+
+std::string convertedLine(const std::string& name, const std::string& extension) {
+    return "Report: " + printable(name) + extension + " converted";
+}
+
+std::string doneLine(const std::string& name, const std::string& extension) {
+    return "Process: " + printable(name) + ".report" + extension + " done";
 }
 
 ConvertResult convertReport(const std::string& reportPath, const std::string& outputFolder,
@@ -222,12 +232,15 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
     const auto fail = [&](ConvertStage stage, const std::string& reason) {
         result.status = ConvertStatus::Failed;
         result.failedAt = stage;
+        result.reason = printable(reason);
         result.error = printable(name + ": " + reason);
         return result;
     };
 
     SaveOptions save;
     save.sync = settings.sync;
+    const bool xlsx = settings.format != OutputFormat::Csv;
+    const bool csv = settings.format != OutputFormat::Xlsx;
     Stopwatch clock;
     ConvertStage stage = ConvertStage::Read;
     try {
@@ -243,6 +256,22 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         limits.maxSensors = kWorksheetMaxColumns - 2;
         std::unique_ptr<measurements_t> report = openReportWithin(reportPath, limits);
         result.times.read = clock.lap();
+        if (settings.keepSummary) {
+            ReportSummary& summary = result.summary;
+            summary.read = true;
+            summary.date = ansiToDisplay(report->date);
+            summary.time = ansiToDisplay(report->time);
+            summary.experimentName = ansiToDisplay(report->experiment_name);
+            summary.repeatNo = ansiToDisplay(report->repeat_no);
+            summary.dataPoints = report->tbl_rows.size();
+            if (settings.network && settings.network->network && !report->tbl_rows.empty()) {
+                summary.classified = true;
+                Classification c =
+                    classifyReport(*settings.network->network, *report, settings.network->sensors);
+                summary.pScore = c.p_score;
+                summary.classifyError = c.error;
+            }
+        }
         if (report->tbl_rows.empty()) {
             result.status = ConvertStatus::NoDataPoints;
             return result;
@@ -253,27 +282,44 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         {
             const std::string path = sensorValuesPath(outputFolder, name);
             // A report too long for a worksheet is refused before its table takes the memory.
-            ExcelWrapper::CheckWorksheetSize(report->tbl_rows.size(), sensors + 2, path);
+            if (xlsx) ExcelWrapper::CheckWorksheetSize(report->tbl_rows.size(), sensors + 2, path);
             DataTable values("File: " + name, settings.numberFormat);
             addSensorValueColumns(values, sensors);
             addSensorValueRows(values, *report);
             result.times.sensorTable = clock.lap();
             if (hooks.beforeFirstWrite) hooks.beforeFirstWrite();
-            ExcelWrapper::SaveDataTable(values, path, kSheetName, save);
-            result.cellsWritten += cellCount(values);
-            result.times.sensorWrite = clock.lap();
+            if (xlsx) {
+                ExcelWrapper::SaveDataTable(values, path, kSheetName, save);
+                result.cellsWritten += cellCount(values);
+                result.times.sensorWrite += clock.lap();
+                log(convertedLine(name));
+            }
+            if (csv) {
+                SaveCsv(values, sensorValuesCsvPath(outputFolder, name), settings.sync);
+                result.cellsWritten += cellCount(values);
+                result.times.sensorWrite += clock.lap();
+                log(convertedLine(name, ".csv"));
+            }
         }
-        log(convertedLine(name));
 
         stage = ConvertStage::Results;
         DataTable results("Report: " + name, settings.numberFormat);
         fillResultsTable(*report, results, settings.threshold, settings.stableCount);
         report.reset();
         result.times.results = clock.lap();
-        ExcelWrapper::SaveDataTable(results, resultsPath(outputFolder, name), kSheetName, save);
-        result.cellsWritten += cellCount(results);
-        result.times.resultsWrite = clock.lap();
-        log(doneLine(name));
+        if (xlsx) {
+            ExcelWrapper::SaveDataTable(results, resultsPath(outputFolder, name), kSheetName, save);
+            result.cellsWritten += cellCount(results);
+            result.times.resultsWrite += clock.lap();
+            log(doneLine(name));
+        }
+        if (csv) {
+            SaveCsv(results, resultsCsvPath(outputFolder, name), settings.sync);
+            result.cellsWritten += cellCount(results);
+            result.times.resultsWrite += clock.lap();
+            log(doneLine(name, ".csv"));
+        }
+        if (settings.keepSummary) result.summary.results = std::move(results);
         result.status = ConvertStatus::Converted;
         return result;
     } catch (const ReportTooLarge& e) {
@@ -328,7 +374,10 @@ ConvertRun convertFiles(const std::vector<std::string>& reportPaths,
             if (options.captureDiagnostics) {
                 std::string diagnostics;
                 {
-                    CerrRouter::CaptureOnThisThread capture(diagnostics);
+                    CerrRouter::CaptureOnThisThread capture(
+                        diagnostics, options.tagDiagnostics
+                                         ? printable(reportFileName(reportPaths[i])) + ": "
+                                         : "");
                     r = convertReport(reportPaths[i], outputFolder, settings);
                 }
                 r.diagnostics = std::move(diagnostics);

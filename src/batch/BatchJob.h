@@ -3,18 +3,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "export/ExcelWrapper.h"
+#include "table/DataTable.h"
 #include "table/RegionalFormat.h"
 
 // The batch conversion of a folder of reports: for every report a sensor-values workbook and a
 // results workbook. The batch window calls convertReport file by file on its UI thread; the
 // command-line tool runs it on several threads through convertFiles.
 namespace orvane {
+
+class NeuralNetwork;
 
 // The message for a report without data points (the window shows it in a message box).
 inline constexpr const char* kNoDataPointsMessage =
@@ -47,10 +51,25 @@ std::string reportFileName(const std::string& reportPath);
 // <folder>/<name>.xlsx and <folder>/<name>.report.xlsx, joined with one separator.
 std::string sensorValuesPath(const std::string& outputFolder, const std::string& name);
 std::string resultsPath(const std::string& outputFolder, const std::string& name);
+// <folder>/<name>.csv and <folder>/<name>.report.csv.
+std::string sensorValuesCsvPath(const std::string& outputFolder, const std::string& name);
+std::string resultsCsvPath(const std::string& outputFolder, const std::string& name);
 
-// The log lines "Report: {0}.xlsx converted" and "Process: {0}.report.xlsx done".
-std::string convertedLine(const std::string& name);
-std::string doneLine(const std::string& name);
+// The log lines "Report: {0}.xlsx converted" and "Process: {0}.report.xlsx done"; with
+// `extension` ".csv" the same for the CSV files.
+std::string convertedLine(const std::string& name, const std::string& extension = ".xlsx");
+std::string doneLine(const std::string& name, const std::string& extension = ".xlsx");
+
+// Which files a conversion writes for each table.
+enum class OutputFormat { Xlsx, Csv, Both };
+
+// A network that classifies each converted report.
+struct ConvertNetwork {
+    const NeuralNetwork* network = nullptr;
+    // The sensors it was trained on (from its model card); nothing: every sensor of the report.
+    std::optional<std::vector<std::int32_t>> sensors;
+    double threshold = 0.5;  // P scores from here up are Positive
+};
 
 struct ConvertSettings {
     double threshold = 1.0;        // of the time to stabilise
@@ -59,6 +78,11 @@ struct ConvertSettings {
     RegionalFormat numberFormat = RegionalFormat::invariant();
     // When each workbook is flushed to the disk (SaveOptions).
     DiskSync sync = DiskSync::Always;
+    OutputFormat format = OutputFormat::Xlsx;
+    // Keep what a summary of the run needs in ConvertResult::summary.
+    bool keepSummary = false;
+    // Classify each report into ConvertResult::summary (with keepSummary).
+    std::optional<ConvertNetwork> network;
 };
 
 struct ConvertHooks {
@@ -83,25 +107,41 @@ struct ConvertTimes {
     double total() const { return read + sensorTable + sensorWrite + results + resultsWrite; }
 };
 
+// What one report gives a summary of the run.
+struct ReportSummary {
+    bool read = false;  // the report was read; the header fields hold its values
+    std::string date, time, experimentName, repeatNo;  // as shown (UTF-8)
+    std::size_t dataPoints = 0;
+    std::optional<DataTable> results;  // the results table, when it was computed
+    bool classified = false;           // a network was given and the report was read
+    std::optional<double> pScore;      // when the report fits the network
+    std::string classifyError;         // when it does not: why
+};
+
 struct ConvertResult {
     ConvertStatus status = ConvertStatus::Failed;
     ConvertStage failedAt = ConvertStage::None;
     std::string error;             // when Failed: "<file name>: <reason>", one line
+    std::string reason;            // when Failed: the reason alone
     std::vector<std::string> log;  // the log lines, in order (also handed to hooks.logLine)
     std::string diagnostics;       // standard error of the calculations, when captured
     std::size_t inputBytes = 0;    // size of the report file
     std::size_t cellsWritten = 0;  // cells of both workbooks, header rows included
     ConvertTimes times;
+    ReportSummary summary;  // with ConvertSettings::keepSummary
 };
 
 // Converts one report file, given by its full path, into the two workbooks in `outputFolder`
-// (sheet "Table" each):
+// (sheet "Table" each; with OutputFormat::Csv the two CSV files instead, with Both all four,
+// each table's workbook first):
 //   1. reads and parses it as openReport does;
 //   2. no data points: NoDataPoints; nothing is written or logged;
 //   3. the sensor-values table "File: <name>" (every sensor, no normalisation) to
 //      <name>.xlsx, after hooks.beforeFirstWrite; logs convertedLine; releases the table;
 //   4. the results table "Report: <name>" (the nine builders, the settings' threshold and stable
 //      count, the report's time step) to <name>.report.xlsx; logs doneLine.
+// With keepSummary the result's summary holds the header fields, the data-point count and the
+// results table, and with a network the P score of the report (or why it has none).
 // Never throws: a read, parse or export failure (and running out of memory) comes back as
 // Failed with the file name and the reason; a workbook written before the failure stays, and
 // its log line has been given. Each table and the report record are released as soon as they
@@ -123,6 +163,8 @@ struct ConvertFilesOptions {
     // Collect what the calculations write to std::cerr per file into ConvertResult::diagnostics
     // instead of letting the workers' lines interleave on standard error.
     bool captureDiagnostics = false;
+    // Begin each captured line with "<file name>: " and, for a sensor's feature, "Sensor-<s>: ".
+    bool tagDiagnostics = false;
 };
 
 // How many workers a run had, and why fewer than asked for.

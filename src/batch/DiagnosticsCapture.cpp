@@ -2,21 +2,44 @@
 
 #include <iostream>
 
+#include "analysis/DiagnosticSensor.h"
+#include "analysis/SensorValues.h"
+
 namespace orvane {
 
 namespace {
-thread_local std::string* tlsSink = nullptr;
+thread_local CerrRouter::CaptureOnThisThread* tlsCapture = nullptr;
 }
 
 CerrRouter::CerrRouter() : original_(std::cerr.rdbuf()) { std::cerr.rdbuf(this); }
 
 CerrRouter::~CerrRouter() { std::cerr.rdbuf(original_); }
 
-CerrRouter::CaptureOnThisThread::CaptureOnThisThread(std::string& sink) : previous_(tlsSink) {
-    tlsSink = &sink;
+CerrRouter::CaptureOnThisThread::CaptureOnThisThread(std::string& sink, std::string linePrefix)
+    : sink_(sink), prefix_(std::move(linePrefix)), previous_(tlsCapture) {
+    tlsCapture = this;
 }
 
-CerrRouter::CaptureOnThisThread::~CaptureOnThisThread() { tlsSink = previous_; }
+CerrRouter::CaptureOnThisThread::~CaptureOnThisThread() { tlsCapture = previous_; }
+
+void CerrRouter::CaptureOnThisThread::append(const char* s, std::size_t n) {
+    if (prefix_.empty()) {
+        sink_.append(s, n);
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (atLineStart_) {
+            sink_ += prefix_;
+            if (std::optional<std::size_t> sensor = diagnosticSensor()) {
+                sink_ += sensorColumnName(*sensor);
+                sink_ += ": ";
+            }
+            atLineStart_ = false;
+        }
+        sink_ += s[i];
+        if (s[i] == '\n') atLineStart_ = true;
+    }
+}
 
 // No put area: every character reaches overflow or xsputn, so the buffer holds no state that
 // threads could share.
@@ -27,8 +50,8 @@ CerrRouter::int_type CerrRouter::overflow(int_type ch) {
 }
 
 std::streamsize CerrRouter::xsputn(const char* s, std::streamsize n) {
-    if (tlsSink) {
-        tlsSink->append(s, static_cast<std::size_t>(n));
+    if (tlsCapture) {
+        tlsCapture->append(s, static_cast<std::size_t>(n));
         return n;
     }
     std::lock_guard<std::mutex> lock(mutex_);
@@ -36,7 +59,7 @@ std::streamsize CerrRouter::xsputn(const char* s, std::streamsize n) {
 }
 
 int CerrRouter::sync() {
-    if (tlsSink) return 0;
+    if (tlsCapture) return 0;
     std::lock_guard<std::mutex> lock(mutex_);
     return original_->pubsync();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <streambuf>
 #include <string>
@@ -19,16 +20,25 @@ class CerrRouter : public std::streambuf {
     CerrRouter(const CerrRouter&) = delete;
     CerrRouter& operator=(const CerrRouter&) = delete;
 
-    // While it lives, std::cerr output of the current thread goes to `sink`.
+    // While it lives, std::cerr output of the current thread goes to `sink`. With a
+    // `linePrefix`, every line starts with it and then, when the thread computes a sensor's
+    // feature (DiagnosticSensorScope), with "Sensor-<index>: ", so that a line such as "Standard
+    // deviation of flush is zero, ..." says where it comes from.
     class CaptureOnThisThread {
       public:
-        explicit CaptureOnThisThread(std::string& sink);
+        explicit CaptureOnThisThread(std::string& sink, std::string linePrefix = {});
         ~CaptureOnThisThread();
         CaptureOnThisThread(const CaptureOnThisThread&) = delete;
         CaptureOnThisThread& operator=(const CaptureOnThisThread&) = delete;
 
       private:
-        std::string* previous_;
+        friend class CerrRouter;
+        void append(const char* s, std::size_t n);
+
+        std::string& sink_;
+        std::string prefix_;
+        bool atLineStart_ = true;
+        CaptureOnThisThread* previous_;
     };
 
   protected:

@@ -188,43 +188,47 @@ std::string cellPosition(std::size_t row, std::size_t col) {
     return "the cell at row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1);
 }
 
-// Writes one table as the one worksheet of a workbook into the save target, in the order
-// header, rows, finish. A pre-pass over the cells sizes the columns (their widths precede the
-// rows in the file) and refuses an overlong cell before anything is written; then the rows
-// stream to the file through the deflate chunks. Throws ExportError for the caller's path.
-class WorksheetWriter {
-  public:
-    WorksheetWriter(const SaveTarget& target, const std::string& path, const std::string& sheet,
-                    const DataTable& table, const SaveOptions& options)
-        : path_(path), folder_(target.folder()) {
-        const std::size_t columns = table.columnCount();
-        std::vector<std::size_t> widest(columns, 0);
-        std::uint64_t cells = columns, textBytes = 0;
-        const auto measure = [&](std::string_view text, std::size_t row, std::size_t col,
-                                 bool bold) {
-            const std::size_t chars = xlsx::characterCount(text);
-            if (chars > kCellMaxCharacters) {
-                throw ExportError(path_, cellPosition(row, col) + " holds " + withCount(chars) +
-                                             " characters; a worksheet cell holds at most " +
-                                             withCount(kCellMaxCharacters));
-            }
-            widest[col] = std::max(widest[col], bold ? chars + chars / 10 : chars);
-            textBytes += text.size();
-        };
-        for (std::size_t c = 0; c < columns; ++c) measure(table.columnName(c), 0, c, true);
-        for (std::size_t r = 0; r < table.rowCount(); ++r) {
-            const std::size_t width = std::min(columns, table.rowWidth(r));
-            cells += width;
-            for (std::size_t c = 0; c < width; ++c) measure(table.cell(r, c), r + 1, c, false);
+// The column widths, the XML bound and the view of a table's worksheet. A pre-pass over the
+// cells sizes the columns (their widths precede the rows in the file) and refuses an overlong
+// cell before anything is written.
+xlsx::SheetOptions sheetOptionsFor(const DataTable& table, const SaveOptions& options,
+                                   const std::string& path) {
+    const std::size_t columns = table.columnCount();
+    std::vector<std::size_t> widest(columns, 0);
+    std::uint64_t cells = columns, textBytes = 0;
+    const auto measure = [&](std::string_view text, std::size_t row, std::size_t col, bool bold) {
+        const std::size_t chars = xlsx::characterCount(text);
+        if (chars > kCellMaxCharacters) {
+            throw ExportError(path, cellPosition(row, col) + " holds " + withCount(chars) +
+                                        " characters; a worksheet cell holds at most " +
+                                        withCount(kCellMaxCharacters));
         }
+        widest[col] = std::max(widest[col], bold ? chars + chars / 10 : chars);
+        textBytes += text.size();
+    };
+    for (std::size_t c = 0; c < columns; ++c) measure(table.columnName(c), 0, c, true);
+    for (std::size_t r = 0; r < table.rowCount(); ++r) {
+        const std::size_t width = std::min(columns, table.rowWidth(r));
+        cells += width;
+        for (std::size_t c = 0; c < width; ++c) measure(table.cell(r, c), r + 1, c, false);
+    }
 
-        xlsx::SheetOptions sheetOptions;
-        sheetOptions.freezeHeaderRow = columns > 0;
-        sheetOptions.autoFilter = options.autoFilter && columns > 0;
-        sheetOptions.pageSetup = options.pageSetup;
-        for (std::size_t w : widest) sheetOptions.columnWidths.push_back(columnWidth(w));
-        sheetOptions.maxXmlBytes = xlsx::sheetXmlBound(table.rowCount() + 1, cells, textBytes);
+    xlsx::SheetOptions sheetOptions;
+    sheetOptions.freezeHeaderRow = columns > 0;
+    sheetOptions.autoFilter = options.autoFilter && columns > 0;
+    sheetOptions.pageSetup = options.pageSetup;
+    for (std::size_t w : widest) sheetOptions.columnWidths.push_back(columnWidth(w));
+    sheetOptions.maxXmlBytes = xlsx::sheetXmlBound(table.rowCount() + 1, cells, textBytes);
+    return sheetOptions;
+}
 
+// Writes tables as the worksheets of a workbook into the save target, in the order sheet by
+// sheet, then finish; the rows stream to the file through the deflate chunks. Throws
+// ExportError for the caller's path.
+class WorkbookWriter {
+  public:
+    WorkbookWriter(const SaveTarget& target, const std::string& path, const SaveOptions& options)
+        : path_(path), folder_(target.folder()) {
         xlsx::WorkbookOptions bookOptions;
         bookOptions.level =
             options.compression == Compression::Small ? xlsx::kSmallLevel : xlsx::kFastLevel;
@@ -235,45 +239,39 @@ class WorksheetWriter {
             throw ExportError(path_,
                               writeFailureReason(errno, folder_, "could not start the workbook"));
         }
-        guard([&] {
-            book_.emplace(fd_, std::move(bookOptions));
-            sheet_ = &book_->addSheet(sheet, std::move(sheetOptions));
-        });
+        guard([&] { book_.emplace(fd_, std::move(bookOptions)); });
     }
-    ~WorksheetWriter() {
+    ~WorkbookWriter() {
         book_.reset();
         if (fd_ >= 0) ::close(fd_);
     }
-    WorksheetWriter(const WorksheetWriter&) = delete;
-    WorksheetWriter& operator=(const WorksheetWriter&) = delete;
+    WorkbookWriter(const WorkbookWriter&) = delete;
+    WorkbookWriter& operator=(const WorkbookWriter&) = delete;
 
-    // The column names, bold, as the first row, which stays visible when scrolling.
-    void writeHeader(const DataTable& table) {
+    // The next worksheet: `options` from sheetOptionsFor, the column names, bold, as the first
+    // row, which stays visible when scrolling, then the rows: number text as numbers (the text
+    // itself as the value when it is in the file's number form), other text as text, empty cells
+    // blank.
+    void writeSheet(const std::string& name, const DataTable& table, xlsx::SheetOptions options) {
         guard([&] {
-            sheet_->beginRow();
-            for (std::size_t c = 0; c < table.columnCount(); ++c) {
-                sheet_->text(table.columnName(c), xlsx::CellStyle::Bold);
-            }
-        });
-    }
-
-    // The rows below the header: number text as numbers (the text itself as the value when it is
-    // in the file's number form), other text as text, empty cells blank.
-    void writeRows(const DataTable& table) {
-        guard([&] {
+            xlsx::Sheet& sheet = book_->addSheet(name, std::move(options));
+            sheet.beginRow();
             const std::size_t columns = table.columnCount();
+            for (std::size_t c = 0; c < columns; ++c) {
+                sheet.text(table.columnName(c), xlsx::CellStyle::Bold);
+            }
             const RegionalFormat& format = table.numberFormat();
             for (std::size_t r = 0; r < table.rowCount(); ++r) {
-                sheet_->beginRow();
+                sheet.beginRow();
                 const std::size_t width = std::min(columns, table.rowWidth(r));
                 for (std::size_t c = 0; c < width; ++c) {
                     std::string_view text = table.cell(r, c);
                     if (text.empty()) {
-                        sheet_->skipCells();
+                        sheet.skipCells();
                     } else if (std::optional<double> number = cellNumber(text, format)) {
-                        sheet_->number(*number, text);
+                        sheet.number(*number, text);
                     } else {
-                        sheet_->text(text);
+                        sheet.text(text);
                     }
                 }
             }
@@ -310,7 +308,6 @@ class WorksheetWriter {
     const std::string& folder_;
     int fd_ = -1;
     std::optional<xlsx::Workbook> book_;
-    xlsx::Sheet* sheet_ = nullptr;
 };
 
 }  // namespace
@@ -330,13 +327,26 @@ void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path
 
 void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path,
                                  const std::string& sheet, const SaveOptions& saveOptions) {
-    checkSheetName(path, sheet);
-    checkSize(table.rowCount(), table.columnCount(), path);
+    SaveDataTables({{&table, sheet}}, path, saveOptions);
+}
+
+void ExcelWrapper::SaveDataTables(const std::vector<SheetTable>& sheets, const std::string& path,
+                                  const SaveOptions& saveOptions) {
+    if (sheets.empty()) throw ExportError(path, "no worksheet to write");
+    std::vector<xlsx::SheetOptions> sheetOptions;
+    for (const SheetTable& s : sheets) {
+        checkSheetName(path, s.name);
+        checkSize(s.table->rowCount(), s.table->columnCount(), path);
+    }
+    for (const SheetTable& s : sheets) {
+        sheetOptions.push_back(sheetOptionsFor(*s.table, saveOptions, path));
+    }
     SaveTarget target(path);
 
-    WorksheetWriter writer(target, path, sheet, table, saveOptions);
-    writer.writeHeader(table);
-    writer.writeRows(table);
+    WorkbookWriter writer(target, path, saveOptions);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        writer.writeSheet(sheets[i].name, *sheets[i].table, std::move(sheetOptions[i]));
+    }
     writer.finish();
 
     // The data must be on the disk before the name points to it, or a crash right after the

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "table/DataTable.h"
 #include "xlsx/Workbook.h"
@@ -56,6 +57,12 @@ struct SaveOptions {
     xlsx::DocumentProperties properties;
 };
 
+// One worksheet of a workbook of several: the table and the sheet's name.
+struct SheetTable {
+    const DataTable* table = nullptr;
+    std::string name;
+};
+
 class ExcelWrapper {
   public:
     // Writes `table` to the workbook `path` (".xlsx") with one worksheet named `sheet`: the
@@ -76,6 +83,13 @@ class ExcelWrapper {
                               const std::string& sheet);
     static void SaveDataTable(const DataTable& table, const std::string& path,
                               const std::string& sheet, const SaveOptions& options);
+
+    // Writes the tables to one workbook `path`, a worksheet each in the given order, each as
+    // SaveDataTable writes its one sheet (the options' filter buttons and page setup on every
+    // sheet). Throws ExportError as SaveDataTable does, for the first sheet that cannot be
+    // written; nothing is left at `path` then.
+    static void SaveDataTables(const std::vector<SheetTable>& sheets, const std::string& path,
+                               const SaveOptions& options = {});
 
     // Throws the ExportError that SaveDataTable gives for a table of `rows` rows (header not
     // counted) and `columns` columns that a worksheet cannot hold; lets a caller refuse such a

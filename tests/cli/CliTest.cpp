@@ -168,6 +168,61 @@ TEST(Convert, ThresholdAndStableCountReachTheResults) {
     EXPECT_EQ(readWorkbook(dir / "tight/r.txt.report.xlsx").at(5, 2), "5.0");
 }
 
+ProcessResult checkSummary(const std::string& out, const std::string& name, bool network) {
+    std::vector<std::string> args = {ORVANE_PYTHON, ORVANE_CHECK_SUMMARY, out, name};
+    if (network) args.push_back("--network");
+    return test::runProcess(args);
+}
+
+TEST(Convert, SummaryAndCsvHoldTheNumbersOfEveryResultsWorkbook) {
+    TempDir dir;
+    makeMixedFolder(dir / "in");
+    // Fewer sensors than the others, and the results example whose sensor 2 has a flat flush.
+    writeFile(dir / "in/e.txt", test::curveReport(2, 50, 4));
+    writeFile(dir / "in/f.txt", test::reportText({{1, 10, 5}, {3, 10, 5}, {2, 10, 6}}, 0));
+    ProcessResult r = cli({"convert", dir / "in", dir / "out", "--summary", "--format", "both"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;  // c.txt fails
+    EXPECT_TRUE(contains(r.err, "Summary of 6 reports written to")) << r.err;
+    EXPECT_TRUE(contains(r.err,
+                         "f.txt: Sensor-2: Standard deviation of flush is zero, cannot "
+                         "divide by zero\n"))
+        << r.err;
+    EXPECT_EQ(linesOf(r.out).size(), 16u) << r.out;
+    EXPECT_TRUE(contains(r.out, "Report: a.txt.csv converted\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "Process: a.txt.report.csv done\n")) << r.out;
+
+    ProcessResult check = checkSummary(dir / "out", "summary.xlsx", false);
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    EXPECT_EQ(check.out, "ok\n") << check.out;
+
+    test::Workbook summary = readWorkbook(dir / "out/summary.xlsx");
+    ASSERT_TRUE(summary.ok()) << summary.error;
+    const std::vector<std::pair<std::string, std::string>> statuses = {
+        {"a.txt", "converted"},
+        {"b.txt", "no data points"},
+        {"c.txt", "failed: the report does not parse: line 3"},
+        {"d.txt", "converted"},
+        {"e.txt", "converted"},
+        {"f.txt", "converted"}};
+    ASSERT_EQ(summary.rowCount(), 7);
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        const int row = static_cast<int>(i) + 2;
+        EXPECT_EQ(summary.at(row, 1), statuses[i].first);
+        EXPECT_EQ(summary.at(row, 2).rfind(statuses[i].second, 0), 0u) << summary.at(row, 2);
+    }
+    EXPECT_EQ(summary.at(1, 8), "Sensor-0 Maximum amplitude");
+    EXPECT_EQ(summary.at(1, 7 + 11 * 3),
+              "Sensor-2 Surface area to volume ratio (about revolution)");
+    EXPECT_EQ(summary.at(6, 7 + 11 * 2 + 1), "") << "e.txt has no Sensor-2";
+
+    // Without --summary nothing but the tables' files; CSV alone writes no workbook.
+    r = cli({"convert", dir / "in", dir / "csv", "--format", "csv"});
+    for (const std::string& name : listFolder(dir / "csv")) {
+        EXPECT_EQ(name.substr(name.size() - 4), ".csv") << name;
+    }
+    EXPECT_EQ(listFolder(dir / "csv").size(), 8u);
+}
+
 // Runs the command with standard error on a pseudo-terminal; returns what the terminal showed.
 std::string stderrOnTerminal(const std::vector<std::string>& args, int& exitCode) {
     int master = -1, slave = -1;
@@ -274,17 +329,33 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoReport", {"classify", "--network", "NET"}, "REPORT is required"},
         UsageCase{
             "MissingNetwork", {"classify", "--network", "/no/net.nn", "r.txt"}, "does not exist"},
-        UsageCase{"DumpWithoutReport", {"dump"}, "REPORT is required"}),
+        UsageCase{"DumpWithoutReport", {"dump"}, "REPORT is required"},
+        UsageCase{"NetworkWithoutSummary",
+                  {"convert", "IN", "out", "--network", "NET"},
+                  "--network requires --summary"},
+        UsageCase{"SummaryNameWithFolder",
+                  {"convert", "IN", "out", "--summary", "--summary-name", "x/s.xlsx"},
+                  "not a file name"},
+        UsageCase{"UnknownConvertFormat", {"convert", "IN", "out", "--format", "ods"}, "ods"},
+        UsageCase{"UnknownClassifyFormat",
+                  {"classify", "--network", "NET", "--format", "xml", "r.txt"},
+                  "xml"},
+        UsageCase{"VerdictFileOfUnknownKind",
+                  {"classify", "--network", "NET", "--output", "v.txt", "r.txt"},
+                  "does not end with .csv or .xlsx"}),
     [](const testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
 
 TEST(Help, DocumentsEveryOption) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
         {"convert",
-         {"INPUT_DIR", "OUTPUT_DIR", "--threshold", "--stable-count", "--jobs", "--timings"}},
+         {"INPUT_DIR", "OUTPUT_DIR", "--threshold", "--stable-count", "--jobs", "--timings",
+          "--format", "--summary", "--summary-name", "--network", "--verdict-threshold"}},
         {"train",
          {"--positive", "--negative", "--sensors", "--epochs", "--learning-rate", "--seed",
           "--restarts", "--no-cross-validation", "--output"}},
-        {"classify", {"--network", "--sensors", "--threshold", "REPORT"}},
+        {"classify",
+         {"--network", "--sensors", "--threshold", "REPORT", "--format", "--output",
+          "--exit-verdict"}},
         {"dump", {"REPORT"}}};
     ProcessResult top = cli({"--help"});
     EXPECT_EQ(top.exitCode, 0);
@@ -371,6 +442,100 @@ TEST_F(Network, TrainThenClassify) {
     // The same network gives the same scores every time.
     EXPECT_EQ(cli({"classify", "--network", path("net.nn"), path("p0.txt")}).out,
               cli({"classify", "--network", path("net.nn"), path("p0.txt")}).out);
+}
+
+TEST_F(Network, VerdictsAsCsvJsonAndFilesWithTheExitCodeOfTheVerdict) {
+    ASSERT_EQ(cli({"train", "--positive", path("p0.txt"), path("p1.txt"), "--negative",
+                   path("n0.txt"), path("n1.txt"), "--epochs", "20", "--learning-rate", "0.05",
+                   "--seed", "7", "--output", path("net.nn")})
+                  .exitCode,
+              0);
+    const std::vector<std::string> reports = {path("p0.txt"), path("n0.txt")};
+    const auto classify = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"classify", "--network", path("net.nn")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), reports.begin(), reports.end());
+        return cli(args);
+    };
+
+    // The same verdicts through every channel, read back by Python's own parsers.
+    ProcessResult csvOut = classify({"--format", "csv", "--output", path("v.csv")});
+    ProcessResult jsonOut = classify({"--format", "json", "--output", path("v.xlsx")});
+    ASSERT_EQ(csvOut.exitCode, 0) << csvOut.err;
+    ASSERT_EQ(jsonOut.exitCode, 0) << jsonOut.err;
+    writeFile(path("stdout.csv"), csvOut.out);
+    writeFile(path("stdout.json"), jsonOut.out);
+    const std::string script = R"(
+import csv, json, sys, openpyxl
+d = sys.argv[1]
+def rows_of_csv(p):
+    with open(p, newline="", encoding="utf-8") as f:
+        return [[r[0], float(r[1]), float(r[2]), r[3]] for r in list(csv.reader(f))[1:]]
+a = rows_of_csv(d + "/stdout.csv")
+b = rows_of_csv(d + "/v.csv")
+with open(d + "/stdout.json", encoding="utf-8") as f:
+    c = [[o["file"], o["p_score"], o["n_score"], o["verdict"]] for o in map(json.loads, f)]
+ws = openpyxl.load_workbook(d + "/v.xlsx").active
+x = [list(r) for r in ws.iter_rows(min_row=2, values_only=True)]
+hdr = [c.value for c in ws[1]]
+assert hdr == ["File", "P score", "N score", "Verdict"], hdr
+for rows in (b, c, x):
+    assert len(rows) == len(a), (rows, a)
+    for r, s in zip(rows, a):
+        assert r[0] == s[0] and r[3] == s[3] and abs(r[1] - s[1]) < 1e-14 and abs(r[2] - s[2]) < 1e-14, (r, s)
+for r in a:
+    assert r[3] in ("Positive", "Negative") and abs(r[1] + r[2] - 1) < 1e-12, r
+print(" ".join(r[3] for r in a))
+)";
+    ProcessResult check = test::runProcess({ORVANE_PYTHON, "-c", script, dir_.path()});
+    ASSERT_EQ(check.exitCode, 0) << check.out << check.err;
+    EXPECT_EQ(linesOf(csvOut.out)[0], "File,P score,N score,Verdict\r");
+
+    // Exit code 3 only with --exit-verdict and a Negative report; a failure still gives 1.
+    ProcessResult all = classify({"--exit-verdict", "--threshold", "0"});
+    EXPECT_EQ(all.exitCode, 0) << all.err;
+    ProcessResult none = classify({"--exit-verdict", "--threshold", "1.5"});
+    EXPECT_EQ(none.exitCode, 3) << none.err;
+    EXPECT_EQ(classify({"--threshold", "1.5"}).exitCode, 0);
+    ProcessResult failed =
+        cli({"classify", "--network", path("net.nn"), "--exit-verdict", "--threshold", "1.5",
+             "--format", "json", path("n0.txt"), path("short.txt")});
+    EXPECT_EQ(failed.exitCode, 1);
+    const std::vector<std::string> lines = linesOf(failed.out);
+    ASSERT_EQ(lines.size(), 2u) << failed.out;
+    EXPECT_TRUE(contains(lines[1], "\"p_score\":null")) << lines[1];
+    EXPECT_TRUE(contains(lines[1], "\"verdict\":null,\"error\":\"")) << lines[1];
+}
+
+TEST_F(Network, ConvertSummaryClassifiesEveryReportWithTheCardsSensors) {
+    ASSERT_EQ(cli({"train", "--positive", path("p0.txt"), path("p1.txt"), "--negative",
+                   path("n0.txt"), path("n1.txt"), "--epochs", "20", "--sensors", "0,2", "--seed",
+                   "3", "--output", path("net.nn")})
+                  .exitCode,
+              0);
+    fs::create_directory(path("in"));
+    for (const char* name : {"p0.txt", "n1.txt", "short.txt"}) {
+        fs::copy_file(path(name), path(std::string("in/") + name));
+    }
+    ProcessResult r =
+        cli({"convert", path("in"), path("out"), "--summary", "--summary-name", "lot 7.xlsx",
+             "--network", path("net.nn"), "--verdict-threshold", "0.5"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    test::Workbook summary = readWorkbook(path("out/lot 7.xlsx"));
+    ASSERT_TRUE(summary.ok()) << summary.error;
+    const int verdict = 7 + 11 * 3 + 3;
+    EXPECT_EQ(summary.at(1, verdict), "Verdict");
+    // classify gives the same P score for the same report (the card's sensors 0 and 2).
+    ProcessResult c =
+        cli({"classify", "--network", path("net.nn"), "--format", "csv", path("in/n1.txt")});
+    ASSERT_EQ(c.exitCode, 0) << c.err;
+    const std::string line = linesOf(c.out)[1];
+    const std::string p =
+        line.substr(line.find(',') + 1, line.find(',', line.find(',') + 1) - line.find(',') - 1);
+    EXPECT_EQ(summary.typeAt(2, verdict - 2), 'n');
+    EXPECT_DOUBLE_EQ(std::stod(summary.at(2, verdict - 2)), std::stod(p));
+    EXPECT_TRUE(contains(summary.at(4, verdict), "not classified: ")) << summary.at(4, verdict);
+    EXPECT_EQ(summary.at(4, verdict - 2), "");
 }
 
 TEST_F(Network, ReportOfAnotherShapeGetsAMessageInsteadOfAScore) {

@@ -1,0 +1,86 @@
+#include "VerdictTable.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "batch/Summary.h"
+#include "export/CsvFile.h"
+#include "table/NumberText.h"
+
+namespace orvane {
+
+namespace {
+
+std::string scoreText(const std::optional<double>& p, bool complement) {
+    if (!p) return {};
+    return numberText(complement ? 1.0 - *p : *p);
+}
+
+}  // namespace
+
+VerdictRow VerdictRow::scored(std::string file, double p, double threshold) {
+    VerdictRow row;
+    row.file = std::move(file);
+    row.pScore = p;
+    row.verdict = verdictFor(p, threshold);
+    return row;
+}
+
+VerdictRow VerdictRow::failed(std::string file, std::string error) {
+    VerdictRow row;
+    row.file = std::move(file);
+    row.error = std::move(error);
+    return row;
+}
+
+std::string verdictCell(const VerdictRow& row) {
+    if (!row.pScore) return "not classified: " + row.error;
+    return verdictWord(row.verdict);
+}
+
+std::string verdictCsvHeader() { return "File,P score,N score,Verdict\r\n"; }
+
+std::string verdictCsvLine(const VerdictRow& row) {
+    std::string line;
+    appendCsvField(row.file, line);
+    line += ',';
+    appendCsvField(scoreText(row.pScore, false), line);
+    line += ',';
+    appendCsvField(scoreText(row.pScore, true), line);
+    line += ',';
+    appendCsvField(verdictCell(row), line);
+    line += "\r\n";
+    return line;
+}
+
+std::string verdictJsonLine(const VerdictRow& row) {
+    nlohmann::ordered_json j;
+    j["file"] = row.file;
+    const bool number = row.pScore && std::isfinite(*row.pScore);
+    j["p_score"] = number ? nlohmann::ordered_json(*row.pScore) : nlohmann::ordered_json(nullptr);
+    j["n_score"] =
+        number ? nlohmann::ordered_json(1.0 - *row.pScore) : nlohmann::ordered_json(nullptr);
+    if (row.pScore) {
+        j["verdict"] = verdictWord(row.verdict);
+    } else {
+        j["verdict"] = nullptr;
+        j["error"] = row.error;
+    }
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+DataTable verdictTable(const std::vector<VerdictRow>& rows) {
+    DataTable table("Verdicts");
+    for (const char* name : {"File", "P score", "N score", "Verdict"}) table.addColumn(name);
+    for (const VerdictRow& r : rows) {
+        DataRow row = table.newRow();
+        row.set(0, r.file);
+        row.set(1, scoreText(r.pScore, false));
+        row.set(2, scoreText(r.pScore, true));
+        row.set(3, verdictCell(r));
+        table.addRow(row);
+    }
+    return table;
+}
+
+}  // namespace orvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "nn/Training.h"
+#include "table/DataTable.h"
+
+// Verdicts of classified reports as data for scripts and spreadsheets: File, P score, N score,
+// Verdict. P and N scores are number text; the verdict is "Positive", "Negative",
+// "Unclassifiable" (a P score that is not a number) or "not classified: <why>" for a report
+// without a score.
+namespace orvane {
+
+struct VerdictRow {
+    std::string file;
+    std::optional<double> pScore;  // nothing: the report has no score, `error` says why
+    Verdict verdict = Verdict::Unclassifiable;
+    std::string error;
+
+    static VerdictRow scored(std::string file, double p, double threshold);
+    static VerdictRow failed(std::string file, std::string error);
+};
+
+// The verdict cell of a row.
+std::string verdictCell(const VerdictRow& row);
+
+// "File,P score,N score,Verdict" and one line per row, each ended by CR LF (RFC 4180 quoting).
+std::string verdictCsvHeader();
+std::string verdictCsvLine(const VerdictRow& row);
+
+// One JSON object and a line feed: {"file":…,"p_score":…,"n_score":…,"verdict":…}, the scores as
+// numbers (null when there is none or it is not a number), and "error" for a report without a
+// score (verdict null). Text that is not valid UTF-8 gets U+FFFD.
+std::string verdictJsonLine(const VerdictRow& row);
+
+// The table "Verdicts" of the rows, for a workbook or a CSV file.
+DataTable verdictTable(const std::vector<VerdictRow>& rows);
+
+}  // namespace orvane

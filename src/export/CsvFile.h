@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "export/ExcelWrapper.h"
+#include "table/DataTable.h"
+
+namespace orvane {
+
+// Appends one field of a comma-separated file: as it stands, or between double quotes (each
+// quote doubled) when it holds a comma, a quote, a carriage return or a line feed.
+void appendCsvField(std::string_view text, std::string& out);
+
+// Writes `table` to `path` as comma-separated values: the column names, then every row, each
+// line ended by CR LF, every row as wide as the header (cells past a short row empty). Cells
+// keep the table's own text, numbers included; text that is not valid UTF-8 gets U+FFFD for each
+// ill-formed sequence, and no byte-order mark is written. Saved whole or not at all, as
+// ExcelWrapper::SaveDataTable saves (`sync` likewise). Throws ExportError.
+void SaveCsv(const DataTable& table, const std::string& path, DiskSync sync = DiskSync::Always);
+
+}  // namespace orvane
