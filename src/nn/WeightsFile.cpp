@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -66,6 +68,20 @@ class Descriptor {
   private:
     int fd_;
 };
+
+// An entry of a weights file that a load reads as a number (an optional sign, then what
+// from_chars takes in general format).
+bool isNumberEntry(std::string_view entry) {
+    if (!entry.empty() && (entry.front() == '+' || entry.front() == '-')) entry.remove_prefix(1);
+    if (entry.empty() || entry.front() == '+' || entry.front() == '-') return false;
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
+    return end == entry.data() + entry.size() &&
+           (ec == std::errc() || ec == std::errc::result_out_of_range);
+}
+
+// How much of an entry that is not a number the refusal quotes.
+constexpr std::size_t kShownEntryLength = 24;
 
 void skipSpace(std::istream& in) {
     while (true) {
@@ -284,26 +300,45 @@ WeightsShapeResult read_weights_shape(const std::string& filename) {
 
 WeightsShapeResult weights_shape_of(std::string_view text, const std::string& filename) {
     WeightsShapeResult result;
-    // Entries per line; a line ends at "\n", a "\r" before it is white space.
+    // Entries per line; a line ends at "\n", a "\r" before it is white space. The first entry that
+    // is no number and any control byte are kept, so that a refusal can say what the file holds.
     std::vector<std::size_t> counts;
     std::size_t entries = 0;
     bool inEntry = false;
+    bool binary = false;
+    std::string entry;
+    std::string firstText;
+    std::size_t firstTextLine = 0;
+    const auto endEntry = [&] {
+        if (inEntry && firstText.empty() && !isNumberEntry(entry)) {
+            firstText = entry;
+            firstTextLine = counts.size() + 1;
+        }
+        inEntry = false;
+        entry.clear();
+    };
     for (const char c : text) {
         if (c == '\n') {
+            endEntry();
             counts.push_back(entries);
             entries = 0;
-            inEntry = false;
         } else if (text::isSpace(c)) {
-            inEntry = false;
-        } else if (!inEntry) {
-            inEntry = true;
-            ++entries;
+            endEntry();
+        } else {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) binary = true;
+            if (!inEntry) {
+                inEntry = true;
+                ++entries;
+            }
+            if (entry.size() < kShownEntryLength) entry += c;
         }
     }
+    endEntry();
     counts.push_back(entries);
     while (!counts.empty() && counts.back() == 0) counts.pop_back();
 
     auto bad = [&](const std::string& what) {
+        result.problem = what;
         result.error = "The file " + quoted(filename) + " is not a weights file: " + what + ".";
         return result;
     };
@@ -313,7 +348,16 @@ WeightsShapeResult weights_shape_of(std::string_view text, const std::string& fi
                " were expected";
     };
 
-    if (counts.size() < 4) return bad(plural(counts.size(), "line", "lines") + " hold numbers");
+    if (counts.empty()) return bad("it is empty");
+    if (binary) return bad("it holds binary data, not numbers");
+    if (!firstText.empty()) {
+        return bad("it holds text, not numbers (line " + countText(firstTextLine) + " has " +
+                   nn_text::quoted(firstText) + ")");
+    }
+    if (counts.size() < 4) {
+        return bad("it has " + plural(counts.size(), "line", "lines") +
+                   " of numbers, a weights file at least 4");
+    }
     const std::size_t S = counts[0];
     if (S == 0) return bad("its first line holds no normalisation values");
     if (counts[1] != S) return bad(lineHolds(1, S));

@@ -66,7 +66,8 @@ WeightsFileText read_weights_file(const std::string& filename);
 
 struct WeightsShapeResult {
     std::optional<WeightsShape> shape;
-    std::string error;  // when no shape: the path and what is wrong with the file
+    std::string error;    // when no shape: the path and what is wrong with the file
+    std::string problem;  // when the file opened but gave no shape: what is wrong, without the path
 };
 
 // Reads the shape (S, M, H) from the line structure of a weights file: a first line of S numbers,

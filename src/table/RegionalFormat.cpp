@@ -86,19 +86,33 @@ std::optional<double> RegionalFormat::parseDouble(std::string_view text) const {
     }
 
     bool anyDigit = false;
-    // Integer part: digits, group separators anywhere (not first).
+    // Integer part: digits, and group separators only where they group whole thousands: a first
+    // group of 1 to 3 digits without a leading 0, then groups of exactly 3 digits. Anything else
+    // ("0.3" or "1.23" under a decimal comma) is a typing of the other decimal separator, never a
+    // number to guess.
+    const bool grouping = !groupSeparator.empty() && groupSeparator != decimalSeparator;
+    std::size_t groupDigits = 0;  // digits since the start or the last group separator
+    bool grouped = false;
+    bool leadingZero = false;
     while (!s.empty()) {
         if (isDigit(s.front())) {
+            if (!anyDigit) leadingZero = s.front() == '0';
             plain += s.front();
             s.remove_prefix(1);
             anyDigit = true;
-        } else if (anyDigit && !groupSeparator.empty() && groupSeparator != decimalSeparator &&
-                   consume(s, groupSeparator)) {
-            continue;
+            ++groupDigits;
+        } else if (anyDigit && grouping && s.substr(0, groupSeparator.size()) == groupSeparator) {
+            if (grouped ? groupDigits != 3 : (groupDigits > 3 || leadingZero)) {
+                return std::nullopt;
+            }
+            s.remove_prefix(groupSeparator.size());
+            grouped = true;
+            groupDigits = 0;
         } else {
             break;
         }
     }
+    if (grouped && groupDigits != 3) return std::nullopt;
     if (consume(s, decimalSeparator)) {
         plain += '.';
         while (!s.empty() && isDigit(s.front())) {
@@ -157,6 +171,18 @@ std::optional<std::int32_t> RegionalFormat::parseInt32(std::string_view text) co
     auto res = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (res.ec != std::errc() || res.ptr != plain.data() + plain.size()) return std::nullopt;
     return value;
+}
+
+std::string RegionalFormat::decimalSeparatorNote() const {
+    std::string name;
+    if (decimalSeparator == ",")
+        name = "a comma";
+    else if (decimalSeparator == ".")
+        name = "a point";
+    else
+        name = "\"" + decimalSeparator + "\"";
+    return "This computer uses " + name + " as decimal separator, as in \"" + decimalText("0.5") +
+           "\".";
 }
 
 std::string RegionalFormat::decimalText(std::string_view pointText) const {

@@ -29,13 +29,19 @@ struct RegionalFormat {
     void appendNumber(std::string& out, double value) const;
 
     // A real number as typed into a text box: white space around it, a leading sign, group
-    // separators anywhere in the integer part, one decimal separator, an exponent; or the NaN
-    // or infinity symbol as the whole text. Empty text, other characters, or a value outside
-    // the double range give no value.
+    // separators only where they group whole thousands ("1.234.567", never "0.3" or "1.23"), one
+    // decimal separator, an exponent; or the NaN or infinity symbol as the whole text. Empty
+    // text, other characters, misplaced group separators or a value outside the double range
+    // give no value.
     std::optional<double> parseDouble(std::string_view text) const;
 
     // A 32-bit signed integer: white space around it and a leading sign; no separators.
     std::optional<std::int32_t> parseInt32(std::string_view text) const;
+
+    // The sentence a refused number box adds to its message: which decimal separator this
+    // format uses, with an example ("This computer uses a comma as decimal separator, as in
+    // "0,5".").
+    std::string decimalSeparatorNote() const;
 
     // Default text of a number box written with this format's decimal separator ("1,0" or "1.0"):
     // the integer and fraction digits are given as in "1.0".

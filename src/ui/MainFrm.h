@@ -146,6 +146,12 @@ class MainFrm : public QWidget {
     void addReportFiles(QListWidget* list);
     static void removeSelectedFile(QListWidget* list);
     std::optional<double> parseRegionalDouble(const QString& text) const;
+    // Shows the refusal of a number box (adding which decimal separator this computer uses when
+    // `decimal`) and puts the focus back into the box, its text selected for retyping.
+    void refuseNumber(QLineEdit* box, const QString& message, bool decimal);
+    // Empties the pages computed from the report opened before: the results table, the network's
+    // scores and verdict, and the labels naming the report they belong to.
+    void clearComputedPages();
     void fillHeaderLabels(const measurements_t& record);
     void showGridTable(QTableView* grid, DataTableModel* model, const DataTable& table);
     // Reads the listed reports and trains a new network; false when the run was refused or
@@ -239,10 +245,12 @@ class MainFrm : public QWidget {
     QLineEdit* reportTimeToStabilizeStableCntBox = nullptr;
 
     // Page 4.
+    QLabel* resultsReportLbl = nullptr;
     QTableView* reporResultTbl = nullptr;
     QPushButton* SaveResultTblBtn = nullptr;
 
     // Page 5.
+    QLabel* NNResultsReportLbl = nullptr;
     QLabel* NNResultPScoreLbl = nullptr;
     QLabel* NNResultNScoreLbl = nullptr;
     QLineEdit* NNReportThresholdBox = nullptr;

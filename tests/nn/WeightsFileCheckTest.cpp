@@ -37,7 +37,9 @@ TEST(WeightsFileRefusal, LinesThatGiveNoShapeAreRefusedWithTheReason) {
     const std::optional<std::string> refusal = weightsFileRefusal(path, "bad.nn", kInUse);
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->rfind("The weights file 'bad.nn' cannot be loaded: ", 0), 0u) << *refusal;
-    EXPECT_NE(refusal->find("2 lines"), std::string::npos) << *refusal;
+    EXPECT_NE(refusal->find("2 lines of numbers"), std::string::npos) << *refusal;
+    // The file is named once, as shown to the user.
+    EXPECT_EQ(refusal->find(path), std::string::npos) << *refusal;
 }
 
 // Loading reports why such a file did not open; refusing it here would hide that reason.

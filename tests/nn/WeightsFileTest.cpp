@@ -370,7 +370,13 @@ TEST_P(WeightsFileBadShape, GivesNoShapeAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Files, WeightsFileBadShape,
     ::testing::Values(
-        BadFile{"empty", "", "0 lines"}, BadFile{"norm only", "1 2 \r\n3 4 \r\n", "2 lines"},
+        BadFile{"empty", "", "it is empty"}, BadFile{"blank", "\r\n \r\n", "it is empty"},
+        BadFile{"norm only", "1 2 \r\n3 4 \r\n", "2 lines of numbers"},
+        BadFile{"text", "Two lines of\r\nplain words\r\n",
+                "it holds text, not numbers (line 1 has \"Two\")"},
+        BadFile{"text after numbers", "1 2\r\n1 2\r\n1 x2\r\n1 2\r\n", "(line 3 has \"x2\")"},
+        BadFile{"picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+                "it holds binary data"},
         BadFile{"no sensors", "\r\n\r\n1 \r\n2 \r\n", "no normalisation values"},
         BadFile{"stddevs short", "1 2 \r\n3 \r\n1 2 \r\n1 2 \r\n1 2 3 \r\n1 \r\n",
                 "line 2 holds 1 number where 2"},

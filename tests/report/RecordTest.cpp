@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "TestSupport.h"
+#include "report/ReportContent.h"
 #include "report/measurements.h"
 
 namespace orvane {
@@ -26,6 +28,25 @@ TEST(Record, Defaults) {
         EXPECT_EQ(v, 0);
     }
     EXPECT_TRUE(r.tbl_rows.empty());
+}
+
+// What the reader makes of an empty file, a picture or binary data holds no report; one header
+// field or one data point is enough to be one.
+TEST(Record, HoldsNoReportOnlyWhenNothingWasRead) {
+    for (std::string_view text :
+         {std::string_view(""), std::string_view("\x89PNG\r\n\x1a\n\0\0", 10),
+          std::string_view("just some words\nand more\n")}) {
+        EXPECT_TRUE(holdsNoReport(*measurements_t::parse_results(text))) << text;
+    }
+    measurements_t named;
+    named.experiment_name = "Empty run";
+    EXPECT_FALSE(holdsNoReport(named));
+    measurements_t timed;
+    timed.wait = 5;
+    EXPECT_FALSE(holdsNoReport(timed));
+    measurements_t measured;
+    measured.tbl_rows.emplace_back(1, Readings{0.5}, 40.0);
+    EXPECT_FALSE(holdsNoReport(measured));
 }
 
 TEST(Record, CopyIsIndependentOfItsSource) {

@@ -30,22 +30,44 @@ TEST_P(ParseDouble, FollowsTheRegionalRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseDouble,
-    ::testing::Values(ParseCase{"1,0", true, 1.0}, ParseCase{"1,0", false, 10.0},
-                      ParseCase{"0,01", true, 0.01}, ParseCase{"0,01", false, 1.0},
-                      ParseCase{"0,5", false, 5.0}, ParseCase{"0.5", false, 0.5},
-                      ParseCase{"  -2,5e3 ", true, -2500.0}, ParseCase{"+7", true, 7.0},
-                      ParseCase{"1.234,5", true, 1234.5}, ParseCase{"1,2,3.5", false, 123.5},
-                      ParseCase{"abc", true, std::nullopt}, ParseCase{"", true, std::nullopt},
-                      ParseCase{"  ", false, std::nullopt}, ParseCase{"1e", false, std::nullopt},
-                      ParseCase{"1x", false, std::nullopt}, ParseCase{",5", false, std::nullopt},
-                      ParseCase{"1e400", false, std::nullopt}, ParseCase{"1e-400", false, 0.0},
-                      ParseCase{"Infinity", false, std::numeric_limits<double>::infinity()},
-                      ParseCase{"-Infinity", true, -std::numeric_limits<double>::infinity()},
-                      ParseCase{".5", false, 0.5}, ParseCase{"5.", false, 5.0}),
+    ::testing::Values(
+        ParseCase{"1,0", true, 1.0}, ParseCase{"0,01", true, 0.01}, ParseCase{"0.5", false, 0.5},
+        ParseCase{"  -2,5e3 ", true, -2500.0}, ParseCase{"+7", true, 7.0},
+        ParseCase{"1.234,5", true, 1234.5}, ParseCase{"abc", true, std::nullopt},
+        ParseCase{"", true, std::nullopt}, ParseCase{"  ", false, std::nullopt},
+        ParseCase{"1e", false, std::nullopt}, ParseCase{"1x", false, std::nullopt},
+        ParseCase{",5", false, std::nullopt}, ParseCase{"1e400", false, std::nullopt},
+        ParseCase{"1e-400", false, 0.0},
+        ParseCase{"Infinity", false, std::numeric_limits<double>::infinity()},
+        ParseCase{"-Infinity", true, -std::numeric_limits<double>::infinity()},
+        ParseCase{".5", false, 0.5}, ParseCase{"5.", false, 5.0},
+        // Group separators count only where they group whole thousands; the other
+        // decimal separator typed by habit is refused, never read as a grouping.
+        ParseCase{"0.3", true, std::nullopt}, ParseCase{"0.002", true, std::nullopt},
+        ParseCase{"0.01", true, std::nullopt}, ParseCase{"1.23", true, std::nullopt},
+        ParseCase{"1.2345", true, std::nullopt}, ParseCase{"1234.567", true, std::nullopt},
+        ParseCase{"01.000", true, std::nullopt}, ParseCase{"1.", true, std::nullopt},
+        ParseCase{"1.000", true, 1000.0}, ParseCase{"-12.345.678,5", true, -12345678.5},
+        ParseCase{"999.000e-3", true, 999.0}, ParseCase{"1,0", false, std::nullopt},
+        ParseCase{"0,01", false, std::nullopt}, ParseCase{"0,5", false, std::nullopt},
+        ParseCase{"1,2,3.5", false, std::nullopt}, ParseCase{"1,000.5", false, 1000.5},
+        ParseCase{"100,000", false, 100000.0}, ParseCase{"1,00", false, std::nullopt}),
     [](const auto& info) {
         return orvane::test::spelledName(info.param.text) +
                (info.param.comma ? "_with_decimal_comma" : "_with_decimal_point");
     });
+
+TEST(DecimalSeparatorNote, NamesTheSeparatorWithAnExample) {
+    EXPECT_EQ(RegionalFormat::decimalComma().decimalSeparatorNote(),
+              "This computer uses a comma as decimal separator, as in \"0,5\".");
+    EXPECT_EQ(RegionalFormat::invariant().decimalSeparatorNote(),
+              "This computer uses a point as decimal separator, as in \"0.5\".");
+    RegionalFormat other;
+    other.decimalSeparator = "\xD9\xAB";  // Arabic decimal separator
+    EXPECT_EQ(other.decimalSeparatorNote(),
+              "This computer uses \"\xD9\xAB\" as decimal separator, as in \"0\xD9\xAB"
+              "5\".");
+}
 
 TEST(ParseDoubleSymbols, NaNIsTheWholeText) {
     RegionalFormat f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QColor>
 #include <QFile>
 #include <QListWidget>
@@ -51,6 +52,13 @@ inline QString writeWeights(const QString& path, int sensors, int points, double
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write weights");
     file.write(text.toUtf8());
     return path;
+}
+
+// The message of a refused number box under `regional`: its own first line, then which decimal
+// separator this computer uses.
+inline QString refusedNumber(const QString& message,
+                             const RegionalFormat& regional = RegionalFormat::decimalComma()) {
+    return message + QLatin1Char('\n') + QString::fromStdString(regional.decimalSeparatorNote());
 }
 
 inline QColor textColour(const QWidget* w) { return w->palette().color(QPalette::WindowText); }

@@ -1,7 +1,10 @@
 // Main window tests: classifying the opened report with the held network.
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
+#include <clocale>
+#include <string>
 
 #include "MainFrmFixture.h"
 #include "TestSupport.h"
@@ -10,6 +13,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
+#include "ui/RegionalSettings.h"
 
 using orvane::RegionalFormat;
 using orvane::test::numberCell;
@@ -28,6 +32,8 @@ class MainFrmNetworkResultsStepTest : public MainFrmTestBase {
 
     void verdictAgainstTheThreshold_data();
     void verdictAgainstTheThreshold();
+    void typedThresholdUnderTheLocale_data();
+    void typedThresholdUnderTheLocale();
     void notANumberScoreCannotBeClassified();
     void selectionThatDoesNotFitTheNetwork();
 };
@@ -42,11 +48,9 @@ void MainFrmNetworkResultsStepTest::verdictAgainstTheThreshold_data() {
                                            << "This report is Negative" << QColor(255, 0, 0);
     QTest::newRow("P above the threshold") << "0,25"
                                            << "This report is Positive" << QColor(0, 128, 0);
-    QTest::newRow("point under a decimal comma reads as 5")
-        << "0.5"
-        << "This report is Negative" << QColor(255, 0, 0);
-    QTest::newRow("not a number") << "abc"
-                                  << "Wrong threshold" << QColor(255, 0, 0);
+    QTest::newRow("point under a decimal comma is refused")
+        << "0.5" << refusedNumber("Wrong threshold") << QColor(255, 0, 0);
+    QTest::newRow("not a number") << "abc" << refusedNumber("Wrong threshold") << QColor(255, 0, 0);
 }
 
 void MainFrmNetworkResultsStepTest::verdictAgainstTheThreshold() {
@@ -67,6 +71,76 @@ void MainFrmNetworkResultsStepTest::verdictAgainstTheThreshold() {
     }
     QCOMPARE(textColour(f.child<QLabel>("NNResultPScoreLbl")), QColor(0, 192, 0));
     QVERIFY(f.onlyUncheckedSensorsWarning());
+}
+
+// The same P score 0.5 against thresholds typed as a user of each locale might type them: a point
+// under a decimal comma (or a comma under a decimal point) that does not group whole thousands is
+// refused with the separator to use, never read as another number.
+void MainFrmNetworkResultsStepTest::typedThresholdUnderTheLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("verdict");  // empty: refused
+    const QString positive = QStringLiteral("This report is Positive");
+    const QString negative = QStringLiteral("This report is Negative");
+    QTest::newRow("de_DE 0,3") << "de_DE"
+                               << "0,3" << positive;
+    QTest::newRow("de_DE 0,6") << "de_DE"
+                               << "0,6" << negative;
+    QTest::newRow("de_DE 0.3") << "de_DE"
+                               << "0.3" << QString();
+    QTest::newRow("de_DE 0.002") << "de_DE"
+                                 << "0.002" << QString();
+    QTest::newRow("de_DE 0.5") << "de_DE"
+                               << "0.5" << QString();
+    QTest::newRow("de_DE 1.000 is a thousand") << "de_DE"
+                                               << "1.000" << negative;
+    QTest::newRow("de_DE 1.000,5") << "de_DE"
+                                   << "1.000,5" << negative;
+    QTest::newRow("C 0.3") << "C"
+                           << "0.3" << positive;
+    QTest::newRow("C 0.5") << "C"
+                           << "0.5" << positive;
+    QTest::newRow("C 0.6") << "C"
+                           << "0.6" << negative;
+    QTest::newRow("C 0,3") << "C"
+                           << "0,3" << QString();
+    QTest::newRow("C 0,5") << "C"
+                           << "0,5" << QString();
+    QTest::newRow("C 1,000 is a thousand") << "C"
+                                           << "1,000" << negative;
+}
+
+void MainFrmNetworkResultsStepTest::typedThresholdUnderTheLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, verdict);
+    // The process runs under the locale too, so that nothing reads it behind the window's back.
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const QByteArray processLocale = locale == "C" ? QByteArray("C") : QByteArray("de_DE.UTF-8");
+    if (std::setlocale(LC_ALL, processLocale.constData()) == nullptr) {
+        QSKIP("the de_DE.UTF-8 locale is not installed");
+    }
+    struct Restore {
+        std::string locale;
+        ~Restore() { std::setlocale(LC_ALL, locale.c_str()); }
+    } restore{saved};
+
+    const RegionalFormat regional = orvane::ui::regionalFormatFromLocale(QLocale(locale));
+    Fixture f(regional);
+    f.open(report(QStringLiteral("typed.txt")));
+    f.loadNetwork(writeWeights(path(QStringLiteral("typed.nn")), 8, 30, 0.0, 1.0));
+    auto* box = f.child<QLineEdit>("NNReportThresholdBox");
+    box->setText(typed);
+    f.next();
+    const QString shown = f.child<QLabel>("NNResultTotalScoreLbl")->text();
+    if (verdict.isEmpty()) {
+        QCOMPARE(shown, refusedNumber(QStringLiteral("Wrong threshold"), regional));
+        QVERIFY(
+            shown.contains(locale == "C" ? QStringLiteral("a point") : QStringLiteral("a comma")));
+        QCOMPARE(f.window->focusWidget(), box);
+    } else {
+        QCOMPARE(shown, verdict);
+    }
 }
 
 void MainFrmNetworkResultsStepTest::notANumberScoreCannotBeClassified() {

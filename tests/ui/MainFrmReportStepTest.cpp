@@ -40,6 +40,8 @@ class MainFrmReportStepTest : public MainFrmTestBase {
     void reportViewShowsTheTickedSensors();
     void headerLabelsShowTheReportHeader();
     void reportWithoutDataPoints();
+    void fileThatIsNotAReportIsNotOpened_data();
+    void fileThatIsNotAReportIsNotOpened();
     void fileDeletedAfterOpening();
     void unreadableReportShowsTheReadersError();
     void normalisingRereadsTheFileAndUsesTheNetwork();
@@ -149,6 +151,46 @@ void MainFrmReportStepTest::reportWithoutDataPoints() {
     }
 }
 
+void MainFrmReportStepTest::fileThatIsNotAReportIsNotOpened_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20);
+    QTest::newRow("binary") << QByteArray(
+        "\x7f"
+        "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0",
+        20);
+    QTest::newRow("prose") << QByteArray("Dear colleague,\nplease find the report attached.\n");
+}
+
+void MainFrmReportStepTest::fileThatIsNotAReportIsNotOpened() {
+    QFETCH(QByteArray, bytes);
+    for (bool openedBefore : {false, true}) {
+        Fixture f;
+        const QString good = report(QStringLiteral("kept.txt"));
+        if (openedBefore) f.open(good);
+        const QString notReport = path(QStringLiteral("not-a-report.txt"));
+        QFile file(notReport);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        f.dialogs.messages.clear();
+        f.open(notReport);
+        QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+        const QString text = f.dialogs.messages.front().text;
+        QVERIFY2(
+            text.startsWith(QStringLiteral("not-a-report.txt: Opened report doesn't contains a "
+                                           "sensor values")),
+            qPrintable(text));
+        QVERIFY2(text.contains(notReport), qPrintable(text));
+        // The report opened before stays current, with its page and Next as they were.
+        QCOMPARE(f.window->openedReportPath(), openedBefore ? good : QString());
+        QCOMPARE(f.window->currentReport() != nullptr, openedBefore);
+        QCOMPARE(f.child<QListWidget>("SensorSelectListBox")->count(), openedBefore ? 8 : 0);
+        QCOMPARE(f.window->sensorValues().rowCount(), openedBefore ? std::size_t{30} : 0);
+        QCOMPARE(f.child<QPushButton>("nextBtn")->isEnabled(), openedBefore);
+    }
+}
+
 void MainFrmReportStepTest::fileDeletedAfterOpening() {
     Fixture f;
     const QString p = report(QStringLiteral("deleted.txt"));
@@ -191,10 +233,12 @@ void MainFrmReportStepTest::unreadableReportShowsTheReadersError() {
     f.select(OpenFile);
     f.next();
     QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
-    QCOMPARE(f.dialogs.messages.front().text,
-             QStringLiteral("Exception '%1'\r\nMake a screenshot of this window and send to the "
-                            "developers")
-                 .arg(text));
+    QVERIFY2(text.startsWith(QStringLiteral("bad.txt: ")), qPrintable(text));
+    QCOMPARE(
+        f.dialogs.messages.front().text,
+        QStringLiteral("Exception '%1'\r\nMake a screenshot of this window and send to the "
+                       "developers")
+            .arg(QStringLiteral("before.txt: ") + text.mid(QStringLiteral("bad.txt: ").size())));
     QVERIFY(f.window->currentReport() == nullptr);
 }
 

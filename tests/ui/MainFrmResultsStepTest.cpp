@@ -1,5 +1,6 @@
 // Main window tests: the calculation parameters and the results page.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -40,12 +41,12 @@ void MainFrmResultsStepTest::parameterMessages_data() {
     QTest::addColumn<QString>("threshold");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("message");
-    QTest::newRow("threshold abc") << "abc"
-                                   << "5"
-                                   << "Time To Stabilize threshold value couldn't be parsed";
-    QTest::newRow("empty threshold") << ""
-                                     << "5"
-                                     << "Time To Stabilize threshold value couldn't be parsed";
+    QTest::newRow("threshold abc")
+        << "abc"
+        << "5" << refusedNumber("Time To Stabilize threshold value couldn't be parsed");
+    QTest::newRow("empty threshold")
+        << ""
+        << "5" << refusedNumber("Time To Stabilize threshold value couldn't be parsed");
     QTest::newRow("count with a decimal separator")
         << "1,0"
         << "2,5"
@@ -56,8 +57,7 @@ void MainFrmResultsStepTest::parameterMessages_data() {
         << "Time To Stabilize stable count value couldn't be parsed";
     QTest::newRow("both wrong: the threshold is read first")
         << "x"
-        << "y"
-        << "Time To Stabilize threshold value couldn't be parsed";
+        << "y" << refusedNumber("Time To Stabilize threshold value couldn't be parsed");
     QTest::newRow("count 0 is accepted") << "1,0"
                                          << "0"
                                          << "";
@@ -116,7 +116,10 @@ void MainFrmResultsStepTest::resultsCoverEverySensorWhateverIsTicked() {
     QCOMPARE(grid->model()->rowCount(), 11);
     QCOMPARE(grid->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("1"));
 
-    // A report without data points goes to the results with the table as it was.
+    QCOMPARE(f.child<QLabel>("resultsReportLbl")->text(), QStringLiteral("Report: four.txt"));
+
+    // A report without data points goes to the results, which no longer show the report
+    // opened before.
     ReportContent empty;
     empty.points = 0;
     f.open(report(QStringLiteral("four-empty.txt"), empty));
@@ -124,8 +127,8 @@ void MainFrmResultsStepTest::resultsCoverEverySensorWhateverIsTicked() {
     f.select(Params);
     f.next();
     QCOMPARE(f.page(), int(Results));
-    QCOMPARE(t.rowCount(), std::size_t{11});
-    QVERIFY(f.child<QPushButton>("SaveResultTblBtn")->isEnabled());
+    QCOMPARE(t.rowCount(), std::size_t{0});
+    QCOMPARE(f.child<QLabel>("resultsReportLbl")->text(), QString());
 }
 
 void MainFrmResultsStepTest::resultsMatchTheBatchWindow() {

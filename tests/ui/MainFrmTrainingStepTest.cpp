@@ -118,7 +118,10 @@ void MainFrmTrainingStepTest::unparsableLearningRateStaysOnThePage() {
         train(f);
         QCOMPARE(capture.text(), QString());
     }
-    QCOMPARE(f.messageTexts(), QStringList{"Learning rate value couldn't be parsed"});
+    QCOMPARE(f.messageTexts(),
+             QStringList{refusedNumber("Learning rate value couldn't be parsed")});
+    // The focus is back in the refused box.
+    QCOMPARE(f.window->focusWidget(), f.child<QLineEdit>("NNTrainLearningRateBox"));
     QCOMPARE(f.page(), int(Train));
     QVERIFY(f.window->network() == nullptr);
     QCOMPARE(f.child<QListWidget>("NNTrainPositiveFileList")->count(), 1);

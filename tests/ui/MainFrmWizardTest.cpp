@@ -1,8 +1,10 @@
 // Main window tests: what Next does on each page, the batch window link and Exit.
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -33,6 +35,7 @@ class MainFrmWizardTest : public MainFrmTestBase {
     void nextRunsOneStepOfTheSelectedPage_data();
     void nextRunsOneStepOfTheSelectedPage();
     void nextIsEnabledByReportsAndPageChanges();
+    void openingAReportClearsThePagesOfTheOneBefore();
 
     void useEntireFolderOpensTheBatchWindow();
     void exitClosesTheWindowAndReleasesTheReport();
@@ -122,7 +125,8 @@ void MainFrmWizardTest::nextRunsOneStepOfTheSelectedPage() {
         QVERIFY(f.dialogs.messages.empty());
         QVERIFY(f.window->network() != nullptr);
     } else if (effect == "rate message") {
-        QCOMPARE(f.messageTexts(), QStringList{"Learning rate value couldn't be parsed"});
+        QCOMPARE(f.messageTexts(),
+                 QStringList{refusedNumber("Learning rate value couldn't be parsed")});
         QVERIFY(f.window->network() == nullptr);
     } else if (effect == "not trained") {
         QVERIFY(f.dialogs.messages.empty());
@@ -134,13 +138,14 @@ void MainFrmWizardTest::nextRunsOneStepOfTheSelectedPage() {
         QCOMPARE(f.window->results().rowCount(), std::size_t{11});
         QVERIFY(f.child<QPushButton>("SaveResultTblBtn")->isEnabled());
     } else if (effect == "threshold message") {
-        QCOMPARE(f.messageTexts(),
-                 QStringList{"Time To Stabilize threshold value couldn't be parsed"});
+        QCOMPARE(
+            f.messageTexts(),
+            QStringList{refusedNumber("Time To Stabilize threshold value couldn't be parsed")});
         QCOMPARE(f.window->results().rowCount(), std::size_t{0});
     } else if (effect == "no prediction") {
         QCOMPARE(verdict, QStringLiteral("This report is Positive"));
     } else if (effect == "prediction") {
-        QCOMPARE(verdict, QStringLiteral("Wrong threshold"));
+        QCOMPARE(verdict, refusedNumber(QStringLiteral("Wrong threshold")));
     } else {
         QFAIL("unknown effect");
     }
@@ -196,6 +201,40 @@ void MainFrmWizardTest::exitClosesTheWindowAndReleasesTheReport() {
     f.click("prevBtn");
     QVERIFY(!f.window->isVisible());
     QVERIFY(f.window->currentReport() == nullptr);
+}
+
+void MainFrmWizardTest::openingAReportClearsThePagesOfTheOneBefore() {
+    Fixture f;
+    f.open(report(QStringLiteral("first.txt")));
+    f.loadNetwork(writeWeights(path(QStringLiteral("stale.nn")), 8, 30, 0.0, 1.0));
+    QCOMPARE(f.child<QLabel>("NNResultTotalScoreLbl")->text(),
+             QStringLiteral("This report is Positive"));
+    QCOMPARE(f.child<QLabel>("NNResultsReportLbl")->text(), QStringLiteral("Report: first.txt"));
+    f.select(Params);
+    f.next();
+    QCOMPARE(f.window->results().rowCount(), std::size_t{11});
+    QCOMPARE(f.child<QLabel>("resultsReportLbl")->text(), QStringLiteral("Report: first.txt"));
+
+    f.open(report(QStringLiteral("second.txt")));
+    // Nothing computed from first.txt is left to be read or saved as if it were second.txt's.
+    QCOMPARE(f.window->results().rowCount(), std::size_t{0});
+    QCOMPARE(f.child<QTableView>("reporResultTbl")->model()->rowCount(), 0);
+    QVERIFY(!f.child<QPushButton>("SaveResultTblBtn")->isEnabled());
+    QCOMPARE(f.child<QLabel>("resultsReportLbl")->text(), QString());
+    QCOMPARE(f.child<QLabel>("NNResultPScoreLbl")->text(), QStringLiteral("P-Score:"));
+    QCOMPARE(f.child<QLabel>("NNResultNScoreLbl")->text(), QStringLiteral("N-Score:"));
+    QCOMPARE(f.child<QLabel>("NNResultTotalScoreLbl")->text(), QString());
+    QCOMPARE(f.child<QLabel>("NNResultsReportLbl")->text(), QString());
+
+    // Computed again, the pages name the report they now belong to.
+    f.select(Params);
+    f.next();
+    QCOMPARE(f.child<QLabel>("resultsReportLbl")->text(), QStringLiteral("Report: second.txt"));
+    f.next();
+    f.next();
+    QCOMPARE(f.child<QLabel>("NNResultsReportLbl")->text(), QStringLiteral("Report: second.txt"));
+    QCOMPARE(f.child<QLabel>("NNResultTotalScoreLbl")->text(),
+             QStringLiteral("This report is Positive"));
 }
 
 int main(int argc, char** argv) {

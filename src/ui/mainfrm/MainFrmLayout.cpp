@@ -497,6 +497,9 @@ QWidget* MainFrm::buildResultsPage() {
     tableLayoutPanel4->setContentsMargins(3, 3, 3, 0);
     tableLayoutPanel4->addWidget(
         makeTitle(QStringLiteral("label20"), QStringLiteral("Calculation results"), page));
+    // Which report the table belongs to; empty until results are computed.
+    resultsReportLbl = makeLabel(QStringLiteral("resultsReportLbl"), QString(), page);
+    tableLayoutPanel4->addWidget(resultsReportLbl);
     reporResultTbl = makeGrid(QStringLiteral("reporResultTbl"), resultsModel_, true, page);
     tableLayoutPanel4->addWidget(reporResultTbl, 1);
     auto* row = new QHBoxLayout;
@@ -521,6 +524,8 @@ QWidget* MainFrm::buildNetworkResultsPage() {
     layout->setContentsMargins(3, 3, 3, 3);
     layout->addWidget(makeTitle(QStringLiteral("label25"),
                                 QStringLiteral("Neural network analysis results"), page));
+    NNResultsReportLbl = makeLabel(QStringLiteral("NNResultsReportLbl"), QString(), page);
+    layout->addWidget(NNResultsReportLbl);
     layout->addSpacing(8);
     layout->addWidget(
         makeLabel(QStringLiteral("label26"), QStringLiteral("Analysis per sensor"), page));

@@ -1,5 +1,6 @@
 // MainFrm: classifying the opened report on the "Neural network results" page.
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -30,13 +31,19 @@ void MainFrm::printPrediction() {
         return;
     }
     const double p = *result.p_score;
+    NNResultsReportLbl->setText(QStringLiteral("Report: ") + QFileInfo(reportFilePath).fileName());
     NNResultPScoreLbl->setText(QStringLiteral("P score: ") +
                                QString::fromStdString(regional_.formatNumber(p)));
     NNResultNScoreLbl->setText(QStringLiteral("N score: ") +
                                QString::fromStdString(regional_.formatNumber(1.0 - p)));
     const std::optional<double> threshold = parseRegionalDouble(NNReportThresholdBox->text());
     if (!threshold) {
-        setVerdict(QStringLiteral("Wrong threshold"), kNegativeVerdictColour);
+        // The verdict label is this box's message; it also tells the decimal separator to type.
+        setVerdict(QStringLiteral("Wrong threshold\n") +
+                       QString::fromStdString(regional_.decimalSeparatorNote()),
+                   kNegativeVerdictColour);
+        NNReportThresholdBox->setFocus(Qt::OtherFocusReason);
+        NNReportThresholdBox->selectAll();
         return;
     }
     const Verdict verdict = verdictFor(p, *threshold);

@@ -15,6 +15,7 @@
 #include "nn/ModelCard.h"
 #include "nn/ReportNetwork.h"
 #include "plot/CurveSet.h"
+#include "report/ReportContent.h"
 #include "ui/Application.h"
 #include "ui/DataTableModel.h"
 #include "ui/Labels.h"
@@ -28,6 +29,11 @@ namespace {
 
 const QString kNoSensorValues = QStringLiteral("Opened report doesn't contains a sensor values");
 
+// A reader's error as a message box tells it: the file's name first, then the reader's words.
+QString readerErrorText(const QString& path, std::exception_ptr error) {
+    return QFileInfo(path).fileName() + QStringLiteral(": ") + errorDescription(error);
+}
+
 }  // namespace
 
 void MainFrm::openReportBtn_Click() {
@@ -37,8 +43,23 @@ void MainFrm::openReportBtn_Click() {
 }
 
 void MainFrm::openReportFile(const QString& path) {
-    // Errors of this first read leave the handler before anything changes.
-    std::unique_ptr<measurements_t> record = openReport(nativePath(path));
+    // A file that fails this first read, or holds nothing of a report, changes nothing: the
+    // report opened before stays current.
+    std::unique_ptr<measurements_t> record;
+    try {
+        record = openReport(nativePath(path));
+    } catch (const std::exception&) {
+        dialogs_.error(this, readerErrorText(path, std::current_exception()));
+        return;
+    }
+    if (holdsNoReport(*record)) {
+        dialogs_.error(this, QFileInfo(path).fileName() + QStringLiteral(": ") + kNoSensorValues +
+                                 QStringLiteral("\nThe file '%1' holds neither a report header "
+                                                "nor data points; it was not opened.")
+                                     .arg(path));
+        return;
+    }
+    clearComputedPages();
     reportFileLbl->setFullText(path);
     reportFilePath = path;
     nextBtn->setEnabled(true);
@@ -176,8 +197,23 @@ void MainFrm::analyzeReport() {
     } catch (...) {
         dialogs_.error(this, QStringLiteral("Exception '%1'\r\nMake a screenshot of this window "
                                             "and send to the developers")
-                                 .arg(errorDescription(std::current_exception())));
+                                 .arg(readerErrorText(reportFilePath, std::current_exception())));
     }
+}
+
+void MainFrm::clearComputedPages() {
+    {
+        DataTableModel::Change change(*resultsModel_);
+        SensorReportDT.clearRows();
+        SensorReportDT.clearColumns();
+    }
+    SaveResultTblBtn->setEnabled(false);
+    resultsReportLbl->clear();
+    // The verdict page shows its texts from before the first prediction again.
+    NNResultPScoreLbl->setText(QStringLiteral("P-Score:"));
+    NNResultNScoreLbl->setText(QStringLiteral("N-Score:"));
+    NNResultTotalScoreLbl->clear();
+    NNResultsReportLbl->clear();
 }
 
 void MainFrm::checkReportStep() {

@@ -1,5 +1,7 @@
 // MainFrm: calculating the results table and the "Results" page.
 
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -17,15 +19,17 @@ void MainFrm::calculateResultsStep() {
         const std::optional<double> threshold =
             parseRegionalDouble(reportTimeToStabilizeThresholdBox->text());
         if (!threshold) {
-            dialogs_.error(this,
-                           QStringLiteral("Time To Stabilize threshold value couldn't be parsed"));
+            refuseNumber(reportTimeToStabilizeThresholdBox,
+                         QStringLiteral("Time To Stabilize threshold value couldn't be parsed"),
+                         true);
             return;
         }
         const std::optional<std::int32_t> stableCount =
             regional_.parseInt32(reportTimeToStabilizeStableCntBox->text().toStdString());
         if (!stableCount) {
-            dialogs_.error(
-                this, QStringLiteral("Time To Stabilize stable count value couldn't be parsed"));
+            refuseNumber(reportTimeToStabilizeStableCntBox,
+                         QStringLiteral("Time To Stabilize stable count value couldn't be parsed"),
+                         false);
             return;
         }
         {
@@ -33,6 +37,8 @@ void MainFrm::calculateResultsStep() {
             fillResultsTable(*report, SensorReportDT, *threshold, *stableCount);
         }
         showGridTable(reporResultTbl, resultsModel_, SensorReportDT);
+        resultsReportLbl->setText(QStringLiteral("Report: ") +
+                                  QFileInfo(reportFilePath).fileName());
     }
     selectStep(ApplStep::calcShowResults);
     SaveResultTblBtn->setEnabled(true);

@@ -51,7 +51,8 @@ void MainFrm::NNTrainStep() {
     }
     const std::optional<double> learningRate = parseRegionalDouble(NNTrainLearningRateBox->text());
     if (!learningRate) {
-        dialogs_.error(this, QStringLiteral("Learning rate value couldn't be parsed"));
+        refuseNumber(NNTrainLearningRateBox,
+                     QStringLiteral("Learning rate value couldn't be parsed"), true);
         return;
     }
     if (trainNetwork(*learningRate)) selectStep(ApplStep::ReportOpenedStep);

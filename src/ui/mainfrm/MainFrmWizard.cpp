@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,6 +76,14 @@ void MainFrm::BatchProcessWndShowBtn_LinkClicked() {
 
 std::optional<double> MainFrm::parseRegionalDouble(const QString& text) const {
     return regional_.parseDouble(text.toStdString());
+}
+
+void MainFrm::refuseNumber(QLineEdit* box, const QString& message, bool decimal) {
+    dialogs_.error(this, decimal ? message + QLatin1Char('\n') +
+                                       QString::fromStdString(regional_.decimalSeparatorNote())
+                                 : message);
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
 }
 
 void MainFrm::showGridTable(QTableView* grid, DataTableModel* model, const DataTable& table) {
