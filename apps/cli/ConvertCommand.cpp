@@ -98,6 +98,7 @@ int runConvert(const ConvertArgs& args) {
     summarySettings.threshold = args.threshold;
     summarySettings.stableCount = args.stableCount;
     summarySettings.program = std::string("orvane-cli ") + programVersion();
+    settings.program = summarySettings.program;
     LoadedNetwork network;
     if (!args.network.empty()) {
         network = loadNetwork(args.network);

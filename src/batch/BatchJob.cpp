@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "DiagnosticsCapture.h"
+#include "Provenance.h"
 #include "analysis/ResultsTable.h"
 #include "analysis/SensorValues.h"
 #include "export/CsvFile.h"
@@ -237,8 +238,6 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         return result;
     };
 
-    SaveOptions save;
-    save.sync = settings.sync;
     const bool xlsx = settings.format != OutputFormat::Csv;
     const bool csv = settings.format != OutputFormat::Xlsx;
     Stopwatch clock;
@@ -277,6 +276,13 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
             return result;
         }
         const std::size_t sensors = report->tbl_rows.front().readings.size();
+        const std::string experiment = ansiToDisplay(report->experiment_name);
+        Provenance provenance{name, {}, settings.threshold, settings.stableCount, settings.program};
+        if (xlsx) {
+            provenance = provenanceOf(reportPath, settings.threshold, settings.stableCount,
+                                      settings.program);
+            provenance.source = name;
+        }
 
         stage = ConvertStage::SensorValues;
         {
@@ -289,7 +295,10 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
             result.times.sensorTable = clock.lap();
             if (hooks.beforeFirstWrite) hooks.beforeFirstWrite();
             if (xlsx) {
-                ExcelWrapper::SaveDataTable(values, path, kSheetName, save);
+                ExcelWrapper::SaveDataTable(
+                    values, path, kSheetName,
+                    reportSaveOptions(experiment, WorkbookKind::SensorValues, provenance,
+                                      settings.sync));
                 result.cellsWritten += cellCount(values);
                 result.times.sensorWrite += clock.lap();
                 log(convertedLine(name));
@@ -308,7 +317,9 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         report.reset();
         result.times.results = clock.lap();
         if (xlsx) {
-            ExcelWrapper::SaveDataTable(results, resultsPath(outputFolder, name), kSheetName, save);
+            ExcelWrapper::SaveDataTable(
+                results, resultsPath(outputFolder, name), kSheetName,
+                reportSaveOptions(experiment, WorkbookKind::Results, provenance, settings.sync));
             result.cellsWritten += cellCount(results);
             result.times.resultsWrite += clock.lap();
             log(doneLine(name));

@@ -83,6 +83,9 @@ struct ConvertSettings {
     bool keepSummary = false;
     // Classify each report into ConvertResult::summary (with keepSummary).
     std::optional<ConvertNetwork> network;
+    // Name and version of the program in each workbook's document properties; empty:
+    // programName().
+    std::string program;
 };
 
 struct ConvertHooks {
@@ -133,7 +136,8 @@ struct ConvertResult {
 
 // Converts one report file, given by its full path, into the two workbooks in `outputFolder`
 // (sheet "Table" each; with OutputFormat::Csv the two CSV files instead, with Both all four,
-// each table's workbook first):
+// each table's workbook first). Each workbook carries its provenance and print layout
+// (reportSaveOptions):
 //   1. reads and parses it as openReport does;
 //   2. no data points: NoDataPoints; nothing is written or logged;
 //   3. the sensor-values table "File: <name>" (every sensor, no normalisation) to

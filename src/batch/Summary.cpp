@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "Provenance.h"
 #include "analysis/SensorValues.h"
 #include "table/NumberText.h"
 
@@ -178,6 +179,14 @@ void saveSummary(const SummaryTables& tables, const std::string& path, DiskSync 
     options.autoFilter = true;
     options.properties.title = "Summary";
     options.properties.subject = "Results";
+    for (std::size_t r = 0; r < tables.settings.rowCount(); ++r) {
+        if (!options.properties.comments.empty()) options.properties.comments += '\n';
+        options.properties.comments += std::string(tables.settings.cell(r, 0)) + ": " +
+                                       std::string(tables.settings.cell(r, 1));
+    }
+    // Wide: landscape with the header on every page, but not shrunk to one page width.
+    options.pageSetup = printLayout();
+    options.pageSetup->fitToWidth = false;
     ExcelWrapper::SaveDataTables({{&tables.summary, "Summary"},
                                   {&tables.features, "Features"},
                                   {&tables.settings, "Settings"}},

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "batch/Provenance.h"
 #include "nn/ModelCard.h"
 #include "nn/NeuralNetwork.h"
 #include "report/measurements.h"
@@ -165,13 +166,14 @@ class MainFrm : public QWidget {
     void tickNetworkSensors();
     // Cross-validates on a worker thread while the window paints and the bar shows the
     // progress; nothing when it could not run (too few reports: the reason is in `note`).
-    std::optional<CrossValidation> crossValidateInBackground(const std::vector<NNReport>& samples,
-                                                             const std::vector<std::int32_t>& sensors,
-                                                             const TrainingSettings& settings,
-                                                             std::string& note);
+    std::optional<CrossValidation> crossValidateInBackground(
+        const std::vector<NNReport>& samples, const std::vector<std::int32_t>& sensors,
+        const TrainingSettings& settings, std::string& note);
     // Shows the seed and the accuracy lines of the held network's card on the training page.
     void showEvidence();
     void setVerdict(const QString& text, const QColor& colour);
+    // Save options of a workbook of the opened report: its provenance and the print layout.
+    SaveOptions saveOptionsFor(WorkbookKind kind) const;
 
     Dialogs& dialogs_;
     RegionalFormat regional_;
@@ -182,6 +184,9 @@ class MainFrm : public QWidget {
     std::optional<ModelCard> NNCard_;
     std::optional<std::uint32_t> trainingSeed_;
     QString reportFilePath;
+    // The parameters the results table was last computed with, for the saved workbooks.
+    double resultsThreshold_ = 1.0;
+    std::int32_t resultsStableCount_ = 5;
     DataTable SensorValueDT;
     DataTable SensorReportDT;
     // What the report view page shows, for "Show curves": the record cut to the ticked sensors

@@ -10,6 +10,7 @@
 #include "batch/VerdictTable.h"
 #include "nn/NNReport.h"
 #include "nn/NeuralNetwork.h"
+#include "nn/Sha256.h"
 #include "support/Capture.h"
 #include "support/Reports.h"
 #include "support/Workbook.h"
@@ -213,6 +214,37 @@ TEST(ConvertReport, CsvFilesBesideOrInsteadOfTheWorkbooks) {
                   std::string::npos)
             << results;
     }
+}
+
+TEST(ConvertReport, WorkbooksCarryTheirProvenanceAndPrintLayout) {
+    TempDir dir;
+    test::ReportContent content;
+    content.name = "Lot \xC3\xA9 7";
+    writeFile(dir / "r.txt", test::reportText(content));
+    ConvertSettings settings;
+    settings.threshold = 0.25;
+    settings.stableCount = 3;
+    settings.program = "orvane-cli 9.9";
+    ASSERT_EQ(convertReport(dir / "r.txt", dir.path(), settings).status, ConvertStatus::Converted);
+    const std::string sha = *sha256OfFile(dir / "r.txt");
+    const std::string script = R"(
+import sys, openpyxl
+for path in sys.argv[1:]:
+    wb = openpyxl.load_workbook(path)
+    p, ws = wb.properties, wb.worksheets[0]
+    s = ws.page_setup
+    fit = ws.sheet_properties.pageSetUpPr.fitToPage and s.fitToWidth == 1 and s.fitToHeight == 0
+    print(p.title, p.subject, repr(p.description), s.orientation, fit, ws.print_title_rows,
+          ws.oddFooter.left.text, "|", ws.oddFooter.right.text, sep=";")
+)";
+    test::ProcessResult r = test::runProcess(
+        {ORVANE_PYTHON, "-c", script, dir / "r.txt.xlsx", dir / "r.txt.report.xlsx"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string comments = "'Source: r.txt\\nSHA-256: " + sha +
+                                 "\\nThreshold: 0.25\\nStable count: 3\\nProgram: orvane-cli 9.9'";
+    const std::string print = ";landscape;True;$1:$1;&F;|;Page &P of &N\n";
+    EXPECT_EQ(r.out, "Lot \xC3\xA9 7;Sensor values;" + comments + print +
+                         "Lot \xC3\xA9 7;Results;" + comments + print);
 }
 
 TEST(ConvertFiles, TaggedDiagnosticsNameTheFileAndTheSensor) {

@@ -180,6 +180,20 @@ void MainFrmResultsStepTest::savingTheResults() {
     QCOMPARE(book.sheets, QStringList{"Table"});
     QCOMPARE(book.rows.size(), qsizetype(12));
     QCOMPARE(book.rows[1][0].toString(), QStringLiteral("Maximum amplitude"));
+    // The workbook says where it comes from and prints landscape on pages one table wide.
+    QCOMPARE(book.properties.value("title").toString(), QStringLiteral("Test 1"));
+    QCOMPARE(book.properties.value("subject").toString(), QStringLiteral("Results"));
+    const QString comments = book.properties.value("comments").toString();
+    QVERIFY2(comments.startsWith(QStringLiteral("Source: save-results.txt\nSHA-256: ")),
+             qPrintable(comments));
+    QVERIFY2(comments.contains(QStringLiteral("\nThreshold: 1\nStable count: 5\nProgram: "
+                                              "Orvane PASS/FAIL ")),
+             qPrintable(comments));
+    QCOMPARE(comments.section(QLatin1Char('\n'), 1, 1).size(), qsizetype(9 + 64));
+    QCOMPARE(book.print.value("orientation").toString(), QStringLiteral("landscape"));
+    QVERIFY(book.print.value("fitToWidth").toBool());
+    QCOMPARE(book.print.value("titleRows").toString(), QStringLiteral("$1:$1"));
+    QCOMPARE(book.print.value("footer").toString(), QStringLiteral("&F||Page &P of &N"));
 
     // An export error reaches the top-level handling; the table stays.
     f.dialogs.saveAnswers.push_back(path(QStringLiteral("missing/results.xlsx")));

@@ -66,6 +66,8 @@ Workbook readWorkbook(const QString& path) {
         book.sheets << name.toString();
     for (const QJsonValue& row : root.value(QStringLiteral("rows")).toArray())
         book.rows << row.toArray().toVariantList();
+    book.properties = root.value(QStringLiteral("properties")).toObject().toVariantMap();
+    book.print = root.value(QStringLiteral("print")).toObject().toVariantMap();
     return book;
 }
 

@@ -23,6 +23,8 @@ QString numberCell(double value);
 struct Workbook {
     QStringList sheets;
     QList<QVariantList> rows;  // of the first sheet
+    QVariantMap properties;    // title, subject, comments
+    QVariantMap print;         // orientation, fitToWidth, titleRows, footer ("left|centre|right")
     QString error;             // when the file could not be read
 };
 

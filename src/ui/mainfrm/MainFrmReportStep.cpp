@@ -223,10 +223,18 @@ void MainFrm::checkReportStep() {
     selectStep(ApplStep::NNTrainStep);
 }
 
+SaveOptions MainFrm::saveOptionsFor(WorkbookKind kind) const {
+    const std::string experiment = report ? ansiToDisplay(report->experiment_name) : std::string();
+    return reportSaveOptions(
+        experiment, kind,
+        provenanceOf(nativePath(reportFilePath), resultsThreshold_, resultsStableCount_));
+}
+
 void MainFrm::SaveTableBtn_Click() {
     const QString path = dialogs_.saveFile(this, excelFilter);
     if (path.isEmpty()) return;
-    ExcelWrapper::SaveDataTable(SensorValueDT, nativePath(path), "Table");
+    ExcelWrapper::SaveDataTable(SensorValueDT, nativePath(path), "Table",
+                                saveOptionsFor(WorkbookKind::SensorValues));
 }
 
 void MainFrm::reportNormalizeCheckBox_CheckedChanged() { analyzeReport(); }

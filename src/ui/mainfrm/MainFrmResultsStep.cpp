@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "analysis/ResultsTable.h"
+#include "batch/Provenance.h"
 #include "export/ExcelWrapper.h"
 #include "ui/DataTableModel.h"
 #include "ui/MainFrm.h"
@@ -36,6 +37,8 @@ void MainFrm::calculateResultsStep() {
             DataTableModel::Change change(*resultsModel_);
             fillResultsTable(*report, SensorReportDT, *threshold, *stableCount);
         }
+        resultsThreshold_ = *threshold;
+        resultsStableCount_ = *stableCount;
         showGridTable(reporResultTbl, resultsModel_, SensorReportDT);
         resultsReportLbl->setText(QStringLiteral("Report: ") +
                                   QFileInfo(reportFilePath).fileName());
@@ -47,7 +50,8 @@ void MainFrm::calculateResultsStep() {
 void MainFrm::SaveResultTblBtn_Click() {
     const QString path = dialogs_.saveFile(this, excelFilter);
     if (path.isEmpty()) return;
-    ExcelWrapper::SaveDataTable(SensorReportDT, nativePath(path), "Table");
+    ExcelWrapper::SaveDataTable(SensorReportDT, nativePath(path), "Table",
+                                saveOptionsFor(WorkbookKind::Results));
 }
 
 }  // namespace orvane::ui
