@@ -122,7 +122,7 @@ void CurveChartWindow::setCurves(plot::CurveSet curves) {
         auto* series = new QLineSeries;
         series->setName(i < curves_.names.size() ? QString::fromStdString(curves_.names[i])
                                                  : QStringLiteral("Sensor-%1").arg(i));
-        QPen pen(QColor(curveColours[i % curveColours.size()]));
+        QPen pen{QColor(curveColours[i % curveColours.size()])};
         pen.setWidthF(1.5);
         series->setPen(pen);
         curveLayer_->curves[i].pen = pen;
