@@ -1,7 +1,9 @@
 #include "BatchProcessForm.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,11 +13,20 @@
 #include <QVBoxLayout>
 
 #include "batch/BatchJob.h"
+#include "batch/Provenance.h"
+#include "batch/Summary.h"
+#include "nn/NetworkLoad.h"
 #include "ui/Application.h"
 #include "ui/Labels.h"
 #include "ui/WindowText.h"
 
 namespace orvane::ui {
+
+struct BatchProcessForm::SummaryRun {
+    LoadedNetwork network;
+    SummaryBuilder builder;
+    std::optional<ConvertNetwork> convertNetwork;
+};
 
 BatchProcessForm::BatchProcessForm(Dialogs& dialogs, const RegionalFormat& regional,
                                    QWidget* parent)
@@ -42,7 +53,12 @@ void BatchProcessForm::InitializeComponent() {
     OpenOutputDirBtn = new LinkLabel(QStringLiteral("Open directory where to save results"), this);
     OpenOutputDirBtn->setObjectName(QStringLiteral("OpenOutputDirBtn"));
     OpenOutputDirBtn->setEnabled(false);
-    for (LinkLabel* link : {OpenInputDirBtn, OpenOutputDirBtn}) {
+    // With "Write summary": the network that classifies every report for it.
+    NetworkFileBtn =
+        new LinkLabel(QStringLiteral("Network file for the summary's verdicts (optional)"), this);
+    NetworkFileBtn->setObjectName(QStringLiteral("NetworkFileBtn"));
+    NetworkFileBtn->setEnabled(false);
+    for (LinkLabel* link : {OpenInputDirBtn, OpenOutputDirBtn, NetworkFileBtn}) {
         // The links later show a folder path, which must not widen the window.
         link->setElideMode(Qt::ElideMiddle);
         link->setMinimumWidth(link->sizeHint().width());
@@ -56,6 +72,12 @@ void BatchProcessForm::InitializeComponent() {
     ProcessBtn->setAutoDefault(false);
     ProcessBtn->setEnabled(false);
     row->addWidget(ProcessBtn);
+    WriteSummaryCheckBox = new QCheckBox(QStringLiteral("Write summary"), this);
+    WriteSummaryCheckBox->setObjectName(QStringLiteral("WriteSummaryCheckBox"));
+    WriteSummaryCheckBox->setToolTip(
+        QStringLiteral("Also write %1 with every report's features in one table")
+            .arg(summaryFileName));
+    row->addWidget(WriteSummaryCheckBox);
     // Shows how far a run has come; hidden between runs.
     ProcessProgressBar = new QProgressBar(this);
     ProcessProgressBar->setObjectName(QStringLiteral("ProcessProgressBar"));
@@ -81,6 +103,8 @@ void BatchProcessForm::InitializeComponent() {
     wire(OpenOutputDirBtn, &LinkLabel::linkClicked,
          &BatchProcessForm::OpenOutputDirBtn_LinkClicked);
     wire(ProcessBtn, &QPushButton::clicked, &BatchProcessForm::ProcessBtn_Click);
+    wire(NetworkFileBtn, &LinkLabel::linkClicked, &BatchProcessForm::NetworkFileBtn_LinkClicked);
+    connect(WriteSummaryCheckBox, &QCheckBox::toggled, NetworkFileBtn, &QWidget::setEnabled);
 
     // Fixed size: the designed client area, or what the fonts need.
     setFixedSize(QSize(designWidth, designHeight).expandedTo(minimumSizeHint()));
@@ -100,6 +124,13 @@ void BatchProcessForm::OpenOutputDirBtn_LinkClicked() {
     OutputFolderPath = folder;
     ProcessBtn->setEnabled(true);
     OpenOutputDirBtn->setFullText(QStringLiteral("Output: %1").arg(folder));
+}
+
+void BatchProcessForm::NetworkFileBtn_LinkClicked() {
+    const QString path = dialogs_.openFile(this, QStringLiteral("NN dataset (*.nn)|*.nn"));
+    if (path.isEmpty()) return;
+    NetworkFilePath = path;
+    NetworkFileBtn->setFullText(QStringLiteral("Network: %1").arg(path));
 }
 
 void BatchProcessForm::log(const QString& line) {
@@ -138,6 +169,27 @@ void BatchProcessForm::ProcessBtn_Click() {
     const std::vector<std::string> files = listReportFiles(nativePath(*InputFolderPath));
     if (files.empty()) return;
 
+    if (WriteSummaryCheckBox->isChecked()) {
+        SummarySettings settings;
+        settings.program = programName();
+        LoadedNetwork network;
+        if (NetworkFilePath) {
+            network = loadNetwork(nativePath(*NetworkFilePath));
+            if (!network.network) {
+                dialogs_.error(this, QString::fromStdString(network.error));
+                return;
+            }
+            if (!network.warning.empty()) log(QString::fromStdString(network.warning));
+            settings.networkFile = nativePath(*NetworkFilePath);
+            settings.networkSha256 = network.sha256;
+        }
+        summary_.reset(new SummaryRun{std::move(network), SummaryBuilder(settings), {}});
+        if (summary_->network.network) {
+            summary_->convertNetwork =
+                ConvertNetwork{summary_->network.network.get(), summary_->network.sensors, 0.5};
+        }
+    }
+
     running_ = true;
     ProcessBtn->setEnabled(false);
     ProcessProgressBar->setRange(0, static_cast<int>(files.size()));
@@ -149,6 +201,7 @@ void BatchProcessForm::ProcessBtn_Click() {
             w->ProcessProgressBar->hide();
             w->ProcessBtn->setEnabled(true);
             w->running_ = false;
+            w->summary_.reset();
         }
     } runEnd{this};
     keepPainting();
@@ -160,6 +213,17 @@ void BatchProcessForm::ProcessBtn_Click() {
         keepPainting();
         if (!goOn) break;
     }
+    if (summary_) {
+        // The reports converted so far, also when the run stopped early.
+        const QString path = QDir(*OutputFolderPath).filePath(summaryFileName);
+        try {
+            saveSummary(summary_->builder.tables(), nativePath(path));
+            log(QStringLiteral("Summary: %1 written").arg(summaryFileName));
+        } catch (const ExportError& e) {
+            log(QStringLiteral("Failed: %1").arg(QString::fromStdString(e.what())));
+            dialogs_.error(this, QString::fromStdString(e.what()));
+        }
+    }
 }
 
 bool BatchProcessForm::process_file(const QString& reportFilePath) {
@@ -167,14 +231,19 @@ bool BatchProcessForm::process_file(const QString& reportFilePath) {
     settings.threshold = 1.0;
     settings.stableCount = 5;
     settings.numberFormat = regional_;
+    if (summary_) {
+        settings.keepSummary = true;
+        settings.network = summary_->convertNetwork;
+    }
     ConvertHooks hooks;
     hooks.beforeFirstWrite = [this] { keepPainting(); };
     hooks.logLine = [this](const std::string& line) {
         log(QString::fromStdString(line));
         keepPainting();
     };
-    const ConvertResult result =
+    ConvertResult result =
         convertReport(nativePath(reportFilePath), nativePath(*OutputFolderPath), settings, hooks);
+    if (summary_) summary_->builder.add(reportFileName(nativePath(reportFilePath)), result);
     switch (result.status) {
         case ConvertStatus::Converted:
             return true;

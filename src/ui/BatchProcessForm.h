@@ -2,11 +2,13 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "table/RegionalFormat.h"
 #include "ui/Dialogs.h"
 
+class QCheckBox;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -31,13 +33,19 @@ class BatchProcessForm : public QDialog {
 
     const std::optional<QString>& inputFolderPath() const { return InputFolderPath; }
     const std::optional<QString>& outputFolderPath() const { return OutputFolderPath; }
+    const std::optional<QString>& networkFilePath() const { return NetworkFilePath; }
 
     void OpenDirBtn_LinkClicked();
     void OpenOutputDirBtn_LinkClicked();
+    // Chooses the network that classifies the reports for the summary (optional).
+    void NetworkFileBtn_LinkClicked();
     void ProcessBtn_Click();
     // Converts one report file, given by its full path. Returns false when the run must stop
     // (the message has been shown and the failure logged).
     bool process_file(const QString& reportFilePath);
+
+    // The summary workbook of a run, in the output folder.
+    static inline const QString summaryFileName = QStringLiteral("summary.xlsx");
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,11 +60,17 @@ class BatchProcessForm : public QDialog {
     RegionalFormat regional_;
     std::optional<QString> InputFolderPath;
     std::optional<QString> OutputFolderPath;
+    std::optional<QString> NetworkFilePath;
     bool running_ = false;
+    // While a run writes a summary: what it collects, and the network that classifies.
+    struct SummaryRun;
+    std::unique_ptr<SummaryRun> summary_;
 
     LinkLabel* OpenInputDirBtn = nullptr;
     LinkLabel* OpenOutputDirBtn = nullptr;
     QPushButton* ProcessBtn = nullptr;
+    QCheckBox* WriteSummaryCheckBox = nullptr;
+    LinkLabel* NetworkFileBtn = nullptr;
     QProgressBar* ProcessProgressBar = nullptr;
     QListWidget* ProcessedFilesList = nullptr;
 };

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -103,6 +104,7 @@ class BatchProcessFormTest : public QObject {
     void failureStopsTheRunAndIsShown_data();
     void failureStopsTheRunAndIsShown();
     void sameResultsAsTheCommandLineTool();
+    void summaryWithVerdictsAsTheCommandLineToolWritesIt();
 };
 
 void BatchProcessFormTest::windowStartsWithTheFolderChain() {
@@ -336,6 +338,55 @@ void BatchProcessFormTest::sameResultsAsTheCommandLineTool() {
         QCOMPARE(mine.sheets, theirs.sheets);
         QCOMPARE(mine.rows, theirs.rows);
     }
+#endif
+}
+
+void BatchProcessFormTest::summaryWithVerdictsAsTheCommandLineToolWritesIt() {
+#ifndef ORVANE_CLI
+    QSKIP("orvane-cli is not part of this build");
+#else
+    QTemporaryDir in, train, windowOut, cliOut;
+    ReportContent other;
+    other.reading = [](int point, int sensor) { return 0.5 + 0.01 * point * (sensor + 1); };
+    writeReport(in.filePath(QStringLiteral("one.txt")));
+    writeReport(in.filePath(QStringLiteral("two.txt")), other);
+    writeReport(in.filePath(QStringLiteral("three.txt")), noDataPoints());
+    const QString net = train.filePath(QStringLiteral("net.nn"));
+    QProcess trainer;
+    trainer.start(QStringLiteral(ORVANE_CLI),
+                  {QStringLiteral("train"), QStringLiteral("-p"), in.filePath("one.txt"),
+                   QStringLiteral("-n"), in.filePath("two.txt"), QStringLiteral("--epochs"),
+                   QStringLiteral("5"), QStringLiteral("--seed"), QStringLiteral("1"),
+                   QStringLiteral("-o"), net});
+    QVERIFY(trainer.waitForFinished(120000));
+    QCOMPARE(trainer.exitCode(), 0);
+
+    Batch b;
+    const auto* networkLink = b.child<LinkLabel>("NetworkFileBtn");
+    QVERIFY(!networkLink->isEnabled());
+    b.child<QCheckBox>("WriteSummaryCheckBox")->setChecked(true);
+    QVERIFY(networkLink->isEnabled());
+    b.dialogs.fileAnswers.push_back({net});
+    b.click("NetworkFileBtn");
+    QCOMPARE(b.form.networkFilePath(), std::optional<QString>(net));
+    b.choose(in.path(), windowOut.path());
+    b.click("ProcessBtn");
+    QCOMPARE(b.lines().last(), QStringLiteral("Summary: summary.xlsx written"));
+
+    QProcess cli;
+    cli.start(QStringLiteral(ORVANE_CLI),
+              {QStringLiteral("convert"), in.path(), cliOut.path(), QStringLiteral("--summary"),
+               QStringLiteral("--network"), net});
+    QVERIFY(cli.waitForFinished(120000));
+    QCOMPARE(cli.exitCode(), 0);
+    const auto mine = orvane::test::readWorkbook(windowOut.filePath("summary.xlsx"));
+    const auto theirs = orvane::test::readWorkbook(cliOut.filePath("summary.xlsx"));
+    QVERIFY2(mine.error.isEmpty() && theirs.error.isEmpty(), qPrintable(mine.error + theirs.error));
+    QCOMPARE(mine.sheets, (QStringList{"Summary", "Features", "Settings"}));
+    QCOMPARE(mine.rows.size(), qsizetype(4));
+    QCOMPARE(mine.rows, theirs.rows);
+    QCOMPARE(mine.rows[0].last().toString(), QStringLiteral("Verdict"));
+    QCOMPARE(mine.rows[2][1].toString(), QStringLiteral("no data points"));
 #endif
 }
 
