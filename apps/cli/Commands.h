@@ -56,6 +56,17 @@ struct ClassifyArgs {
 };
 int runClassify(const ClassifyArgs& args);
 
+struct MapArgs {
+    std::vector<std::string> positive;
+    std::vector<std::string> negative;
+    std::vector<std::string> reports;                  // unlabelled
+    std::optional<std::vector<std::int32_t>> sensors;  // nothing: every sensor
+    double threshold = 1.0;
+    std::int32_t stableCount = 5;
+    std::string output;
+};
+int runMap(const MapArgs& args);
+
 int runDump(const std::string& report);
 
 }  // namespace orvane::cli

@@ -49,7 +49,8 @@ CLI::Validator nonEmptyPath() {
 int runCommand(int argc, char** argv) {
     CLI::App app{
         "Orvane PASS/FAIL on the command line: converts folders of device reports into workbooks, "
-        "trains the classifier network and classifies reports with it. Numbers are written with "
+        "trains the classifier network, classifies reports with it and maps reports by their "
+        "features. Numbers are written with "
         "a point as decimal separator. Exit code 0 when everything succeeded, 1 when a file "
         "failed, 2 for a usage error, 3 from classify --exit-verdict when a report is Negative.",
         "orvane-cli"};
@@ -265,6 +266,53 @@ int runCommand(int argc, char** argv) {
         ->type_name("REPORT")
         ->required();
 
+    MapArgs map;
+    std::string mapSensors, mapThreshold = "1.0", mapStableCount = "5";
+    CLI::App* mapCmd = app.add_subcommand(
+        "map",
+        "Place reports on a map of their features: the eleven results rows of every selected "
+        "sensor (computed as the results table is, with --threshold and --stable-count), "
+        "standardised over the Positive and Negative reports, and their principal components. "
+        "Unlabelled REPORTs are projected onto the components of the labelled ones; give them "
+        "before the options or after \"--\". Writes MAP.csv (File, Class, PC1, PC2, PC3; one "
+        "row per report) and MAP.loadings.csv beside it (Feature, PC1, PC2, PC3 and the row "
+        "\"Explained variance\"), and prints the explained variance on standard output. A "
+        "feature that is the same in every labelled report is left out with a note on standard "
+        "error.");
+    mapCmd->add_option("--positive,-p", map.positive, "Reports marked Positive")
+        ->type_name("REPORT")
+        ->required()
+        ->expected(1, -1);
+    mapCmd->add_option("--negative,-n", map.negative, "Reports marked Negative")
+        ->type_name("REPORT")
+        ->required()
+        ->expected(1, -1);
+    mapCmd
+        ->add_option("--sensors", mapSensors,
+                     "Sensor indexes whose features make the map, from 0, separated by commas "
+                     "(for example 0,2,5). Default: every sensor")
+        ->type_name("LIST")
+        ->check(sensorList());
+    mapCmd
+        ->add_option("--threshold", mapThreshold,
+                     "Threshold of the time to stabilise: largest step between neighbouring "
+                     "readings that counts as stable")
+        ->type_name("NUMBER")
+        ->check(pointNumber())
+        ->capture_default_str();
+    mapCmd
+        ->add_option("--stable-count", mapStableCount,
+                     "Minimum number of consecutive stable steps of the time to stabilise")
+        ->type_name("INTEGER")
+        ->check(wholeNumber(INT32_MIN, INT32_MAX))
+        ->capture_default_str();
+    mapCmd->add_option("--output,-o", map.output, "Map file to write (MAP.csv)")
+        ->type_name("FILE")
+        ->required()
+        ->check(nonEmptyPath());
+    mapCmd->add_option("REPORT", map.reports, "Unlabelled reports to place on the map")
+        ->type_name("REPORT");
+
     std::string dumpReport;
     CLI::App* dumpCmd = app.add_subcommand(
         "dump", "Print a report's header and data points as the reader understood them");
@@ -277,7 +325,7 @@ int runCommand(int argc, char** argv) {
             known = known || sub->check_name(argv[1]);
         if (!known) {
             std::cerr << "Unknown command \"" << argv[1]
-                      << "\": the commands are convert, train, classify and dump" << std::endl;
+                      << "\": the commands are convert, train, classify, map and dump" << std::endl;
             std::cerr << "Run with --help or --help-all for more information." << std::endl;
             return kExitUsage;
         }
@@ -319,6 +367,13 @@ int runCommand(int argc, char** argv) {
             classify.sensors = sensorsOf(classifySensors);
             classify.threshold = *parsePointNumber(classifyThreshold);
             return runClassify(classify);
+        }
+        if (mapCmd->parsed()) {
+            map.sensors = sensorsOf(mapSensors);
+            map.threshold = *parsePointNumber(mapThreshold);
+            map.stableCount =
+                static_cast<std::int32_t>(*parseWholeNumber(mapStableCount, INT32_MIN, INT32_MAX));
+            return runMap(map);
         }
         if (dumpCmd->parsed()) return runDump(dumpReport);
     } catch (const std::bad_alloc&) {

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "map/MapFeatures.h"
+#include "map/MapTables.h"
 #include "support/Reports.h"
+#include "table/NumberText.h"
 #include "support/Workbook.h"
 
 namespace orvane {
@@ -356,6 +359,9 @@ TEST(Help, DocumentsEveryOption) {
         {"classify",
          {"--network", "--sensors", "--threshold", "REPORT", "--format", "--output",
           "--exit-verdict"}},
+        {"map",
+         {"--positive", "--negative", "--sensors", "--threshold", "--stable-count", "--output",
+          "REPORT"}},
         {"dump", {"REPORT"}}};
     ProcessResult top = cli({"--help"});
     EXPECT_EQ(top.exitCode, 0);
@@ -690,6 +696,129 @@ TEST(Dump, PrintsTheRecord) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(contains(missing.err, "not found")) << missing.err;
 }
+
+// The cells of a CSV file without quoted cells, line by line.
+std::vector<std::vector<std::string>> csvCells(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        EXPECT_NE(end, std::string::npos) << "lines end in CR LF";
+        if (end == std::string::npos) break;
+        std::vector<std::string> cells;
+        std::string_view line(text.data() + start, end - start);
+        for (std::size_t comma; (comma = line.find(',')) != std::string_view::npos;) {
+            cells.emplace_back(line.substr(0, comma));
+            line.remove_prefix(comma + 1);
+        }
+        cells.emplace_back(line);
+        rows.push_back(std::move(cells));
+        start = end + 2;
+    }
+    return rows;
+}
+
+TEST(Map, ExamplesReadBackEqualTheirDirectComputation) {
+    TempDir dir;
+    const std::string examples = ORVANE_SOURCE_DIR "/examples/";
+    const std::string a = examples + "Test-report-0107240915.txt",
+                      b = examples + "Test-report-2806241141.txt",
+                      c = examples + "Test-report-2806241203.txt";
+    ProcessResult r = cli({"map", a, "-p", a, b, "-n", c, "--sensors", "0,2,5", "--threshold",
+                           "0.01", "--stable-count", "3", "-o", dir / "map.csv"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    MapSettings settings;
+    settings.sensors = std::vector<std::int32_t>{0, 2, 5};
+    settings.threshold = 0.01;
+    settings.stableCount = 3;
+    const std::vector<MapClass> classes = {MapClass::Positive, MapClass::Positive,
+                                           MapClass::Negative, MapClass::Unlabelled};
+    const FeatureSet set = *readMapFeatures({a, b, c, a}, classes, settings);
+    const ReportMap map = computeMap(set);
+    ASSERT_EQ(map.components(), 2u) << "three labelled reports span two components";
+    EXPECT_EQ(r.out, "Explained variance: " + componentTitle(map, 0) + ", " +
+                         componentTitle(map, 1) + "\n");
+
+    const auto scores = csvCells(test::readFile(dir / "map.csv"));
+    ASSERT_EQ(scores.size(), 5u);
+    EXPECT_EQ(scores[0], (std::vector<std::string>{"File", "Class", "PC1", "PC2", "PC3"}));
+    const std::vector<std::string> files = {a, b, c, a};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(scores[i + 1],
+                  (std::vector<std::string>{files[i], mapClassText(classes[i]),
+                                            numberText(map.scores[i][0]),
+                                            numberText(map.scores[i][1]), ""}));
+    }
+    EXPECT_EQ(scores[4][2], scores[1][2]) << "the unlabelled copy lies on its labelled twin";
+
+    const auto loadings = csvCells(test::readFile(dir / "map.loadings.csv"));
+    ASSERT_EQ(loadings.size(), map.features.size() + 2);
+    EXPECT_EQ(loadings[0], (std::vector<std::string>{"Feature", "PC1", "PC2", "PC3"}));
+    for (std::size_t f = 0; f < map.features.size(); ++f) {
+        EXPECT_EQ(loadings[f + 1],
+                  (std::vector<std::string>{map.features[f], numberText(map.loadings[f][0]),
+                                            numberText(map.loadings[f][1]), ""}));
+    }
+    EXPECT_EQ(loadings.back(),
+              (std::vector<std::string>{"Explained variance", numberText(map.explained[0]),
+                                        numberText(map.explained[1]), ""}));
+    // Features that are equal in the three labelled reports are named, in one note per reason.
+    for (const std::string& note : map.notes) EXPECT_TRUE(contains(r.err, "Note: " + note));
+}
+
+struct MapFailureCase {
+    const char* name;
+    std::vector<std::string> args;  // "@x" is the file x in the test folder
+    int exitCode;
+    std::string message;
+};
+
+void PrintTo(const MapFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class MapFailure : public testing::TestWithParam<MapFailureCase> {};
+
+TEST_P(MapFailure, SaysWhatAndWritesNothing) {
+    const MapFailureCase& c = GetParam();
+    TempDir dir;
+    writeFile(dir / "p.txt", test::curveReport(3, 40, 1));
+    writeFile(dir / "n.txt", test::curveReport(3, 40, 2));
+    writeFile(dir / "m.txt", test::curveReport(3, 40, 3));
+    std::vector<std::string> args = {"map"};
+    for (const std::string& arg : c.args) args.push_back(arg[0] == '@' ? dir / arg.substr(1) : arg);
+    ProcessResult r = cli(args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(listFolder(dir.path()), (std::vector<std::string>{"m.txt", "n.txt", "p.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapFailure,
+    testing::Values(
+        MapFailureCase{"MissingReport",
+                       {"-p", "@p.txt", "@gone.txt", "-n", "@n.txt", "-o", "@map.csv"},
+                       1,
+                       "gone.txt: "},
+        MapFailureCase{"NoNegative", {"-p", "@p.txt", "@n.txt", "-o", "@map.csv"}, 2, "negative"},
+        MapFailureCase{"NoOutput", {"-p", "@p.txt", "-n", "@n.txt"}, 2, "output"},
+        MapFailureCase{"OutputIsAReport",
+                       {"@m.txt", "-p", "@p.txt", "-n", "@n.txt", "-o", "@m.txt"},
+                       1,
+                       "it is the report"},
+        MapFailureCase{"FolderMissing",
+                       {"-p", "@p.txt", "-n", "@n.txt", "-o", "@no/map.csv"},
+                       1,
+                       "map.csv\": No such file or directory"},
+        MapFailureCase{"SensorNotInTheReports",
+                       {"-p", "@p.txt", "-n", "@n.txt", "--sensors", "1,7", "-o", "@map.csv"},
+                       1,
+                       "the report has no sensor 7"},
+        MapFailureCase{"NothingVaries",
+                       {"-p", "@p.txt", "-n", "@p.txt", "-o", "@map.csv"},
+                       1,
+                       "No map: no feature varies across the labelled reports"}),
+    [](const testing::TestParamInfo<MapFailureCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace orvane

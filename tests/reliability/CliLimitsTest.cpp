@@ -122,6 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                                kCli,     "train", "-p",          p.report,   "-n",
                                p.report, "-o",    p.out + ".nn", "--epochs", "3"};
                        }},
+        LostOutputCase{"Map",
+                       [](const Paths& p) {
+                           return std::vector<std::string>{
+                               kCli,       "map", "-p", p.in + "/r0.txt", p.in + "/r1.txt",
+                               "-n",       p.in + "/r2.txt", "-o", p.out + ".csv"};
+                       }},
         LostOutputCase{"Help",
                        [](const Paths&) {
                            return std::vector<std::string>{kCli, "--help-all"};

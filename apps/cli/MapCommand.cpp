@@ -1,0 +1,103 @@
+#include <sys/stat.h>
+
+#include <iostream>
+#include <new>
+#include <string>
+
+#include "Commands.h"
+#include "batch/BatchJob.h"
+#include "io/AtomicFile.h"
+#include "io/ErrnoText.h"
+#include "map/MapFeatures.h"
+#include "map/MapTables.h"
+
+namespace orvane::cli {
+
+namespace {
+
+// The report among `paths` that `output` is the same file as (device and inode), if any.
+const std::string* reportAt(const std::vector<std::string>& paths, const std::string& output) {
+    struct stat out {};
+    if (::stat(output.c_str(), &out) != 0) return nullptr;
+    for (const std::string& path : paths) {
+        struct stat in {};
+        if (::stat(path.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+            return &path;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int runMap(const MapArgs& args) {
+    std::vector<std::string> paths;
+    std::vector<MapClass> classes;
+    const auto add = [&](const std::vector<std::string>& list, MapClass c) {
+        for (const std::string& path : list) {
+            paths.push_back(path);
+            classes.push_back(c);
+        }
+    };
+    add(args.positive, MapClass::Positive);
+    add(args.negative, MapClass::Negative);
+    add(args.reports, MapClass::Unlabelled);
+
+    const std::string loadings = loadingsPath(args.output);
+    for (const std::string* target : {&args.output, &loadings}) {
+        if (const std::string* report = reportAt(paths, *target)) {
+            std::cerr << "Not writing the map to \"" << printable(*target)
+                      << "\": it is the report \"" << printable(*report) << "\"" << std::endl;
+            return kExitFailed;
+        }
+    }
+
+    MapSettings settings;
+    settings.sensors = args.sensors;
+    settings.threshold = args.threshold;
+    settings.stableCount = args.stableCount;
+    FeatureSet set;
+    try {
+        set = *readMapFeatures(paths, classes, settings);
+    } catch (const MapError& e) {
+        std::cerr << printable(e.what()) << std::endl;
+        return kExitFailed;
+    }
+    const ReportMap map = computeMap(set);
+    for (const std::string& note : map.notes) std::cerr << "Note: " << note << std::endl;
+    if (map.components() == 0) {
+        std::cerr << "No map: no feature varies across the labelled reports" << std::endl;
+        return kExitFailed;
+    }
+
+    // Both files are complete before either replaces what was there.
+    std::string writing = args.output;
+    try {
+        io::AtomicFile scoresFile(io::saveTarget(args.output));
+        scoresFile.write(csvText(mapScoresTable(map, paths, classes)));
+        writing = loadings;
+        io::AtomicFile loadingsFile(io::saveTarget(loadings));
+        loadingsFile.write(csvText(mapLoadingsTable(map)));
+        writing = args.output;
+        scoresFile.commit(true);
+        writing = loadings;
+        loadingsFile.commit(true);
+    } catch (const io::AtomicFileError& e) {
+        std::cerr << "Could not write \"" << printable(writing)
+                  << "\": " << (e.error() != 0 ? io::errnoText(e.error()) : std::string(e.what()))
+                  << std::endl;
+        return kExitFailed;
+    }
+
+    std::cout << "Explained variance:";
+    for (std::size_t c = 0; c < map.components() && c < kMapTableComponents; ++c) {
+        std::cout << (c == 0 ? " " : ", ") << componentTitle(map, c);
+    }
+    std::cout << std::endl;
+    std::cerr << "Map of " << paths.size() << " reports from " << map.features.size()
+              << " features written to \"" << printable(args.output) << "\" with its loadings \""
+              << printable(loadings) << "\"" << std::endl;
+    return kExitOk;
+}
+
+}  // namespace orvane::cli
