@@ -1,5 +1,6 @@
 #include <charconv>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "batch/BatchJob.h"
 #include "batch/Summary.h"
 #include "io/ErrnoText.h"
+#include "io/Temporaries.h"
 #include "nn/ModelCard.h"
 #include "nn/NetworkLoad.h"
 #include "table/NumberText.h"
@@ -54,6 +56,7 @@ void printTimings(const ConvertTimes& t, std::size_t cells, std::size_t bytes, d
 int runConvert(const ConvertArgs& args) {
     namespace fs = std::filesystem;
     const auto start = std::chrono::steady_clock::now();
+    const std::time_t runStart = std::time(nullptr);
 
     std::vector<std::string> files, skippedEntries;
     try {
@@ -83,6 +86,11 @@ int runConvert(const ConvertArgs& args) {
         }
     }
     for (const std::string& line : skippedEntries) std::cerr << line << std::endl;
+    // Workbooks half-written by a run that was killed: their hidden temporary files go.
+    if (const std::size_t stale = io::sweepStaleTemporaries(args.outputFolder, runStart, ".xlsx")) {
+        std::cerr << "Removed " << counted(stale, "temporary file", "temporary files")
+                  << " left by an earlier run that was interrupted" << std::endl;
+    }
 
     ConvertSettings settings;
     settings.threshold = args.threshold;

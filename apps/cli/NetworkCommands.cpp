@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -12,6 +14,7 @@
 #include "batch/VerdictTable.h"
 #include "export/CsvFile.h"
 #include "export/ExcelWrapper.h"
+#include "io/Temporaries.h"
 #include "nn/ModelCard.h"
 #include "nn/NeuralNetwork.h"
 #include "nn/Random.h"
@@ -59,10 +62,16 @@ const std::string* trainingReportAt(const TrainArgs& args, const std::string& ou
 }  // namespace
 
 int runTrain(const TrainArgs& args) {
+    const std::time_t runStart = std::time(nullptr);
     if (const std::string* report = trainingReportAt(args, args.output)) {
         std::cerr << "Not saving the network to \"" << printable(args.output)
                   << "\": it is the training report \"" << printable(*report) << "\"" << std::endl;
         return kExitFailed;
+    }
+    {
+        const std::filesystem::path out(args.output);
+        const std::string folder = out.has_parent_path() ? out.parent_path().string() : ".";
+        io::sweepStaleTemporaries(folder, runStart, out.filename().string());
     }
     std::optional<TrainingSet> set;
     try {

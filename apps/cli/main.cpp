@@ -13,6 +13,7 @@
 #include "Options.h"
 #include "OutputCheck.h"
 #include "batch/BatchJob.h"
+#include "io/Temporaries.h"
 #include "orvane/Version.h"
 
 namespace {
@@ -392,6 +393,8 @@ int main(int argc, char** argv) {
     // A file size limit (ulimit -f) fails the write with EFBIG, which names the file, instead of
     // killing the process without a word.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Ctrl-C or a kill during a save removes the save's temporary file.
+    orvane::io::removeTemporariesOnSignals();
     // Under a limit of the address space (ulimit -v) every thread's own allocator arena would
     // reserve 64 MB of it; two arenas leave the room to the workers' stacks and their work.
     struct rlimit space {};

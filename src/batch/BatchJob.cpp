@@ -240,6 +240,20 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
 
     const bool xlsx = settings.format != OutputFormat::Csv;
     const bool csv = settings.format != OutputFormat::Xlsx;
+    // Every save replaces a link at its path instead of following it, and never replaces one of
+    // the run's reports.
+    std::vector<io::ProtectedFile> protectedFiles = settings.inputs;
+    if (const std::optional<io::FileIdentity> self = io::identityOf(reportPath)) {
+        protectedFiles.push_back({*self, name});
+    }
+    const auto guarded = [&](SaveOptions options) {
+        options.replaceLinks = true;
+        options.protectedFiles = protectedFiles;
+        return options;
+    };
+    SaveOptions csvOptions;
+    csvOptions.sync = settings.sync;
+    csvOptions = guarded(csvOptions);
     Stopwatch clock;
     ConvertStage stage = ConvertStage::Read;
     try {
@@ -297,14 +311,14 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
             if (xlsx) {
                 ExcelWrapper::SaveDataTable(
                     values, path, kSheetName,
-                    reportSaveOptions(experiment, WorkbookKind::SensorValues, provenance,
-                                      settings.sync));
+                    guarded(reportSaveOptions(experiment, WorkbookKind::SensorValues, provenance,
+                                              settings.sync)));
                 result.cellsWritten += cellCount(values);
                 result.times.sensorWrite += clock.lap();
                 log(convertedLine(name));
             }
             if (csv) {
-                SaveCsv(values, sensorValuesCsvPath(outputFolder, name), settings.sync);
+                SaveCsv(values, sensorValuesCsvPath(outputFolder, name), csvOptions);
                 result.cellsWritten += cellCount(values);
                 result.times.sensorWrite += clock.lap();
                 log(convertedLine(name, ".csv"));
@@ -317,15 +331,15 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         report.reset();
         result.times.results = clock.lap();
         if (xlsx) {
-            ExcelWrapper::SaveDataTable(
-                results, resultsPath(outputFolder, name), kSheetName,
-                reportSaveOptions(experiment, WorkbookKind::Results, provenance, settings.sync));
+            ExcelWrapper::SaveDataTable(results, resultsPath(outputFolder, name), kSheetName,
+                                        guarded(reportSaveOptions(experiment, WorkbookKind::Results,
+                                                                  provenance, settings.sync)));
             result.cellsWritten += cellCount(results);
             result.times.resultsWrite += clock.lap();
             log(doneLine(name));
         }
         if (csv) {
-            SaveCsv(results, resultsCsvPath(outputFolder, name), settings.sync);
+            SaveCsv(results, resultsCsvPath(outputFolder, name), csvOptions);
             result.cellsWritten += cellCount(results);
             result.times.resultsWrite += clock.lap();
             log(doneLine(name, ".csv"));
@@ -379,6 +393,13 @@ ConvertRun convertFiles(const std::vector<std::string>& reportPaths,
     std::optional<CerrRouter> router;
     if (options.captureDiagnostics) router.emplace();
 
+    ConvertSettings runSettings = settings;
+    for (const std::string& path : reportPaths) {
+        if (const std::optional<io::FileIdentity> id = io::identityOf(path)) {
+            runSettings.inputs.push_back({*id, reportFileName(path)});
+        }
+    }
+
     const auto convertOne = [&](std::size_t i) {
         ConvertResult r;
         try {
@@ -389,11 +410,11 @@ ConvertRun convertFiles(const std::vector<std::string>& reportPaths,
                         diagnostics, options.tagDiagnostics
                                          ? printable(reportFileName(reportPaths[i])) + ": "
                                          : "");
-                    r = convertReport(reportPaths[i], outputFolder, settings);
+                    r = convertReport(reportPaths[i], outputFolder, runSettings);
                 }
                 r.diagnostics = std::move(diagnostics);
             } else {
-                r = convertReport(reportPaths[i], outputFolder, settings);
+                r = convertReport(reportPaths[i], outputFolder, runSettings);
             }
         } catch (...) {
             // Only out of memory while wording a failure gets here: the result stays Failed

@@ -86,6 +86,10 @@ struct ConvertSettings {
     // Name and version of the program in each workbook's document properties; empty:
     // programName().
     std::string program;
+    // Files no workbook may replace besides the report itself (convertFiles adds every report of
+    // the run). A workbook path that is a symbolic link has the link replaced, never the file it
+    // points to, so that nothing outside the output folder is written.
+    std::vector<io::ProtectedFile> inputs;
 };
 
 struct ConvertHooks {

@@ -32,9 +32,16 @@ void appendCsvField(std::string_view text, std::string& out) {
 }
 
 void SaveCsv(const DataTable& table, const std::string& path, DiskSync sync) {
-    if (path.empty()) throw ExportError(path, "no file name given");
+    SaveOptions options;
+    options.sync = sync;
+    SaveCsv(table, path, options);
+}
+
+void SaveCsv(const DataTable& table, const std::string& path, const SaveOptions& options) {
+    const DiskSync sync = options.sync;
+    const std::string target = ExcelWrapper::CheckedSaveTarget(path, options);
     try {
-        io::AtomicFile file(io::saveTarget(path));
+        io::AtomicFile file(target);
         std::string buffer;
         const std::size_t columns = table.columnCount();
         for (std::size_t c = 0; c < columns; ++c) {

@@ -18,5 +18,7 @@ void appendCsvField(std::string_view text, std::string& out);
 // ill-formed sequence, and no byte-order mark is written. Saved whole or not at all, as
 // ExcelWrapper::SaveDataTable saves (`sync` likewise). Throws ExportError.
 void SaveCsv(const DataTable& table, const std::string& path, DiskSync sync = DiskSync::Always);
+// The same with the sync, link and protected-file options of `options` (the rest is unused).
+void SaveCsv(const DataTable& table, const std::string& path, const SaveOptions& options);
 
 }  // namespace orvane

@@ -112,8 +112,8 @@ std::string reasonFor(const io::AtomicFileError& e, const std::string& folder) {
 // file it points to is replaced. Every failure throws ExportError for the caller's path.
 class SaveTarget {
   public:
-    explicit SaveTarget(const std::string& path)
-        : path_(path), checked_(check(path)), file_(create(path, checked_)) {}
+    SaveTarget(const std::string& path, const SaveOptions& options)
+        : path_(path), checked_(check(path, options)), file_(create(path, checked_)) {}
 
     // The folder the workbook goes to (for the free space left after a failed write).
     const std::string& folder() const { return checked_.folder; }
@@ -137,9 +137,8 @@ class SaveTarget {
         std::string folder;  // its folder
     };
 
-    static Checked check(const std::string& path) {
-        if (path.empty()) throw ExportError(path, "no file name given");
-        Checked checked{io::saveTarget(path), {}};
+    static Checked check(const std::string& path, const SaveOptions& options) {
+        Checked checked{ExcelWrapper::CheckedSaveTarget(path, options), {}};
         struct stat existing {};
         if (::stat(checked.target.c_str(), &existing) == 0) {
             if (S_ISDIR(existing.st_mode)) throw ExportError(path, reasonFor(EISDIR));
@@ -315,6 +314,20 @@ class WorkbookWriter {
 ExportError::ExportError(const std::string& path, const std::string& reason)
     : std::runtime_error("Cannot save \"" + path + "\": " + reason), path_(path), reason_(reason) {}
 
+std::string ExcelWrapper::CheckedSaveTarget(const std::string& path, const SaveOptions& options) {
+    if (path.empty()) throw ExportError(path, "no file name given");
+    std::string target = options.replaceLinks ? path : io::saveTarget(path);
+    if (options.protectedFiles.empty()) return target;
+    const std::optional<io::FileIdentity> id =
+        options.replaceLinks ? io::entryIdentityOf(target) : io::identityOf(target);
+    if (!id) return target;
+    if (const io::ProtectedFile* file = io::findProtected(options.protectedFiles, *id)) {
+        throw ExportError(path, "it is the same file as the report \"" + file->name +
+                                    "\", which is not replaced");
+    }
+    return target;
+}
+
 void ExcelWrapper::CheckWorksheetSize(std::size_t rows, std::size_t columns,
                                       const std::string& path) {
     checkSize(rows, columns, path);
@@ -341,7 +354,7 @@ void ExcelWrapper::SaveDataTables(const std::vector<SheetTable>& sheets, const s
     for (const SheetTable& s : sheets) {
         sheetOptions.push_back(sheetOptionsFor(*s.table, saveOptions, path));
     }
-    SaveTarget target(path);
+    SaveTarget target(path, saveOptions);
 
     WorkbookWriter writer(target, path, saveOptions);
     for (std::size_t i = 0; i < sheets.size(); ++i) {

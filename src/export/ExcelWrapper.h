@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "io/FileIdentity.h"
 #include "table/DataTable.h"
 #include "xlsx/Workbook.h"
 
@@ -48,6 +49,13 @@ enum class Compression { Fast, Small };
 
 struct SaveOptions {
     DiskSync sync = DiskSync::Always;
+    // A symbolic link at the path: false follows it and replaces the file it points to (the
+    // user picked that path); true replaces the link itself, and the file it points to stays (a
+    // batch run writes only inside its output folder).
+    bool replaceLinks = false;
+    // Files the save must never replace, checked against what the path names (the link itself
+    // when replaceLinks): the reports a run reads, the report that is open.
+    std::vector<io::ProtectedFile> protectedFiles;
     Compression compression = Compression::Fast;
     // Filter buttons on the header row.
     bool autoFilter = false;
@@ -95,6 +103,11 @@ class ExcelWrapper {
     // counted) and `columns` columns that a worksheet cannot hold; lets a caller refuse such a
     // table before it builds it.
     static void CheckWorksheetSize(std::size_t rows, std::size_t columns, const std::string& path);
+
+    // The file that a save of `path` with `options` replaces or creates: the path itself when
+    // options.replaceLinks, else what a link there points to. Throws ExportError for an empty
+    // path and for a file that is one of options.protectedFiles.
+    static std::string CheckedSaveTarget(const std::string& path, const SaveOptions& options);
 };
 
 }  // namespace orvane

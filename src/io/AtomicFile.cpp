@@ -1,6 +1,7 @@
 #include "io/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+
+#include "io/Temporaries.h"
 
 namespace orvane::io {
 
@@ -69,12 +72,24 @@ AtomicFile::AtomicFile(const std::string& target) : target_(target), rng_(seed()
         throw AtomicFileError(AtomicFileError::Step::Create, errno, "cannot create the file");
     }
     if (fd_ < 0) createNamed();
+    // Held while the file is written: a sweep at the start of another run leaves it alone.
+    (void)::flock(fd_, LOCK_EX | LOCK_NB);
     if (replaces_) (void)::fchmod(fd_, existing.st_mode & 07777);
 }
 
 AtomicFile::~AtomicFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!named_.empty()) ::unlink(named_.c_str());
+    if (!named_.empty()) {
+        detail::releaseTemporary(slot_);
+        ::unlink(named_.c_str());
+    }
+}
+
+void AtomicFile::setNamed(std::string name) {
+    detail::releaseTemporary(slot_);
+    slot_ = -1;
+    named_ = std::move(name);
+    if (!named_.empty()) slot_ = detail::registerTemporary(named_.c_str());
 }
 
 void AtomicFile::write(std::string_view data) {
@@ -98,7 +113,7 @@ void AtomicFile::commit(bool sync) {
         std::string candidate = candidateName();
         if (::linkat(AT_FDCWD, writePath_.c_str(), AT_FDCWD, candidate.c_str(),
                      AT_SYMLINK_FOLLOW) == 0) {
-            named_ = std::move(candidate);
+            setNamed(std::move(candidate));
         } else if (errno != EEXIST || attempt >= kNameAttempts) {
             throw AtomicFileError(AtomicFileError::Step::Commit, errno, "cannot name the file");
         }
@@ -106,7 +121,7 @@ void AtomicFile::commit(bool sync) {
     if (::rename(named_.c_str(), target_.c_str()) != 0) {
         throw AtomicFileError(AtomicFileError::Step::Commit, errno, "cannot replace the file");
     }
-    named_.clear();
+    setNamed({});
     ::close(fd_);
     fd_ = -1;
 }
@@ -130,7 +145,7 @@ void AtomicFile::createNamed() {
         std::string candidate = candidateName();
         fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
-            named_ = std::move(candidate);
+            setNamed(std::move(candidate));
             writePath_ = named_;
             return;
         }

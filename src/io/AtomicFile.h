@@ -70,6 +70,8 @@ class AtomicFile {
   private:
     std::string candidateName();
     void createNamed();
+    // Sets the name that must go unless renamed, and registers it for removal on a signal.
+    void setNamed(std::string name);
 
     std::string target_, folder_, name_;
     std::mt19937 rng_;
@@ -77,6 +79,7 @@ class AtomicFile {
     bool replaces_ = false;
     std::string writePath_;  // the unnamed file's /proc entry, or named_
     std::string named_;      // a name in the folder that must go unless it was renamed
+    int slot_ = -1;          // its entry in the registry of temporaries (io/Temporaries.h)
 };
 
 }  // namespace orvane::io

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/Provenance.h"
+#include "export/ExcelWrapper.h"
 #include "nn/ModelCard.h"
 #include "nn/NeuralNetwork.h"
 #include "report/measurements.h"

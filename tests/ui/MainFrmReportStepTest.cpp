@@ -50,6 +50,7 @@ class MainFrmReportStepTest : public MainFrmTestBase {
     void humidityUsesTheRegionalFormat();
     void savingTheSensorValues();
     void failedSaveIsShownAndKeepsTheTable();
+    void savingOntoTheOpenReportIsRefused();
     void droppedFileOpensLikeOpenReport();
     void showCurvesOpensTheChartOfWhatThePageShows();
 };
@@ -384,6 +385,34 @@ void MainFrmReportStepTest::failedSaveIsShownAndKeepsTheTable() {
     f.select(OpenFile);
     f.next();
     QCOMPARE(f.page(), int(Train));
+}
+
+// The user picks the open report, or a link to it, as the file to save: refused with a message,
+// and the report stays as it was.
+void MainFrmReportStepTest::savingOntoTheOpenReportIsRefused() {
+    Fixture f;
+    const QString opened = report(QStringLiteral("keep-me.txt"));
+    f.open(opened);
+    QFile file(opened);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QString link = path(QStringLiteral("link-to-report.xlsx"));
+    QFile::remove(link);
+    QVERIFY(QFile::link(opened, link));
+    for (const QString& target : {opened, link}) {
+        f.dialogs.messages.clear();
+        f.dialogs.saveAnswers.push_back(target);
+        f.click("SaveParsedTableBtn");
+        QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+        QVERIFY2(
+            f.dialogs.messages.front().text.contains(QStringLiteral("same file as the report")),
+            qPrintable(f.dialogs.messages.front().text));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+    }
+    QFile::remove(link);
 }
 
 void MainFrmReportStepTest::droppedFileOpensLikeOpenReport() {

@@ -12,6 +12,7 @@
 
 #include "analysis/SensorValues.h"
 #include "export/ExcelWrapper.h"
+#include "io/FileIdentity.h"
 #include "nn/ModelCard.h"
 #include "nn/ReportNetwork.h"
 #include "plot/CurveSet.h"
@@ -225,9 +226,16 @@ void MainFrm::checkReportStep() {
 
 SaveOptions MainFrm::saveOptionsFor(WorkbookKind kind) const {
     const std::string experiment = report ? ansiToDisplay(report->experiment_name) : std::string();
-    return reportSaveOptions(
+    SaveOptions options = reportSaveOptions(
         experiment, kind,
         provenanceOf(nativePath(reportFilePath), resultsThreshold_, resultsStableCount_));
+    // A link the user picked is followed, but no save replaces the report that is open.
+    if (!reportFilePath.isEmpty()) {
+        if (const std::optional<io::FileIdentity> id = io::identityOf(nativePath(reportFilePath))) {
+            options.protectedFiles.push_back({*id, reportFilePath.toStdString()});
+        }
+    }
+    return options;
 }
 
 void MainFrm::SaveTableBtn_Click() {
