@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -84,6 +85,11 @@ class MainFrm : public QWidget {
     // program, whose trainings must come out the same every time); nothing: the clock again.
     void setTrainingSeed(std::optional<std::uint32_t> seed) { trainingSeed_ = seed; }
 
+    // A save is running in the background (the window paints and takes input meanwhile).
+    bool saving() const { return saving_; }
+    // The status line below the pages.
+    QString statusText() const;
+
     // Wizard steps; each acts only when its own page is selected.
     void checkReportStep();
     void NNTrainStep();
@@ -143,6 +149,13 @@ class MainFrm : public QWidget {
     template <class Handler>
     void wire(LinkLabel* link, Handler handler);
 
+    // Writes `path` off the UI thread: `work` runs in the background while the window paints and
+    // takes input, with the controls that would change what it reads (or start another save)
+    // blocked; a busy bar and the status line tell "Saving <path>…", then "Saved to <path>".
+    // What `work` throws comes back here, after the controls are given back.
+    void saveInBackground(const QString& path, const std::function<void()>& work);
+    void setStatus(const QString& text);
+
     int selectedStep() const;
     void selectStep(ApplStep step);
     void addReportFiles(QListWidget* list);
@@ -197,6 +210,9 @@ class MainFrm : public QWidget {
     bool loaded_ = false;
     // A training run is under way (the window paints but takes no input).
     bool busy_ = false;
+    // A save is under way; Next asked to be enabled meanwhile (by a page change).
+    bool saving_ = false;
+    bool enableNextAfterSave_ = false;
     QElapsedTimer paintClock_;
     static constexpr qint64 kPaintIntervalMs = 30;
 
@@ -208,6 +224,8 @@ class MainFrm : public QWidget {
     QTabWidget* tabControl1 = nullptr;
     QPushButton* prevBtn = nullptr;
     QPushButton* nextBtn = nullptr;
+    ElidedLabel* statusLbl = nullptr;
+    QProgressBar* statusProgressBar = nullptr;
 
     // Page 0.
     QPlainTextEdit* textBox1 = nullptr;

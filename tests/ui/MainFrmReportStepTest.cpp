@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <clocale>
 #include <string>
 
@@ -33,6 +35,20 @@ using namespace orvane::test::mainfrm;
 class MainFrmReportStepTest : public MainFrmTestBase {
     Q_OBJECT
 
+    // A report of 200,000 data points, written once for the tests that need a large table.
+    QString largeReport() {
+        const QString p = path(QStringLiteral("large.txt"));
+        if (!QFile::exists(p)) {
+            ReportContent large;
+            large.points = 200000;
+            large.pointsStored = large.points;
+            large.reading = [](int point, int sensor) { return point * 0.001 + sensor; };
+            large.humidity = [](int) { return 40.5; };
+            writeReport(p, large);
+        }
+        return p;
+    }
+
   private slots:
     void initTestCase() { prepare(); }
 
@@ -49,6 +65,8 @@ class MainFrmReportStepTest : public MainFrmTestBase {
     void humidityUsesTheRegionalFormat_data();
     void humidityUsesTheRegionalFormat();
     void savingTheSensorValues();
+    void largeReportGridShowsItsWidestValues();
+    void longSaveKeepsTheWindowPainting();
     void failedSaveIsShownAndKeepsTheTable();
     void savingOntoTheOpenReportIsRefused();
     void droppedFileOpensLikeOpenReport();
@@ -369,6 +387,71 @@ void MainFrmReportStepTest::savingTheSensorValues() {
     QFile::remove(out);
     f.click("SaveParsedTableBtn");
     QVERIFY(!QFile::exists(out));
+}
+
+void MainFrmReportStepTest::largeReportGridShowsItsWidestValues() {
+    Fixture f;
+    f.open(largeReport());
+    QCOMPARE(f.window->sensorValues().rowCount(), std::size_t{200000});
+    auto* grid = f.child<QTableView>("reportSensorValGridView");
+    const QFontMetrics metrics = grid->fontMetrics();
+    // The last rows hold the widest ID and readings; a sample of the first rows would not.
+    QVERIFY(grid->columnWidth(0) > metrics.horizontalAdvance(QStringLiteral("200000")));
+    const QString widestReading = cell(f.window->sensorValues(), 199999, 8);
+    QVERIFY(grid->columnWidth(8) > metrics.horizontalAdvance(widestReading));
+}
+
+// The save runs in the background: a timer of the window's thread fires, the window paints and
+// a page can be selected while it runs; only the controls that would change the table wait.
+void MainFrmReportStepTest::longSaveKeepsTheWindowPainting() {
+    Fixture f;
+    f.open(largeReport());
+    f.select(View);
+
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    f.window->installEventFilter(&counter);
+    int firedWhileSaving = 0;
+    int paintsBefore = -1;
+    bool blocked = true;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!f.window->saving()) return;
+        if (firedWhileSaving++ == 0) {
+            paintsBefore = counter.paints;
+            blocked = !f.child<QPushButton>("openReportBtn")->isEnabled() &&
+                      !f.child<QPushButton>("SaveParsedTableBtn")->isEnabled() &&
+                      !f.child<QPushButton>("nextBtn")->isEnabled();
+            QVERIFY(f.window->statusText().startsWith(QStringLiteral("Saving ")));
+            f.select(Results);
+        }
+        f.window->update();
+    });
+    timer.start();
+    const QString target = path(QStringLiteral("large.xlsx"));
+    f.dialogs.saveAnswers.push_back(target);
+    f.click("SaveParsedTableBtn");
+    timer.stop();
+    f.window->removeEventFilter(&counter);
+
+    QVERIFY(!f.window->saving());
+    QVERIFY2(firedWhileSaving > 1, "the window's thread was held by the save");
+    QVERIFY(counter.paints > paintsBefore);
+    QVERIFY(blocked);
+    QCOMPARE(f.page(), int(Results));
+    QVERIFY(f.dialogs.messages.empty());
+    QVERIFY(QFile::exists(target));
+    QCOMPARE(f.window->statusText(), QStringLiteral("Saved to ") + target);
+    // The controls are given back, Next enabled by the page change made meanwhile.
+    QVERIFY(f.child<QPushButton>("openReportBtn")->isEnabled());
+    QVERIFY(f.child<QPushButton>("SaveParsedTableBtn")->isEnabled());
+    QVERIFY(f.child<QPushButton>("nextBtn")->isEnabled());
 }
 
 void MainFrmReportStepTest::failedSaveIsShownAndKeepsTheTable() {

@@ -166,7 +166,21 @@ void MainFrm::InitializeComponent() {
     setDesignSize(prevBtn, 75, 25);
     nextBtn = makeButton(QStringLiteral("nextBtn"), QStringLiteral("Next"), buttonRow);
     nextBtn->setEnabled(false);
-    tableLayoutPanel2->addStretch(1);
+    // The status line: what the last save did, and a busy bar while one runs.
+    tableLayoutPanel2->addSpacing(9);
+    statusProgressBar = new QProgressBar(buttonRow);
+    statusProgressBar->setObjectName(QStringLiteral("statusProgressBar"));
+    statusProgressBar->setRange(0, 0);
+    statusProgressBar->setMaximumWidth(80);
+    statusProgressBar->setTextVisible(false);
+    statusProgressBar->hide();
+    tableLayoutPanel2->addWidget(statusProgressBar);
+    statusLbl = new ElidedLabel(QString(), buttonRow);
+    statusLbl->setObjectName(QStringLiteral("statusLbl"));
+    statusLbl->setElideMode(Qt::ElideMiddle);
+    statusLbl->setMinimumWidth(0);
+    statusLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    tableLayoutPanel2->addWidget(statusLbl, 1);
     tableLayoutPanel2->addWidget(prevBtn);
     tableLayoutPanel2->addWidget(nextBtn);
     // "Next" keeps the rest of its 100-pixel column and a 20-pixel strip from the right edge.

@@ -241,8 +241,11 @@ SaveOptions MainFrm::saveOptionsFor(WorkbookKind kind) const {
 void MainFrm::SaveTableBtn_Click() {
     const QString path = dialogs_.saveFile(this, excelFilter);
     if (path.isEmpty()) return;
-    ExcelWrapper::SaveDataTable(SensorValueDT, nativePath(path), "Table",
-                                saveOptionsFor(WorkbookKind::SensorValues));
+    const std::string target = nativePath(path);
+    const SaveOptions options = saveOptionsFor(WorkbookKind::SensorValues);
+    saveInBackground(path, [this, &target, &options] {
+        ExcelWrapper::SaveDataTable(SensorValueDT, target, "Table", options);
+    });
 }
 
 void MainFrm::reportNormalizeCheckBox_CheckedChanged() { analyzeReport(); }

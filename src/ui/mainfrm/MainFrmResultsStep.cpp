@@ -50,8 +50,11 @@ void MainFrm::calculateResultsStep() {
 void MainFrm::SaveResultTblBtn_Click() {
     const QString path = dialogs_.saveFile(this, excelFilter);
     if (path.isEmpty()) return;
-    ExcelWrapper::SaveDataTable(SensorReportDT, nativePath(path), "Table",
-                                saveOptionsFor(WorkbookKind::Results));
+    const std::string target = nativePath(path);
+    const SaveOptions options = saveOptionsFor(WorkbookKind::Results);
+    saveInBackground(path, [this, &target, &options] {
+        ExcelWrapper::SaveDataTable(SensorReportDT, target, "Table", options);
+    });
 }
 
 }  // namespace orvane::ui

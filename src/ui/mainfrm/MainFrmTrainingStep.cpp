@@ -248,14 +248,15 @@ void MainFrm::NNTrainSaveDatasetBtn_LinkClicked() {
     if (path.isEmpty()) return;
     std::string bytes;
     MarshalString(path.toStdString(), bytes);
-    if (NNCard_) {
-        // The weights file as always, and the card that says what it was trained on beside it.
-        const SaveWeightsResult saved = saveNetworkWithCard(*NN, *NNCard_, bytes);
-        if (!saved) dialogs_.error(this, QString::fromStdString(saved.error));
-        return;
-    }
-    const SaveWeightsResult saved = NN->save_weights(bytes);
-    if (!saved) {
+    SaveWeightsResult saved;
+    // The weights file as always, and the card that says what it was trained on beside it.
+    saveInBackground(path, [this, &bytes, &saved] {
+        saved = NNCard_ ? saveNetworkWithCard(*NN, *NNCard_, bytes) : NN->save_weights(bytes);
+    });
+    if (!saved) setStatus(QStringLiteral("Not saved: %1").arg(path));
+    if (!saved && NNCard_) {
+        dialogs_.error(this, QString::fromStdString(saved.error));
+    } else if (!saved) {
         dialogs_.error(this, QStringLiteral("The network could not be saved to '%1': %2")
                                  .arg(path, QString::fromStdString(saved.error)));
     }

@@ -7,13 +7,17 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
+#include <algorithm>
 
 #include "ui/Application.h"
 #include "ui/BatchProcessForm.h"
@@ -21,6 +25,14 @@
 #include "ui/MainFrm.h"
 
 namespace orvane::ui {
+
+namespace {
+
+// How many of a column's longest texts are measured for its width (texts of one length differ a
+// little in width in proportional fonts).
+constexpr int kMeasuredPerColumn = 64;
+
+}  // namespace
 
 int MainFrm::selectedStep() const { return tabControl1->currentIndex(); }
 
@@ -35,7 +47,7 @@ void MainFrm::showEvent(QShowEvent* event) {
 }
 
 void MainFrm::closeEvent(QCloseEvent* event) {
-    if (busy_) {
+    if (busy_ || saving_) {
         // A training run is painting its progress; it ends on its own.
         event->ignore();
         return;
@@ -66,7 +78,12 @@ void MainFrm::prevBtn_Click() {
 }
 
 void MainFrm::tabControl1_SelectedIndexChanged(int index) {
-    if (index != static_cast<int>(ApplStep::NNShowResultsStep)) nextBtn->setEnabled(true);
+    if (index == static_cast<int>(ApplStep::NNShowResultsStep)) return;
+    // During a save Next stays blocked; it is enabled when the save ends.
+    if (saving_)
+        enableNextAfterSave_ = true;
+    else
+        nextBtn->setEnabled(true);
 }
 
 void MainFrm::BatchProcessWndShowBtn_LinkClicked() {
@@ -88,16 +105,40 @@ void MainFrm::refuseNumber(QLineEdit* box, const QString& message, bool decimal)
 
 void MainFrm::showGridTable(QTableView* grid, DataTableModel* model, const DataTable& table) {
     model->bind(&table);
-    // Sized once to the cells: Qt looks at a sample of the rows, so this stays fast for large
+    // Each column as wide as its widest value over every row (Qt's own sizing looks at a sample
+    // of rows only and cuts the longest values of a large table). The texts of one column are
+    // compared by length and only the longest are measured, so this stays fast for large
     // tables; the user can still drag the widths.
-    grid->resizeColumnsToContents();
+    const QFontMetrics metrics = grid->fontMetrics();
+    const int padding =
+        2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1 + 8;
+    QHeaderView* header = grid->horizontalHeader();
+    for (std::size_t c = 0; c < table.columnCount(); ++c) {
+        std::size_t longest = 0;
+        for (std::size_t r = 0; r < table.rowCount(); ++r)
+            longest = std::max(longest, table.cell(r, c).size());
+        const QString name = QString::fromStdString(table.columnNames()[c]);
+        int width = header->fontMetrics().horizontalAdvance(name) +
+                    2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                    padding;
+        int measured = 0;
+        for (std::size_t r = 0; r < table.rowCount() && measured < kMeasuredPerColumn; ++r) {
+            const std::string_view text = table.cell(r, c);
+            if (text.size() != longest) continue;
+            ++measured;
+            width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(
+                                        text.data(), static_cast<qsizetype>(text.size()))) +
+                                        padding);
+        }
+        header->resizeSection(static_cast<int>(c), width);
+    }
 }
 
 // Dropping a report file onto the window opens it.
 
 void MainFrm::dragEnterEvent(QDragEnterEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (!busy_ && urls.size() == 1 && urls.front().isLocalFile() &&
+    if (!busy_ && !saving_ && urls.size() == 1 && urls.front().isLocalFile() &&
         !QFileInfo(urls.front().toLocalFile()).isDir()) {
         event->acceptProposedAction();
     }
@@ -105,7 +146,7 @@ void MainFrm::dragEnterEvent(QDragEnterEvent* event) {
 
 void MainFrm::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (busy_ || urls.size() != 1 || !urls.front().isLocalFile()) return;
+    if (busy_ || saving_ || urls.size() != 1 || !urls.front().isLocalFile()) return;
     event->acceptProposedAction();
     const QString path = urls.front().toLocalFile();
     runHandler(dialogs_, this, [this, &path] { openReportFile(path); });

@@ -1,0 +1,57 @@
+// MainFrm: saving files in the background and the status line that tells what was saved.
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <utility>
+#include <vector>
+
+#include "ui/BackgroundWork.h"
+#include "ui/Labels.h"
+#include "ui/MainFrm.h"
+
+namespace orvane::ui {
+
+QString MainFrm::statusText() const { return statusLbl->text(); }
+
+void MainFrm::setStatus(const QString& text) { statusLbl->setFullText(text); }
+
+void MainFrm::saveInBackground(const QString& path, const std::function<void()>& work) {
+    // What a save reads (the shown tables, the network and its card) changes only through these
+    // controls; the other pages, the grids, the chart and the batch window stay usable.
+    const std::vector<QWidget*> conflicting = {
+        openReportBtn,         nextBtn,
+        SensorSelectListBox,   reportNormalizeCheckBox,
+        NNTrainOpenDatasetBtn, NNTrainSaveDatasetBtn,
+        SaveParsedTableBtn,    SaveResultTblBtn,
+    };
+    std::vector<std::pair<QWidget*, bool>> before;
+    for (QWidget* w : conflicting) {
+        before.emplace_back(w, w->isEnabled());
+        w->setEnabled(false);
+    }
+    saving_ = true;
+    enableNextAfterSave_ = false;
+    setStatus(QStringLiteral("Saving %1…").arg(path));
+    statusProgressBar->show();
+    struct SaveEnd {
+        MainFrm* w;
+        std::vector<std::pair<QWidget*, bool>>& before;
+        ~SaveEnd() {
+            for (auto& [widget, enabled] : before) widget->setEnabled(enabled);
+            if (w->enableNextAfterSave_) w->nextBtn->setEnabled(true);
+            w->statusProgressBar->hide();
+            w->saving_ = false;
+        }
+    } saveEnd{this, before};
+    try {
+        runInBackground(work);
+    } catch (...) {
+        setStatus(QStringLiteral("Not saved: %1").arg(path));
+        throw;
+    }
+    setStatus(QStringLiteral("Saved to %1").arg(path));
+}
+
+}  // namespace orvane::ui
