@@ -122,6 +122,26 @@ std::size_t cellCount(const DataTable& t) { return (t.rowCount() + 1) * t.column
 
 }  // namespace
 
+ResultsCells ResultsCells::of(const DataTable& results) {
+    ResultsCells cells;
+    cells.sensors = results.columnCount() > 0 ? results.columnCount() - 1 : 0;
+    cells.rowNames.reserve(results.rowCount());
+    cells.values.reserve(results.rowCount() * cells.sensors);
+    for (std::size_t r = 0; r < results.rowCount(); ++r) {
+        const std::size_t width = results.rowWidth(r);
+        cells.rowNames.emplace_back(width > 0 ? results.cell(r, 0) : std::string_view());
+        for (std::size_t s = 0; s < cells.sensors; ++s) {
+            cells.values.emplace_back(s + 1 < width ? results.cell(r, s + 1) : std::string_view());
+        }
+    }
+    return cells;
+}
+
+std::string_view ResultsCells::at(std::size_t r, std::size_t s) const {
+    if (r >= rowNames.size() || s >= sensors) return {};
+    return values[r * sensors + s];
+}
+
 ConvertTimes& ConvertTimes::operator+=(const ConvertTimes& o) {
     read += o.read;
     sensorTable += o.sensorTable;
@@ -344,7 +364,7 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
             result.times.resultsWrite += clock.lap();
             log(doneLine(name, ".csv"));
         }
-        if (settings.keepSummary) result.summary.results = std::move(results);
+        if (settings.keepSummary) result.summary.results = ResultsCells::of(results);
         result.status = ConvertStatus::Converted;
         return result;
     } catch (const ReportTooLarge& e) {

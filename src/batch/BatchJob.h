@@ -114,15 +114,27 @@ struct ConvertTimes {
     double total() const { return read + sensorTable + sensorWrite + results + resultsWrite; }
 };
 
+// The cells of a results table in plain strings: a few hundred bytes per report, where a kept
+// DataTable would hold a whole arena chunk.
+struct ResultsCells {
+    std::vector<std::string> rowNames;  // cell 0 of each row
+    std::size_t sensors = 0;
+    std::vector<std::string> values;  // row by row, `sensors` per row
+
+    static ResultsCells of(const DataTable& results);
+    // The value of sensor s in row r, or empty when the table has no such cell.
+    std::string_view at(std::size_t r, std::size_t s) const;
+};
+
 // What one report gives a summary of the run.
 struct ReportSummary {
     bool read = false;  // the report was read; the header fields hold its values
     std::string date, time, experimentName, repeatNo;  // as shown (UTF-8)
     std::size_t dataPoints = 0;
-    std::optional<DataTable> results;  // the results table, when it was computed
-    bool classified = false;           // a network was given and the report was read
-    std::optional<double> pScore;      // when the report fits the network
-    std::string classifyError;         // when it does not: why
+    std::optional<ResultsCells> results;  // the results table, when it was computed
+    bool classified = false;              // a network was given and the report was read
+    std::optional<double> pScore;         // when the report fits the network
+    std::string classifyError;            // when it does not: why
 };
 
 struct ConvertResult {

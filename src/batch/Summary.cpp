@@ -22,23 +22,11 @@ FeatureLayout featureLayout(const Entries& entries) {
     FeatureLayout layout;
     for (const auto& e : entries) {
         if (!e.report.results) continue;
-        const DataTable& t = *e.report.results;
-        layout.sensors = std::max(layout.sensors, t.columnCount() > 0 ? t.columnCount() - 1 : 0);
-        if (t.rowCount() > layout.rowNames.size()) {
-            layout.rowNames.clear();
-            for (std::size_t r = 0; r < t.rowCount(); ++r) {
-                layout.rowNames.emplace_back(t.cell(r, 0));
-            }
-        }
+        const ResultsCells& t = *e.report.results;
+        layout.sensors = std::max(layout.sensors, t.sensors);
+        if (t.rowNames.size() > layout.rowNames.size()) layout.rowNames = t.rowNames;
     }
     return layout;
-}
-
-// The value of sensor s in results row r, or empty when the report has no such cell.
-std::string_view featureCell(const DataTable& results, std::size_t r, std::size_t s) {
-    if (r >= results.rowCount() || s + 1 >= results.columnCount()) return {};
-    if (s + 1 >= results.rowWidth(r)) return {};
-    return results.cell(r, s + 1);
 }
 
 void addSetting(DataTable& t, const char* name, const std::string& value) {
@@ -132,17 +120,15 @@ SummaryTables SummaryBuilder::tables() const {
             std::size_t column = kFirstFeature;
             for (std::size_t s = 0; s < layout.sensors; ++s) {
                 for (std::size_t f = 0; f < layout.rowNames.size(); ++f) {
-                    row.set(column++, featureCell(*r.results, f, s));
+                    row.set(column++, r.results->at(f, s));
                 }
             }
-            const std::size_t sensors =
-                r.results->columnCount() > 0 ? r.results->columnCount() - 1 : 0;
-            for (std::size_t s = 0; s < sensors; ++s) {
+            for (std::size_t s = 0; s < r.results->sensors; ++s) {
                 DataRow long_ = features.newRow();
                 long_.set(0, e.file);
                 long_.set(1, sensorColumnName(s));
                 for (std::size_t f = 0; f < layout.rowNames.size(); ++f) {
-                    long_.set(2 + f, featureCell(*r.results, f, s));
+                    long_.set(2 + f, r.results->at(f, s));
                 }
                 features.addRow(long_);
             }

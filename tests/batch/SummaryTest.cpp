@@ -57,7 +57,7 @@ TEST(Summary, OneRowPerReportWithItsHeaderAndTheResultsTablesOwnCells) {
     settings.program = "orvane-cli 9.9";
     settings.written = "2026-05-04T13:02:11Z";
     SummaryBuilder builder(settings);
-    DataTable exampleResults;
+    ResultsCells exampleResults;
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
         ConvertResult r;
         test::stderrOf([&] { r = convertReport(dir / name, dir / "out", summarySettings()); });
@@ -87,11 +87,13 @@ TEST(Summary, OneRowPerReportWithItsHeaderAndTheResultsTablesOwnCells) {
     EXPECT_EQ(cell(s, 3, "Data points"), "") << "a report that was not read has no header";
     EXPECT_EQ(cell(s, 1, "Sensor-2 Maximum amplitude"), "") << "b.txt has two sensors";
     // Every feature cell of a.txt is the results table's own text.
-    for (std::size_t r = 0; r < exampleResults.rowCount(); ++r) {
+    ASSERT_EQ(exampleResults.rowNames.size(), 11u);
+    ASSERT_EQ(exampleResults.sensors, 3u);
+    for (std::size_t r = 0; r < exampleResults.rowNames.size(); ++r) {
         for (std::size_t sensor = 0; sensor < 3; ++sensor) {
             const std::string column =
-                "Sensor-" + std::to_string(sensor) + " " + std::string(exampleResults.cell(r, 0));
-            EXPECT_EQ(cell(s, 0, column), exampleResults.cell(r, sensor + 1)) << column;
+                "Sensor-" + std::to_string(sensor) + " " + exampleResults.rowNames[r];
+            EXPECT_EQ(cell(s, 0, column), exampleResults.at(r, sensor)) << column;
         }
     }
     EXPECT_EQ(cell(s, 0, "Sensor-1 Skewness of curve"), "NaN");
