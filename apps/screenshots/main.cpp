@@ -3,10 +3,10 @@
 //
 //   orvane-screenshots OUT_DIR REPORT --positive P.txt... --negative N.txt... [--folder DIR]
 //
-// OUT_DIR receives open-report.png, report-view.png, chart.png, training.png, results.png, network-results.png
-// and, with
-// --folder, batch.png (a run over DIR). Dialogs are answered by script; numbers use a decimal
-// point so that the pictures do not depend on the machine's settings.
+// OUT_DIR receives open-report.png, report-view.png, chart.png, training.png, map.png,
+// results.png, network-results.png and, with --folder, batch.png (a run over DIR). Dialogs are
+// answered by script; numbers use a decimal point so that the pictures do not depend on the
+// machine's settings.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -25,6 +25,7 @@
 #include "ui/Dialogs.h"
 #include "ui/MainFrm.h"
 #include "ui/chart/CurveChartWindow.h"
+#include "ui/chart/MapChartWindow.h"
 
 namespace {
 
@@ -130,6 +131,18 @@ int main(int argc, char** argv) {
     click(next);
     tabs->setCurrentIndex(1);
     ok = save(&window, out.filePath(QStringLiteral("training.png"))) && ok;
+
+    // The map of the training reports and the opened one, in its own window.
+    click(child<QWidget>(&window, "NNTrainShowMapBtn"));
+    settle();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* map = qobject_cast<orvane::ui::MapChartWindow*>(top)) {
+            map->resize(900, 640);
+            settle();
+            ok = save(map, out.filePath(QStringLiteral("map.png"))) && ok;
+            map->close();
+        }
+    }
     tabs->setCurrentIndex(2);
     ok = save(&window, out.filePath(QStringLiteral("report-view.png"))) && ok;
 

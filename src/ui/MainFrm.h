@@ -123,6 +123,7 @@ class MainFrm : public QWidget {
     void NNTrainRmNegativeReportsBtn_Click();
     void NNTrainSaveDatasetBtn_LinkClicked();
     void NNTrainOpenDatasetBtn_LinkClicked();
+    void NNTrainShowMapBtn_LinkClicked();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -183,6 +184,9 @@ class MainFrm : public QWidget {
     std::optional<CrossValidation> crossValidateInBackground(
         const std::vector<NNReport>& samples, const std::vector<std::int32_t>& sensors,
         const TrainingSettings& settings, std::string& note);
+    // "Show map" is enabled while the two training lists hold kMapMinimumReports reports or more.
+    void updateShowMapLink();
+    static constexpr int kMapMinimumReports = 3;
     // Shows the seed and the accuracy lines of the held network's card on the training page.
     void showEvidence();
     void setVerdict(const QString& text, const QColor& colour);
@@ -245,6 +249,7 @@ class MainFrm : public QWidget {
     LinkLabel* NNTrainSaveDatasetBtn = nullptr;
     QCheckBox* NNTrainCrossValidateCheckBox = nullptr;
     QLabel* NNTrainEvidenceLbl = nullptr;
+    LinkLabel* NNTrainShowMapBtn = nullptr;
 
     // Page 2.
     QLabel* reportTSLbl = nullptr;

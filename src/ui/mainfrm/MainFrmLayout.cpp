@@ -269,6 +269,12 @@ QWidget* MainFrm::buildTrainPage() {
         makeLink(QStringLiteral("NNTrainOpenDatasetBtn"), QStringLiteral("or open dataset"), page);
     titleRow->addWidget(NNTrainOpenDatasetBtn, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
+    // The listed reports (and the opened one) on their principal components.
+    NNTrainShowMapBtn =
+        makeLink(QStringLiteral("NNTrainShowMapBtn"), QStringLiteral("Show map"), page);
+    NNTrainShowMapBtn->setEnabled(false);
+    titleRow->addWidget(NNTrainShowMapBtn, 0, Qt::AlignVCenter);
+    titleRow->addSpacing(20);
     layout->addLayout(titleRow);
     layout->addSpacing(12);
 
@@ -372,6 +378,13 @@ QWidget* MainFrm::buildTrainPage() {
     wire(rmN, &MainFrm::NNTrainRmNegativeReportsBtn_Click);
     wire(NNTrainSaveDatasetBtn, &MainFrm::NNTrainSaveDatasetBtn_LinkClicked);
     wire(NNTrainOpenDatasetBtn, &MainFrm::NNTrainOpenDatasetBtn_LinkClicked);
+    wire(NNTrainShowMapBtn, &MainFrm::NNTrainShowMapBtn_LinkClicked);
+    for (QListWidget* list : {NNTrainPositiveFileList, NNTrainNegativeFileList}) {
+        connect(list->model(), &QAbstractItemModel::rowsInserted, this,
+                [this] { updateShowMapLink(); });
+        connect(list->model(), &QAbstractItemModel::rowsRemoved, this,
+                [this] { updateShowMapLink(); });
+    }
     return page;
 }
 
