@@ -10,6 +10,7 @@
 #             test fixture, Xvfb for screenshots, time for the benchmarks
 #   fuzz      clang with its libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
 #   package   the tools that build and check the Debian package
+#   lint      clang-format and clang-tidy (scripts/check-format.sh, scripts/tidy-changed.sh)
 #
 # Packages already present are skipped; runs apt-get non-interactively, through sudo when not root.
 set -euo pipefail
@@ -30,10 +31,13 @@ fuzz=(
 package=(
   dpkg-dev file desktop-file-utils appstream
 )
+lint=(
+  clang-format clang-tidy
+)
 
 groups=("$@")
 if [ ${#groups[@]} -eq 0 ]; then
-  groups=(build test fuzz package)
+  groups=(build test fuzz package lint)
 fi
 packages=()
 for g in "${groups[@]}"; do
@@ -42,8 +46,9 @@ for g in "${groups[@]}"; do
     test) packages+=("${test[@]}") ;;
     fuzz) packages+=("${fuzz[@]}") ;;
     package) packages+=("${package[@]}") ;;
+    lint) packages+=("${lint[@]}") ;;
     *)
-      echo "install-deps.sh: unknown group \"$g\" (the groups are build, test, fuzz, package)" >&2
+      echo "install-deps.sh: unknown group \"$g\" (the groups are build, test, fuzz, package, lint)" >&2
       exit 2
       ;;
   esac
