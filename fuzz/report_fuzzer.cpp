@@ -1,11 +1,13 @@
 // libFuzzer target for the report reader. The bytes of a report file are read two ways:
-//  - the reference: the whole text decoded by its byte-order mark, converted with MarshalString
-//    and handed to parse_results, as the reader is defined;
+//  - the reference: the whole text decoded at once (decodeReportText: byte-order mark, UTF-16
+//    without one, UTF-8 or the report code page), converted with MarshalString and handed to
+//    parse_results, as the reader is defined;
 //  - openReport's streaming reader, from an in-memory file, in pieces of a few bytes and of 4 KiB
 //    (so that characters, byte-order marks and lines are split between reads).
 // Each must give a record or one of the documented errors (std::invalid_argument,
 // std::out_of_range), and both ways must agree: the same error kind, or equal records. Everything
-// runs with the UTF-8 code page and again with Windows-1252. Anything else escaping, a crash, a
+// runs with the UTF-8 code page, again with Windows-1252, and once more with text that is not
+// UTF-8 repaired instead of read from Windows-1252. Anything else escaping, a crash, a
 // sanitizer report or a disagreement is a finding.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -150,8 +152,7 @@ std::string storeInMemoryFile(const std::uint8_t* data, std::size_t size) {
 
 void readBothWays(const std::string& codePage, std::string_view bytes, const std::string& path) {
     const Outcome ref = readWith(codePage + " reference", [&] {
-        const orvane::ByteOrderMark bom = orvane::detectByteOrderMark(bytes);
-        const std::string text = orvane::decodeToUtf8(bytes.substr(bom.length), bom.encoding);
+        const std::string text = orvane::decodeReportText(bytes);
         std::string byteText;
         orvane::MarshalString(text, byteText);
         if (byteText.find('\0') != std::string::npos) fail("MarshalString left a NUL");
@@ -178,6 +179,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!orvane::setAnsiCodePage("WINDOWS-1252")) fail("no Windows-1252 code page");
     readBothWays("Windows-1252", bytes, path);
     orvane::setAnsiCodePage("UTF-8");
+    // Reports that are not UTF-8 repaired with U+FFFD instead of read from Windows-1252.
+    orvane::setReportCodePage("UTF-8");
+    readBothWays("UTF-8 with repair", bytes, path);
+    orvane::setReportCodePage(orvane::kDefaultReportCodePage);
 
     // Byte text handed straight to the parser, as the batch job and tests do.
     (void)readWith("parse_results", [&] { return measurements_t::parse_results(bytes); });

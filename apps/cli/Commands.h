@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "report/measurements.h"
 
 // The subcommands of orvane-cli. Each returns the process exit code: 0 when everything
 // succeeded, 1 when a file failed (usage errors, 2, are found before these run).
@@ -68,5 +71,10 @@ struct MapArgs {
 int runMap(const MapArgs& args);
 
 int runDump(const std::string& report);
+
+// One warning of the reader on standard error: "warning: <text>".
+void printWarning(const std::string& warning);
+// readReport with its warnings printed; the record, or the reader's error.
+std::unique_ptr<measurements_t> readReportWarning(const std::string& path);
 
 }  // namespace orvane::cli

@@ -139,6 +139,7 @@ int runConvert(const ConvertArgs& args) {
             bar.clear();
             // The lines in the order in which one file's work produces them: the first workbook's
             // line, the calculations' diagnostics, then the second's line or the failure.
+            for (const std::string& warning : r.warnings) printWarning(warning);
             if (!r.log.empty()) std::cout << r.log.front() << '\n' << std::flush;
             if (!r.diagnostics.empty()) std::cerr << r.diagnostics << std::flush;
             for (std::size_t i = 1; i < r.log.size(); ++i) std::cout << r.log[i] << '\n';

@@ -75,7 +75,8 @@ int runTrain(const TrainArgs& args) {
     }
     std::optional<TrainingSet> set;
     try {
-        set = readTrainingSet(args.positive, args.negative, args.sensors);
+        set = readTrainingSet(args.positive, args.negative, args.sensors, {},
+                              [](const std::string& path) { return readReportWarning(path); });
     } catch (const TrainingSetError& e) {
         std::cerr << printable(e.what()) << std::endl;
         return kExitFailed;
@@ -229,7 +230,7 @@ int runClassify(const ClassifyArgs& args) {
     for (const std::string& path : args.reports) {
         std::unique_ptr<measurements_t> report;
         try {
-            report = openReport(path);
+            report = readReportWarning(path);
         } catch (const std::exception& e) {
             std::cerr << failureLine(path, e) << std::endl;
             emit(VerdictRow::failed(path, e.what()));
@@ -276,7 +277,7 @@ int runClassify(const ClassifyArgs& args) {
 int runDump(const std::string& reportPath) {
     std::unique_ptr<measurements_t> report;
     try {
-        report = openReport(reportPath);
+        report = readReportWarning(reportPath);
     } catch (const std::exception& e) {
         std::cerr << failureLine(reportPath, e) << std::endl;
         return kExitFailed;

@@ -287,7 +287,9 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         ReportLimits limits;
         limits.maxDataPoints = kWorksheetMaxRows - 1;
         limits.maxSensors = kWorksheetMaxColumns - 2;
-        std::unique_ptr<measurements_t> report = openReportWithin(reportPath, limits);
+        ReportRead read = readReport(reportPath, limits);
+        result.warnings = std::move(read.warnings);
+        std::unique_ptr<measurements_t> report = std::move(read.record);
         result.times.read = clock.lap();
         if (settings.keepSummary) {
             ReportSummary& summary = result.summary;

@@ -140,12 +140,13 @@ struct ReportSummary {
 struct ConvertResult {
     ConvertStatus status = ConvertStatus::Failed;
     ConvertStage failedAt = ConvertStage::None;
-    std::string error;             // when Failed: "<file name>: <reason>", one line
-    std::string reason;            // when Failed: the reason alone
-    std::vector<std::string> log;  // the log lines, in order (also handed to hooks.logLine)
-    std::string diagnostics;       // standard error of the calculations, when captured
-    std::size_t inputBytes = 0;    // size of the report file
-    std::size_t cellsWritten = 0;  // cells of both workbooks, header rows included
+    std::string error;                  // when Failed: "<file name>: <reason>", one line
+    std::string reason;                 // when Failed: the reason alone
+    std::vector<std::string> log;       // the log lines, in order (also handed to hooks.logLine)
+    std::vector<std::string> warnings;  // the reader's warnings (readReport), one line each
+    std::string diagnostics;            // standard error of the calculations, when captured
+    std::size_t inputBytes = 0;         // size of the report file
+    std::size_t cellsWritten = 0;       // cells of both workbooks, header rows included
     ConvertTimes times;
     ReportSummary summary;  // with ConvertSettings::keepSummary
 };
@@ -154,7 +155,7 @@ struct ConvertResult {
 // (sheet "Table" each; with OutputFormat::Csv the two CSV files instead, with Both all four,
 // each table's workbook first). Each workbook carries its provenance and print layout
 // (reportSaveOptions):
-//   1. reads and parses it as openReport does;
+//   1. reads and parses it as readReport does, keeping its warnings;
 //   2. no data points: NoDataPoints; nothing is written or logged;
 //   3. the sensor-values table "File: <name>" (every sensor, no normalisation) to
 //      <name>.xlsx, after hooks.beforeFirstWrite; logs convertedLine; releases the table;

@@ -22,6 +22,11 @@ CodePage& codePageSetting() {
     return cp;
 }
 
+CodePage& reportCodePageSetting() {
+    static CodePage cp{std::string(kDefaultReportCodePage), false};
+    return cp;
+}
+
 std::string_view beforeNul(std::string_view s) { return s.substr(0, s.find('\0')); }
 
 // `s` up to its first NUL, as well-formed UTF-8, in the code page.
@@ -56,23 +61,44 @@ CodePage currentCodePage() {
     return codePageSetting();
 }
 
-bool setAnsiCodePage(std::string_view name) {
-    CodePage cp;
+bool usableCodePage(std::string_view name, CodePage& cp) {
     if (text::isUtf8Name(name)) {
         cp = CodePage{"UTF-8", true};
-    } else {
-        // A "//TRANSLIT" or "//IGNORE" suffix would change the "?" rule; an empty name would
-        // mean the process locale's character set.
-        if (name.empty() || name.find('/') != std::string_view::npos ||
-            name.find('\0') != std::string_view::npos) {
-            return false;
-        }
-        cp = CodePage{std::string(name), false};
-        if (!text::keepsAscii(cp.name)) return false;
+        return true;
     }
+    // A "//TRANSLIT" or "//IGNORE" suffix would change the "?" rule; an empty name would mean the
+    // process locale's character set.
+    if (name.empty() || name.find('/') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    CodePage named{std::string(name), false};
+    if (!text::keepsAscii(named.name)) return false;
+    cp = std::move(named);
+    return true;
+}
+
+bool setAnsiCodePage(std::string_view name) {
+    CodePage cp;
+    if (!usableCodePage(name, cp)) return false;
     std::lock_guard lock(codePageMutex());
     codePageSetting() = std::move(cp);
     return true;
+}
+
+bool setReportCodePage(std::string_view name) {
+    CodePage cp;
+    if (!usableCodePage(name, cp)) return false;
+    std::lock_guard lock(codePageMutex());
+    reportCodePageSetting() = std::move(cp);
+    return true;
+}
+
+std::string reportCodePage() { return currentReportCodePage().name; }
+
+CodePage currentReportCodePage() {
+    std::lock_guard lock(codePageMutex());
+    return reportCodePageSetting();
 }
 
 std::string ansiCodePage() { return currentCodePage().name; }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <string>
 
 #include "ReportReader.h"
@@ -115,38 +116,137 @@ int openReportFile(const std::string& path, std::size_t& size) {
 
 }  // namespace
 
+namespace {
+
+std::string countText(std::uint64_t n) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    return std::string(buf, r.ptr);
+}
+
+// True when a byte other than NUL follows `offset` in the file: the text that ended at a NUL
+// there left content behind. Reads from `offset` to the first such byte.
+bool contentAfter(int fd, std::uint64_t offset, std::string& buffer, const std::string& path) {
+    if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+    for (;;) {
+        const std::size_t n = readFully(fd, buffer.data(), buffer.size(), path);
+        if (n == 0) return false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (buffer[i] != '\0') return true;
+        }
+    }
+}
+
+// One pass over the file with `decoder`; false when the decoder found that the text is not
+// UTF-8 and the pass must be made again from the report code page.
+bool readPass(int fd, const std::string& path, std::size_t size, const ReportLimits& limits,
+              std::string& piece, ByteTextDecoder& decoder, ReportRead& result) {
+    auto record = std::make_unique<measurements_t>();
+    ReportReader reader(*record, ReportReader::Start::header, limits);
+    LineSplitter lines;
+    bool wanted = true;
+    // The rest of the file after the reader has stopped or failed: it may still show that the
+    // text is not UTF-8, which would change what was read.
+    const auto checkRest = [&] {
+        while (decoder.mayNeedCodePage() && !decoder.ended()) {
+            const std::size_t n = readFully(fd, piece.data(), piece.size(), path);
+            if (n == 0) {
+                decoder.finish();
+                break;
+            }
+            decoder.feed(std::string_view(piece.data(), n));
+        }
+        return !decoder.needsCodePage();
+    };
+    try {
+        while (wanted && !decoder.ended()) {
+            const std::size_t n = readFully(fd, piece.data(), piece.size(), path);
+            if (n == 0) break;
+            const std::string_view text = decoder.feed(std::string_view(piece.data(), n));
+            if (decoder.needsCodePage()) return false;
+            wanted = lines.feed(text, reader);
+        }
+        if (wanted) {
+            const std::string_view text = decoder.finish();
+            if (decoder.needsCodePage()) return false;
+            wanted = lines.feed(text, reader);
+        }
+        if (wanted) wanted = lines.finish(reader);
+    } catch (const std::logic_error&) {  // the reader's invalid_argument and out_of_range
+        if (!checkRest()) return false;
+        throw;
+    } catch (const ReportTooLarge&) {
+        if (!checkRest()) return false;
+        throw;
+    }
+    if (!checkRest()) return false;
+    const bool tableCut = wanted && decoder.endedAtNul();
+    reader.finish();
+
+    if (reader.linesWithoutTab() > 0) {
+        result.warnings.push_back(
+            quotedPath(path) + ": " + countText(reader.linesWithoutTab()) +
+            " data-point line(s) hold no tab (the first is line " +
+            countText(reader.firstLineWithoutTab()) + ") although the \"Data Points\" line names " +
+            countText(reader.sensors()) +
+            " sensor(s): their readings read as 0. Are the columns separated by spaces?");
+    }
+    if (tableCut && contentAfter(fd, decoder.nulOffset(), piece, path)) {
+        result.warnings.push_back(quotedPath(path) + ": the text ends at a NUL character at byte " +
+                                  countText(decoder.nulOffset()) + " of " + countText(size) +
+                                  "; the rest of the file is not read");
+    }
+    result.record = std::move(record);
+    return true;
+}
+
+}  // namespace
+
 std::unique_ptr<measurements_t> openReport(const std::string& reportFilePath) {
-    return openReportInPieces(reportFilePath, kReadPiece);
+    return readReportInPieces(reportFilePath, kReadPiece).record;
+}
+
+ReportRead readReport(const std::string& reportFilePath, const ReportLimits& limits) {
+    return readReportInPieces(reportFilePath, kReadPiece, limits);
 }
 
 std::unique_ptr<measurements_t> openReportWithin(const std::string& reportFilePath,
                                                  const ReportLimits& limits) {
-    return openReportInPieces(reportFilePath, kReadPiece, limits);
+    return readReportInPieces(reportFilePath, kReadPiece, limits).record;
 }
 
 std::unique_ptr<measurements_t> openReportInPieces(const std::string& reportFilePath,
                                                    std::size_t pieceSize,
                                                    const ReportLimits& limits) {
+    return readReportInPieces(reportFilePath, pieceSize, limits).record;
+}
+
+ReportRead readReportInPieces(const std::string& reportFilePath, std::size_t pieceSize,
+                              const ReportLimits& limits) {
     std::size_t size = 0;
     const FileDescriptor file(openReportFile(reportFilePath, size));
 
     // The file is read, decoded and parsed one piece at a time: its whole text is never held,
-    // and reading stops at "End of iteration." or at a NUL, after which nothing is read.
-    auto record = std::make_unique<measurements_t>();
-    ReportReader reader(*record, ReportReader::Start::header, limits);
-    ByteTextDecoder decoder;
-    LineSplitter lines;
+    // and reading stops at "End of iteration." or at a NUL, after which nothing is read. Text that
+    // turns out not to be UTF-8 is read once more from the report code page (mostly its header
+    // shows it, and little has been read by then).
     std::string piece(std::max<std::size_t>(pieceSize, 1), '\0');
-    bool wanted = true;
-    while (wanted && !decoder.ended()) {
-        const std::size_t n = readFully(file.get(), piece.data(), piece.size(), reportFilePath);
-        if (n == 0) break;
-        wanted = lines.feed(decoder.feed(std::string_view(piece.data(), n)), reader);
+    ReportRead result;
+    {
+        ByteTextDecoder decoder;
+        if (readPass(file.get(), reportFilePath, size, limits, piece, decoder, result)) {
+            return result;
+        }
     }
-    if (wanted) wanted = lines.feed(decoder.finish(), reader);
-    if (wanted) lines.finish(reader);
-    reader.finish();
-    return record;
+    if (::lseek(file.get(), 0, SEEK_SET) < 0) {
+        const int err = errno;
+        throw ReportFileError(
+            reportFilePath,
+            "cannot read report file " + quotedPath(reportFilePath) + ": " + io::errnoText(err));
+    }
+    ByteTextDecoder decoder(ByteTextDecoder::Decode::codePage);
+    readPass(file.get(), reportFilePath, size, limits, piece, decoder, result);
+    return result;
 }
 
 }  // namespace orvane

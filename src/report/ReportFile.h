@@ -15,4 +15,8 @@ std::unique_ptr<measurements_t> openReportInPieces(const std::string& reportFile
                                                    std::size_t pieceSize,
                                                    const ReportLimits& limits = {});
 
+// readReport with the file read `pieceSize` bytes at a time.
+ReportRead readReportInPieces(const std::string& reportFilePath, std::size_t pieceSize,
+                              const ReportLimits& limits = {});
+
 }  // namespace orvane

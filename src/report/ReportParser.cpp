@@ -404,6 +404,9 @@ bool ReportReader::line(std::string_view text) {
                                      limits_.maxDataPoints);
             }
             rows_.push_back(readRow(text, sensors_, lineNo_));
+            if (sensors_ > 0 && std::memchr(text.data(), '\t', text.size()) == nullptr) {
+                if (linesWithoutTab_++ == 0) firstLineWithoutTab_ = lineNo_;
+            }
             return true;
         case State::done:
             return false;

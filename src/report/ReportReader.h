@@ -30,6 +30,13 @@ class ReportReader {
     // Appends the rows read to the record.
     void finish();
 
+    // Data-point lines without a tab although the "Data Points" line names sensors: their
+    // readings all read as 0 (a table separated by spaces reads this way). The first one's line
+    // number, 0 when there is none.
+    std::size_t linesWithoutTab() const { return linesWithoutTab_; }
+    std::size_t firstLineWithoutTab() const { return firstLineWithoutTab_; }
+    std::size_t sensors() const { return sensors_; }
+
   private:
     enum class State { header, caption, rows, done };
 
@@ -38,6 +45,8 @@ class ReportReader {
     ReportLimits limits_;
     std::size_t lineNo_ = 0;
     std::size_t sensors_ = 0;
+    std::size_t linesWithoutTab_ = 0;
+    std::size_t firstLineWithoutTab_ = 0;
     std::vector<measurements_t::tbl_row_t> rows_;
 };
 

@@ -26,6 +26,33 @@ ByteOrderMark detectByteOrderMark(std::string_view bytes) {
     return {TextEncoding::utf8, 0};
 }
 
+namespace {
+
+// UTF-16 without a byte-order mark: ASCII text has a NUL in every other byte.
+ByteOrderMark sniffUtf16(std::string_view bytes) {
+    bytes = bytes.substr(0, kEncodingSniffBytes);
+    std::size_t units = 0, little = 0, big = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const bool lowNul = bytes[i] == '\0';
+        const bool highNul = bytes[i + 1] == '\0';
+        if (lowNul && highNul) break;  // U+0000: the text ends here
+        ++units;
+        little += highNul;
+        big += lowNul;
+    }
+    if (units >= 2 && little * 4 >= units * 3) return {TextEncoding::utf16le, 0};
+    if (units >= 2 && big * 4 >= units * 3) return {TextEncoding::utf16be, 0};
+    return {TextEncoding::utf8, 0};
+}
+
+}  // namespace
+
+ByteOrderMark detectEncoding(std::string_view bytes) {
+    const ByteOrderMark bom = detectByteOrderMark(bytes);
+    if (bom.length > 0) return bom;
+    return sniffUtf16(bytes);
+}
+
 std::string decodeToUtf8(std::string_view bytes, TextEncoding encoding) {
     std::string out;
     bool ended = false;
@@ -45,81 +72,130 @@ std::string decodeToUtf8(std::string_view bytes, TextEncoding encoding) {
             out.reserve(bytes.size() / 4);
             text::decodeUtf32(bytes, encoding == TextEncoding::utf32be, out, true, ended);
             break;
+        case TextEncoding::codePage: {
+            bytes = beforeNul(bytes);
+            const CodePage cp = currentReportCodePage();
+            if (cp.utf8) return decodeToUtf8(bytes, TextEncoding::utf8);
+            text::Iconv cd("UTF-8", cp.name);
+            out.reserve(bytes.size() + bytes.size() / 4);
+            text::codePageToUtf8(cd, bytes, out, true);
+            break;
+        }
     }
     return out;
 }
 
+std::string decodeReportText(std::string_view bytes) {
+    const ByteOrderMark found = detectEncoding(bytes);
+    bytes.remove_prefix(found.length);
+    if (found.encoding == TextEncoding::utf8 && found.length == 0 &&
+        text::findInvalidUtf8(beforeNul(bytes)) != std::string_view::npos) {
+        return decodeToUtf8(bytes, TextEncoding::codePage);
+    }
+    return decodeToUtf8(bytes, found.encoding);
+}
+
 struct ByteTextDecoder::State {
     CodePage cp = currentCodePage();
+    CodePage reports = currentReportCodePage();
     std::unique_ptr<text::Iconv> toCodePage;
+    std::unique_ptr<text::Iconv> fromReports;
 };
 
-ByteTextDecoder::ByteTextDecoder() : state_(std::make_unique<State>()) {
+ByteTextDecoder::ByteTextDecoder(Decode decode) : state_(std::make_unique<State>()) {
     if (!state_->cp.utf8) {
         state_->toCodePage = std::make_unique<text::Iconv>(state_->cp.name, "UTF-8");
+    }
+    if (decode == Decode::codePage) {
+        detected_ = true;
+        if (state_->reports.utf8) {
+            bom_ = {TextEncoding::utf8, 0};
+        } else {
+            bom_ = {TextEncoding::codePage, 0};
+            state_->fromReports = std::make_unique<text::Iconv>("UTF-8", state_->reports.name);
+        }
     }
 }
 
 ByteTextDecoder::~ByteTextDecoder() = default;
 
+void ByteTextDecoder::detect(std::string_view& in, std::uint64_t& inOffset) {
+    bom_ = detectEncoding(in);
+    detected_ = true;
+    in.remove_prefix(bom_.length);
+    inOffset += bom_.length;
+    tentative_ = bom_.encoding == TextEncoding::utf8 && bom_.length == 0 && !state_->reports.utf8;
+}
+
 std::string_view ByteTextDecoder::feed(std::string_view bytes) {
-    if (ended_) return {};
+    if (ended_ || needsCodePage_) return {};
     std::string_view in = bytes;
+    std::uint64_t inOffset = fed_;
+    fed_ += bytes.size();
     if (!carry_.empty()) {
         work_.assign(carry_);
         work_.append(bytes);
+        inOffset -= carry_.size();
         carry_.clear();
         in = work_;
     }
     if (!detected_) {
-        if (in.size() < 4) {  // not enough to tell every byte-order mark yet
+        if (in.size() < kEncodingSniffBytes) {  // not enough to tell the encoding yet
             carry_.assign(in);
             return {};
         }
-        bom_ = detectByteOrderMark(in);
-        detected_ = true;
-        in.remove_prefix(bom_.length);
+        detect(in, inOffset);
     }
-    return convert(in, false);
+    return convert(in, inOffset, false);
 }
 
 std::string_view ByteTextDecoder::finish() {
-    if (ended_) return {};
+    if (ended_ || needsCodePage_) return {};
     work_.swap(carry_);
     carry_.clear();
     std::string_view in = work_;
-    if (!detected_) {
-        bom_ = detectByteOrderMark(in);
-        detected_ = true;
-        in.remove_prefix(bom_.length);
-    }
-    const std::string_view text = convert(in, true);
+    std::uint64_t inOffset = fed_ - in.size();
+    if (!detected_) detect(in, inOffset);
+    const std::string_view text = convert(in, inOffset, true);
     ended_ = true;
     return text;
 }
 
-std::string_view ByteTextDecoder::convert(std::string_view in, bool final) {
+std::string_view ByteTextDecoder::convert(std::string_view in, std::uint64_t inOffset, bool final) {
     State& s = *state_;
     std::string_view utf8;
-    if (bom_.encoding == TextEncoding::utf8) {
+    if (bom_.encoding == TextEncoding::utf8 || bom_.encoding == TextEncoding::codePage) {
         const std::size_t nul = in.find('\0');
         if (nul != std::string_view::npos) {
             in = in.substr(0, nul);
             ended_ = true;
+            nulOffset_ = inOffset + nul;
             final = true;
         }
+    }
+    if (bom_.encoding == TextEncoding::utf8) {
         if (!final) {
             const std::size_t keep = text::incompleteUtf8Tail(in);
             carry_.assign(in.substr(in.size() - keep));
             in.remove_suffix(keep);
         }
         if (text::findInvalidUtf8(in) == std::string_view::npos) {
+            if (tentative_ && !nonAscii_) nonAscii_ = text::asciiRun(in) < in.size();
             utf8 = in;
+        } else if (tentative_) {
+            needsCodePage_ = true;
+            carry_.clear();
+            return {};
         } else {
             text_.clear();
             text::appendSanitizedUtf8(in, text_);
             utf8 = text_;
         }
+    } else if (bom_.encoding == TextEncoding::codePage) {
+        text_.clear();
+        const std::size_t used = text::codePageToUtf8(*s.fromReports, in, text_, final);
+        if (!final) carry_.assign(in.substr(used));
+        utf8 = text_;
     } else {
         text_.clear();
         const bool big =
@@ -128,6 +204,7 @@ std::string_view ByteTextDecoder::convert(std::string_view in, bool final) {
             bom_.encoding == TextEncoding::utf32le || bom_.encoding == TextEncoding::utf32be;
         const std::size_t used = wide32 ? text::decodeUtf32(in, big, text_, final, ended_)
                                         : text::decodeUtf16(in, big, text_, final, ended_);
+        if (ended_ && used < in.size()) nulOffset_ = inOffset + used;
         if (ended_) final = true;
         if (!final) carry_.assign(in.substr(used));
         utf8 = text_;

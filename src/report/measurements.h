@@ -110,11 +110,12 @@ struct measurements_t {
 std::vector<std::vector<double>> transpose_sensor_values(
     const std::vector<measurements_t::tbl_row_t>& matrix);
 
-// Reads a report file into a new record owned by the caller. The file's bytes are decoded as
-// UTF-8, or as its byte-order mark says (UTF-8, UTF-16 or UTF-32 of either byte order); malformed
-// sequences become U+FFFD; the text is converted with MarshalString and parsed as parse_results
-// does. The file is read in pieces while it is parsed, so its whole text is never held; reading
-// stops at "End of iteration." or at the first NUL.
+// Reads a report file into a new record owned by the caller. The file's bytes are decoded as its
+// byte-order mark says (UTF-8, UTF-16 or UTF-32 of either byte order), as UTF-16 when its first
+// lines show it without a mark, else as UTF-8, or from the report code page (setReportCodePage)
+// when they are not valid UTF-8; malformed sequences become U+FFFD; the text is converted with
+// MarshalString and parsed as parse_results does. The file is read in pieces while it is parsed,
+// so its whole text is never held; reading stops at "End of iteration." or at the first NUL.
 // File errors: ReportFileNotFound when the file is missing from an existing folder;
 // ReportFileError otherwise (missing folder, no access, a folder, a device or pipe, a read
 // error), both std::runtime_error with the path and the reason; parse errors as above.
@@ -124,19 +125,42 @@ std::unique_ptr<measurements_t> openReport(const std::string& reportFilePath);
 std::unique_ptr<measurements_t> openReportWithin(const std::string& reportFilePath,
                                                  const ReportLimits& limits);
 
+// What reading a report file gave: the record, and a warning for each sign that the report,
+// though it read without error, has lost its content on the way (the data-point lines hold no
+// tab although the "Data Points" line names sensors; the text ends at a NUL with more text after
+// it). Each warning is one line that names the file and what looked wrong.
+struct ReportRead {
+    std::unique_ptr<measurements_t> record;
+    std::vector<std::string> warnings;
+};
+
+// openReport (openReportWithin `limits`) with the warnings; the same record and the same errors.
+ReportRead readReport(const std::string& reportFilePath, const ReportLimits& limits = {});
+
 // Converts display text (UTF-8) to byte text in the system's ANSI code page: characters the code
 // page cannot represent become "?", ill-formed UTF-8 counts as U+FFFD, and the result ends at the
 // first NUL.
 void MarshalString(std::string_view s, std::string& os);
 
 // The process-wide ANSI code page that byte text is held in: an iconv character set name such as
-// "UTF-8" (the default), "WINDOWS-1252" or "ISO-8859-15". The window program sets it once at start
-// from the user's locale (nl_langinfo(CODESET)); the core never reads the process locale itself.
+// "UTF-8" (the default), "WINDOWS-1252" or "ISO-8859-15". Both programs set it once at start from
+// the character set of the user's locale (chooseCodePages in CodePages.h); the reader never reads
+// the process locale itself.
 // Returns false, and keeps the current code page, for a name that iconv does not know or a
 // character set that does not keep ASCII as it is (the reader relies on "=", tab and line feed).
 // Safe to call from any thread.
 bool setAnsiCodePage(std::string_view name);
 std::string ansiCodePage();
+
+// The code page of reports that are not UTF-8: report text without a byte-order mark (and not
+// recognised as UTF-16) that is not valid UTF-8 is decoded from it, as a report written on a
+// Windows PC in its ANSI code page is. "WINDOWS-1252" by default; "UTF-8" keeps such text UTF-8
+// with U+FFFD for its ill-formed sequences. Programs set it with chooseCodePages (CodePages.h).
+// Returns false, and keeps the current one, for a name that setAnsiCodePage would refuse.
+// Safe to call from any thread.
+inline constexpr std::string_view kDefaultReportCodePage = "WINDOWS-1252";
+bool setReportCodePage(std::string_view name);
+std::string reportCodePage();
 
 // Byte text in the ANSI code page as UTF-8 for display (labels); bytes that are not valid in the
 // code page become U+FFFD.

@@ -15,6 +15,7 @@
 
 #include "map/MapFeatures.h"
 #include "map/MapTables.h"
+#include "support/EncodedReports.h"
 #include "support/Reports.h"
 #include "table/NumberText.h"
 #include "support/Workbook.h"
@@ -819,6 +820,76 @@ INSTANTIATE_TEST_SUITE_P(
                        1,
                        "No map: no feature varies across the labelled reports"}),
     [](const testing::TestParamInfo<MapFailureCase>& info) { return info.param.name; });
+// The encodings of the report tests, through the command line: dump shows the name as the
+// window does (the terminal takes UTF-8), and the table.
+class DumpEncoded : public ::testing::TestWithParam<test::EncodedCase> {};
+
+TEST_P(DumpEncoded, ShowsTheNameAndTheTable) {
+    const test::EncodedCase& c = GetParam();
+    TempDir dir;
+    writeFile(dir / "r.txt", c.bytes);
+    std::vector<std::string> args = {"dump", dir / "r.txt"};
+    if (*c.codePage) args.insert(args.end(), {"--code-page", c.codePage});
+    ProcessResult r = cli(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 16u) << r.out;
+    EXPECT_EQ(lines[2], "Name of the experiment: " + c.shownName);
+    EXPECT_EQ(lines[13], "Data Point 1: 0.512 0.498 Humidity: 45.20");
+    EXPECT_EQ(lines[15], "Data Point 3: 0.517 0.000 Humidity: 0.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, DumpEncoded, ::testing::ValuesIn(test::encodedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DumpDamaged : public ::testing::TestWithParam<test::DamagedCase> {};
+
+TEST_P(DumpDamaged, WarnsOnStandardErrorAndStillDumps) {
+    const test::DamagedCase& c = GetParam();
+    TempDir dir;
+    writeFile(dir / "damaged.txt", c.bytes);
+    ProcessResult r = cli({"dump", dir / "damaged.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(linesOf(r.out).size(), 13u + c.rows) << r.out;
+    if (*c.warning == '\0') {
+        EXPECT_EQ(r.err, "");
+        return;
+    }
+    ASSERT_EQ(linesOf(r.err).size(), 1u) << r.err;
+    EXPECT_TRUE(contains(r.err, "warning: \"" + (dir / "damaged.txt") + "\": ")) << r.err;
+    EXPECT_TRUE(contains(r.err, c.warning)) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, DumpDamaged, ::testing::ValuesIn(test::damagedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every command that reads reports takes the code page and warns about damaged reports.
+TEST(CodePage, EveryCommandTakesItAndRefusesAnUnusableOne) {
+    TempDir dir;
+    const std::string spaced = test::damagedCases().front().bytes;
+    fs::create_directories(dir / "in");
+    writeFile(dir / "in/a.txt", test::reportWithName("Name of the experiment=Caf\xE9"));
+    writeFile(dir / "in/b.txt", spaced);
+    ProcessResult convert = cli({"convert", dir / "in", dir / "out", "--code-page", "CP1250"});
+    EXPECT_EQ(convert.exitCode, 0) << convert.err;
+    EXPECT_TRUE(contains(convert.err, "warning: \"" + (dir / "in/b.txt") + "\": 2 data-point"))
+        << convert.err;
+
+    for (const char* name : {"NO-SUCH-CODE-PAGE", "UTF-16", "WINDOWS-1252//TRANSLIT", ""}) {
+        for (std::vector<std::string> args :
+             {std::vector<std::string>{"dump", dir / "in/a.txt"},
+              {"convert", dir / "in", dir / "out2"},
+              {"classify", "--network", dir / "in/a.txt", dir / "in/a.txt"},
+              {"train", "-p", dir / "in/a.txt", "-n", dir / "in/a.txt", "-o", dir / "n.nn"}}) {
+            args.insert(args.end(), {"--code-page", name});
+            ProcessResult r = cli(args);
+            EXPECT_EQ(r.exitCode, 2) << args[0] << " " << name << ": " << r.err;
+            EXPECT_TRUE(contains(r.err, "--code-page")) << r.err;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "out2"));
+}
 
 }  // namespace
 }  // namespace orvane

@@ -36,10 +36,8 @@ Outcome outcomeOf(const std::function<std::unique_ptr<measurements_t>()>& read) 
 }
 
 std::unique_ptr<measurements_t> readWhole(const std::string& path) {
-    const std::string bytes = test::readFile(path);
-    const ByteOrderMark bom = detectByteOrderMark(bytes);
     std::string text;
-    MarshalString(decodeToUtf8(std::string_view(bytes).substr(bom.length), bom.encoding), text);
+    MarshalString(decodeReportText(test::readFile(path)), text);
     return measurements_t::parse_results(text);
 }
 
@@ -84,7 +82,7 @@ measurements_t truncatedInCharacter() {
     measurements_t r;
     r.date = "12/03/2024";
     r.time = "11:41:00";
-    r.experiment_name = "Caf\xEF\xBF\xBD";
+    r.experiment_name = "Caf\xC3\x83";  // the cut-off lead byte, read from Windows-1252
     return r;
 }
 
@@ -111,13 +109,20 @@ const CorpusCase kCases[] = {
     {"rows-after-end.txt", workedExample, ""},
     {"no-table.txt", headerOnly, ""},
     {"no-table-no-final-lf.txt", headerOnly, ""},
-    // Decoded as UTF-8, these end at their first NUL byte: nothing of the header is left.
-    {"utf16le-no-bom.txt", [] { return measurements_t(); }, ""},
-    {"utf16be-no-bom.txt", [] { return measurements_t(); }, ""},
+    // Recognised as UTF-16 by the NUL in every other byte.
+    {"utf16le-no-bom.txt", workedExample, ""},
+    {"utf16be-no-bom.txt", workedExample, ""},
     {"empty.txt", [] { return measurements_t(); }, ""},
     {"binary.bin", [] { return measurements_t(); }, ""},
     {"non-ascii-name.txt", [] { return withName("Caf\xC3\xA9 \xE2\x98\x95 10\xC2\xB5l"); }, ""},
-    {"malformed-utf8.txt", [] { return withName("A" + kFFFD + kFFFD + "B" + kFFFD); }, ""},
+    // Not UTF-8: read from Windows-1252, where 0x82 is a low quotation mark.
+    {"malformed-utf8.txt",
+     [] {
+         return withName(
+             "A\xC3\xBF\xC3\x83"
+             "B\xC3\xA2\xE2\x80\x9A");
+     },
+     ""},
     {"tab-cr-caption.txt",
      [] {
          measurements_t r = headerOnly();
@@ -208,7 +213,9 @@ TEST(CorpusCodePage, CharactersOutsideTheCodePageArriveAsQuestionMarks) {
     EXPECT_EQ(r->experiment_name, "Caf\xE9 ? 10\xB5l");
     EXPECT_EQ(ansiToDisplay(r->experiment_name), "Caf\xC3\xA9 ? 10\xC2\xB5l");
     const auto bad = openReportInPieces(test::corpusPath("malformed-utf8.txt"), 3);
-    EXPECT_EQ(bad->experiment_name, "A??B?");
+    EXPECT_EQ(bad->experiment_name,
+              "A\xFF\xC3"
+              "B\xE2\x82");
     EXPECT_TRUE(
         test::sameRecord(*openReport(test::corpusPath("utf16be-bom.txt")), workedExample()));
 }

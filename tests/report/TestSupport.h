@@ -34,6 +34,19 @@ class CodePageScope {
     bool ok_;
 };
 
+// Sets the code page of reports that are not UTF-8 for one test and puts the default back.
+class ReportCodePageScope {
+  public:
+    explicit ReportCodePageScope(const char* name) : ok_(setReportCodePage(name)) {}
+    ~ReportCodePageScope() { setReportCodePage(kDefaultReportCodePage); }
+    ReportCodePageScope(const ReportCodePageScope&) = delete;
+    ReportCodePageScope& operator=(const ReportCodePageScope&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    bool ok_;
+};
+
 inline ::testing::AssertionResult sameRecord(const measurements_t& a, const measurements_t& b) {
     const auto fail = [](const std::string& what) { return ::testing::AssertionFailure() << what; };
     if (a.date != b.date) return fail("date: " + a.date + " vs " + b.date);

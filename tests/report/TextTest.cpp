@@ -146,22 +146,26 @@ TEST(AnsiCodePage, RefusesUnknownAndUnsuitableCharacterSets) {
     }
 }
 
-// Feeds `bytes` to a decoder in pieces of `piece` bytes and joins what comes out.
+// Feeds `bytes` to a decoder in pieces of `piece` bytes and joins what comes out; when the text
+// turns out not to be UTF-8, starts again from the report code page, as openReport does.
 std::string decodeInPieces(const std::string& bytes, std::size_t piece, bool& ended) {
-    ByteTextDecoder decoder;
-    std::string text;
-    for (std::size_t at = 0; at < bytes.size() && !decoder.ended(); at += piece) {
-        text += decoder.feed(std::string_view(bytes).substr(at, piece));
+    for (const auto decode : {ByteTextDecoder::Decode::detect, ByteTextDecoder::Decode::codePage}) {
+        ByteTextDecoder decoder(decode);
+        std::string text;
+        for (std::size_t at = 0; at < bytes.size() && !decoder.ended(); at += piece) {
+            text += decoder.feed(std::string_view(bytes).substr(at, piece));
+        }
+        text += decoder.finish();
+        ended = decoder.ended();
+        if (!decoder.needsCodePage()) return text;
     }
-    text += decoder.finish();
-    ended = decoder.ended();
-    return text;
+    ADD_FAILURE() << "the code page decoder asked for the code page";
+    return {};
 }
 
 std::string decodeWhole(const std::string& bytes) {
-    const ByteOrderMark bom = detectByteOrderMark(bytes);
     std::string out;
-    MarshalString(decodeToUtf8(std::string_view(bytes).substr(bom.length), bom.encoding), out);
+    MarshalString(decodeReportText(bytes), out);
     return out;
 }
 
@@ -182,6 +186,17 @@ std::vector<std::string> splitSensitiveInputs() {
         const int n = 10 + i * 3;
         for (int k = 0; k < n; ++k) s += atoms[rng() % atoms.size()];
         if (i % 7 == 3) s.insert(s.size() / 2, 1, '\0');
+        inputs.push_back(s);
+    }
+    // UTF-16 without a mark, both byte orders, long enough to be recognised or not.
+    for (int i = 0; i < 12; ++i) {
+        std::string s;
+        const int n = 20 + i * 30;
+        for (int k = 0; k < n; ++k) {
+            const char c = "Date=1\t\n\xE9"[rng() % 10];
+            s += i % 2 == 0 ? std::string{c, '\0'} : std::string{'\0', c};
+        }
+        if (i % 4 == 1) s.insert(s.size() / 3, "\0\0"s);
         inputs.push_back(s);
     }
     return inputs;
@@ -206,20 +221,82 @@ TEST_P(DecoderPieces, GiveTheSameTextWhereverThePiecesEnd) {
 INSTANTIATE_TEST_SUITE_P(CodePages, DecoderPieces, ::testing::Values("UTF-8", "WINDOWS-1252"),
     test::ByText());
 
+// The first bytes are held back until they show the encoding.
+std::string longHeader() {
+    std::string header;
+    while (header.size() < kEncodingSniffBytes) header += "Date=12/03/2024\nTime=11:41:00\n";
+    return header;
+}
+
 TEST(Decoder, StopsAtTheFirstNulAndTakesNoMoreBytes) {
     ByteTextDecoder decoder;
-    EXPECT_EQ(decoder.feed("Date=1\nab\0cd"s), "Date=1\nab");
+    const std::string header = longHeader();
+    EXPECT_EQ(decoder.feed(header + "ab\0cd"s), header + "ab");
     EXPECT_TRUE(decoder.ended());
+    EXPECT_TRUE(decoder.endedAtNul());
+    EXPECT_EQ(decoder.nulOffset(), header.size() + 2);
     EXPECT_EQ(decoder.feed("more"), "");
     EXPECT_EQ(decoder.finish(), "");
 }
 
 TEST(Decoder, HandsBackTheCallersBytesWhenTheyNeedNoChange) {
     ByteTextDecoder decoder;
-    const std::string piece = "Date=12/03/2024\nTime=11:41:00\n";
+    const std::string piece = longHeader();
     const std::string_view text = decoder.feed(piece);
     EXPECT_EQ(text, piece);
     EXPECT_EQ(text.data(), piece.data());
+    EXPECT_FALSE(decoder.endedAtNul());
+}
+
+// Valid UTF-8 so far, and then a byte that is not: the decoder stops and asks for the code page.
+TEST(Decoder, AsksForTheCodePageWhenTheTextIsNotUtf8) {
+    const std::string header = longHeader();
+    ByteTextDecoder decoder;
+    EXPECT_EQ(decoder.feed(header + "Name of the experiment=Caf\xC3\xA9\n"),
+              header + "Name of the experiment=Caf\xC3\xA9\n");
+    EXPECT_TRUE(decoder.mayNeedCodePage());
+    EXPECT_EQ(decoder.feed("25\xB0"
+                           "C\n"),
+              "");
+    EXPECT_TRUE(decoder.needsCodePage());
+    EXPECT_FALSE(decoder.mayNeedCodePage());
+
+    ByteTextDecoder ascii;
+    ascii.feed(header);
+    EXPECT_FALSE(ascii.mayNeedCodePage());  // nothing read so far would read differently
+
+    test::ReportCodePageScope utf8("UTF-8");
+    ASSERT_TRUE(utf8.ok());
+    ByteTextDecoder repairing;
+    EXPECT_EQ(repairing.feed(header + "\xB0\n"), header + "\xEF\xBF\xBD\n");
+    EXPECT_FALSE(repairing.needsCodePage());
+}
+
+TEST(EncodingDetection, RecognisesUtf16WithoutAMarkByItsNulBytes) {
+    struct Case {
+        std::string bytes;
+        TextEncoding encoding;
+    };
+    const Case cases[] = {
+        {"D\0a\0t\0e\0=\0"s, TextEncoding::utf16le},
+        {"\0D\0a\0t\0e\0="s, TextEncoding::utf16be},
+        {"D\0a\0\xAC\x20t\0"s, TextEncoding::utf16le},    // a euro sign among ASCII
+        {"D\0\xAC\x20\xAC\x20t\0"s, TextEncoding::utf8},  // too few NUL bytes
+        {"D\0\0\0a\0"s, TextEncoding::utf8},              // one unit before U+0000
+        {"Date=1\n"s, TextEncoding::utf8},
+        {"Da\0"s, TextEncoding::utf8},
+        {"\xFF\xFE"
+         "D\0"s,
+         TextEncoding::utf16le},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detectEncoding(c.bytes).encoding, c.encoding)
+            << ::testing::PrintToString(c.bytes);
+    }
+    // Only the first bytes count: a NUL pattern far into the file does not make it UTF-16.
+    std::string late(kEncodingSniffBytes, 'x');
+    for (int i = 0; i < 50; ++i) late += "x\0"s;
+    EXPECT_EQ(detectEncoding(late).encoding, TextEncoding::utf8);
 }
 
 }  // namespace
