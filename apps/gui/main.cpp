@@ -1,14 +1,13 @@
-#include <langinfo.h>
-
 #include <QLocale>
 #include <cstring>
 #include <iostream>
 
 #include "orvane/Version.h"
-#include "report/measurements.h"
+#include "report/CodePages.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/MainFrm.h"
+#include "ui/ReportCodePageSetting.h"
 #include "ui/RegionalSettings.h"
 
 namespace {
@@ -53,14 +52,12 @@ int main(int argc, char** argv) {
     // must exist before any window.
     orvane::ui::Application app(argc, argv);
 
-    // Qt has set the process locale from the environment by now: the byte text of reports is
-    // held in the character set of the user's locale.
-    const char* codeset = nl_langinfo(CODESET);
-    if (codeset != nullptr && !orvane::setAnsiCodePage(codeset)) {
-        std::cerr << "Warning: the character set " << codeset
-                  << " of the locale cannot hold report text; using " << orvane::ansiCodePage()
-                  << std::endl;
-    }
+    // Byte text in the character set of the user's locale, reports that are not UTF-8 in the
+    // code page chosen in the window (remembered), decided as the command-line tool decides.
+    const orvane::CodePageChoice codePages = orvane::chooseCodePages(
+        orvane::environmentCodeset(), orvane::ui::rememberedReportCodePage().toStdString());
+    if (!codePages.warning.empty()) std::cerr << "Warning: " << codePages.warning << std::endl;
+    orvane::applyCodePages(codePages);
 
     orvane::ui::QtDialogs dialogs;
     orvane::ui::MainFrm window(dialogs, orvane::ui::regionalFormatFromLocale(QLocale::system()));

@@ -243,6 +243,9 @@ bool BatchProcessForm::process_file(const QString& reportFilePath) {
     };
     ConvertResult result =
         convertReport(nativePath(reportFilePath), nativePath(*OutputFolderPath), settings, hooks);
+    for (const std::string& warning : result.warnings) {
+        log(QStringLiteral("Warning: %1").arg(QString::fromStdString(warning)));
+    }
     if (summary_) summary_->builder.add(reportFileName(nativePath(reportFilePath)), result);
     switch (result.status) {
         case ConvertStatus::Converted:

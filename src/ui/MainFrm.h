@@ -19,6 +19,7 @@
 #include "ui/Dialogs.h"
 
 class QCheckBox;
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -113,6 +114,7 @@ class MainFrm : public QWidget {
     void tabControl1_SelectedIndexChanged(int index);
     void BatchProcessWndShowBtn_LinkClicked();
     void openReportBtn_Click();
+    void reportCodePageBox_SelectedIndexChanged();
     void SaveTableBtn_Click();
     void reportNormalizeCheckBox_CheckedChanged();
     void ShowCurvesBtn_LinkClicked();
@@ -238,6 +240,8 @@ class MainFrm : public QWidget {
     ElidedLabel* reportFileLbl = nullptr;
     LinkLabel* BatchProcessWndShowBtn = nullptr;
     QLabel* SensorSelectNoteLbl = nullptr;
+    QComboBox* reportCodePageBox = nullptr;
+    QLabel* reportWarningLbl = nullptr;  // what looked wrong in the opened report
 
     // Page 1.
     LinkLabel* NNTrainOpenDatasetBtn = nullptr;

@@ -1,6 +1,7 @@
 // Main window tests: opening a report and the report view page.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -16,11 +18,15 @@
 
 #include "MainFrmFixture.h"
 #include "TestSupport.h"
+#include "report/measurements.h"
+#include "support/EncodedReports.h"
+#include "support/TempDir.h"
 #include "table/RegionalFormat.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
+#include "ui/ReportCodePageSetting.h"
 #include "ui/chart/CurveChartWindow.h"
 
 using orvane::RegionalFormat;
@@ -71,6 +77,8 @@ class MainFrmReportStepTest : public MainFrmTestBase {
     void savingOntoTheOpenReportIsRefused();
     void droppedFileOpensLikeOpenReport();
     void showCurvesOpensTheChartOfWhatThePageShows();
+    void codePageChoiceRereadsTheReportAndIsRemembered();
+    void damagedReportShowsAWarning();
 };
 
 void MainFrmReportStepTest::reportViewShowsTheTickedSensors_data() {
@@ -539,6 +547,57 @@ void MainFrmReportStepTest::showCurvesOpensTheChartOfWhatThePageShows() {
     empty.points = 0;
     f.open(report(QStringLiteral("curves-empty.txt"), empty));
     QVERIFY(!link->isEnabled());
+}
+
+// A report in a Windows code page: the choice in the window reads it again, and is remembered.
+void MainFrmReportStepTest::codePageChoiceRereadsTheReportAndIsRemembered() {
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    const QString file = path(QStringLiteral("cyrillic.txt"));
+    orvane::test::writeFile(
+        file.toStdString(),
+        orvane::test::reportWithName("Name of the experiment=\xCF\xF0\xE8\xE2\xE5\xF2"));
+    Fixture f;
+    f.open(file);
+    auto* name = f.child<QLabel>("reportNameLbl");
+    QCOMPARE(name->text(), QStringLiteral("\u00CF\u00F0\u00E8\u00E2\u00E5\u00F2"));  // Windows-1252
+
+    auto* box = f.child<QComboBox>("reportCodePageBox");
+    QCOMPARE(box->currentText(), QStringLiteral("WINDOWS-1252"));
+    const int cyrillic = box->findText(QStringLiteral("WINDOWS-1251"));
+    QVERIFY(cyrillic >= 0);
+    box->setCurrentIndex(cyrillic);
+    emit box->activated(cyrillic);
+    QCOMPARE(name->text(), QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442"));
+    QCOMPARE(orvane::reportCodePage(), std::string("WINDOWS-1251"));
+    QCOMPARE(orvane::ui::rememberedReportCodePage(), QStringLiteral("WINDOWS-1251"));
+    QVERIFY(f.dialogs.messages.empty());
+
+    // A new window shows the code page in force.
+    Fixture again;
+    QCOMPARE(again.child<QComboBox>("reportCodePageBox")->currentText(),
+             QStringLiteral("WINDOWS-1251"));
+    orvane::setReportCodePage(orvane::kDefaultReportCodePage);
+}
+
+void MainFrmReportStepTest::damagedReportShowsAWarning() {
+    Fixture f;
+    auto* warning = f.child<QLabel>("reportWarningLbl");
+    QVERIFY(!warning->isVisibleTo(f.window.get()));
+    for (const orvane::test::DamagedCase& c : orvane::test::damagedCases()) {
+        const QString file = path(QStringLiteral("damaged.txt"));
+        orvane::test::writeFile(file.toStdString(), c.bytes);
+        f.open(file);
+        if (*c.warning == '\0') {
+            QVERIFY2(!warning->isVisibleTo(f.window.get()), c.name);
+            continue;
+        }
+        QVERIFY2(warning->isVisibleTo(f.window.get()), c.name);
+        QVERIFY2(warning->text().startsWith(QLatin1Char('"') + file + QStringLiteral("\": ")),
+                 qPrintable(warning->text()));
+        QVERIFY2(warning->text().contains(QString::fromUtf8(c.warning)),
+                 qPrintable(warning->text()));
+    }
 }
 
 int main(int argc, char** argv) {

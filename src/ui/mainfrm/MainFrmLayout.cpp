@@ -1,6 +1,7 @@
 // MainFrm: construction and the layout of the frame and its six pages.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "report/CodePages.h"
+#include "report/measurements.h"
 #include "ui/Application.h"
 #include "ui/DataTableModel.h"
 #include "ui/Labels.h"
@@ -250,7 +253,35 @@ QWidget* MainFrm::buildOpenFilePage() {
     row->addSpacing(20);
     layout->addLayout(row);
 
+    // What looked wrong in the opened report, and the code page of reports that are not UTF-8.
+    auto* textRow = new QHBoxLayout;
+    reportWarningLbl = new QLabel(page);
+    reportWarningLbl->setObjectName(QStringLiteral("reportWarningLbl"));
+    reportWarningLbl->setWordWrap(true);
+    reportWarningLbl->setStyleSheet(QStringLiteral("color: #a04000;"));
+    reportWarningLbl->hide();
+    textRow->addWidget(reportWarningLbl, 1);
+    textRow->addWidget(
+        makeLabel(QStringLiteral("reportCodePageLbl"), QStringLiteral("Report code page: "), page));
+    reportCodePageBox = new QComboBox(page);
+    reportCodePageBox->setObjectName(QStringLiteral("reportCodePageBox"));
+    reportCodePageBox->setToolTip(
+        QStringLiteral("Code page of reports that are neither UTF-8 nor UTF-16/32, such as those "
+                       "written on a Windows PC"));
+    for (const std::string& name : commonReportCodePages()) {
+        reportCodePageBox->addItem(QString::fromStdString(name));
+    }
+    const QString current = QString::fromStdString(reportCodePage());
+    if (reportCodePageBox->findText(current) < 0) reportCodePageBox->addItem(current);
+    reportCodePageBox->setCurrentText(current);
+    textRow->addWidget(reportCodePageBox);
+    textRow->addSpacing(20);
+    layout->addLayout(textRow);
+
     wire(openReportBtn, &MainFrm::openReportBtn_Click);
+    connect(reportCodePageBox, &QComboBox::activated, this, [this] {
+        runHandler(dialogs_, this, [this] { reportCodePageBox_SelectedIndexChanged(); });
+    });
     wire(BatchProcessWndShowBtn, &MainFrm::BatchProcessWndShowBtn_LinkClicked);
     return page;
 }

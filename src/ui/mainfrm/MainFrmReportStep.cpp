@@ -1,6 +1,7 @@
 // MainFrm: opening a report and the report view page ("View report results").
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -16,11 +17,13 @@
 #include "nn/ModelCard.h"
 #include "nn/ReportNetwork.h"
 #include "plot/CurveSet.h"
+#include "report/CodePages.h"
 #include "report/ReportContent.h"
 #include "ui/Application.h"
 #include "ui/DataTableModel.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
+#include "ui/ReportCodePageSetting.h"
 #include "ui/WindowText.h"
 #include "ui/chart/CurveChartWindow.h"
 
@@ -43,16 +46,24 @@ void MainFrm::openReportBtn_Click() {
     openReportFile(path);
 }
 
+void MainFrm::reportCodePageBox_SelectedIndexChanged() {
+    const QString name = reportCodePageBox->currentText();
+    applyCodePages(chooseCodePages(environmentCodeset(), name.toStdString()));
+    rememberReportCodePage(name);
+    if (!reportFilePath.isEmpty()) openReportFile(reportFilePath);
+}
+
 void MainFrm::openReportFile(const QString& path) {
     // A file that fails this first read, or holds nothing of a report, changes nothing: the
     // report opened before stays current.
-    std::unique_ptr<measurements_t> record;
+    ReportRead read;
     try {
-        record = openReport(nativePath(path));
+        read = readReport(nativePath(path));
     } catch (const std::exception&) {
         dialogs_.error(this, readerErrorText(path, std::current_exception()));
         return;
     }
+    std::unique_ptr<measurements_t> record = std::move(read.record);
     if (holdsNoReport(*record)) {
         dialogs_.error(this, QFileInfo(path).fileName() + QStringLiteral(": ") + kNoSensorValues +
                                  QStringLiteral("\nThe file '%1' holds neither a report header "
@@ -61,6 +72,10 @@ void MainFrm::openReportFile(const QString& path) {
         return;
     }
     clearComputedPages();
+    QStringList warnings;
+    for (const std::string& warning : read.warnings) warnings << QString::fromStdString(warning);
+    reportWarningLbl->setText(warnings.join(QLatin1Char('\n')));
+    reportWarningLbl->setVisible(!warnings.isEmpty());
     reportFileLbl->setFullText(path);
     reportFilePath = path;
     nextBtn->setEnabled(true);
