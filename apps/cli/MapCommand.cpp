@@ -58,7 +58,8 @@ int runMap(const MapArgs& args) {
     settings.stableCount = args.stableCount;
     FeatureSet set;
     try {
-        set = *readMapFeatures(paths, classes, settings);
+        set = *readMapFeatures(paths, classes, settings, {},
+                               [](const std::string& path) { return readReportWarning(path); });
     } catch (const MapError& e) {
         std::cerr << printable(e.what()) << std::endl;
         return kExitFailed;
