@@ -1,7 +1,9 @@
 #include <QLocale>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 
+#include "io/Temporaries.h"
 #include "orvane/Version.h"
 #include "report/CodePages.h"
 #include "ui/Application.h"
@@ -47,6 +49,10 @@ bool answerInformationOption(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (answerInformationOption(argc, argv)) return 0;
+    // A save over the file size limit fails with a message instead of killing the window, and a
+    // save interrupted by Ctrl-C or a kill leaves no temporary file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    orvane::io::removeTemporariesOnSignals();
 
     // The platform style and Qt's own text rendering are Qt's defaults; the application object
     // must exist before any window.
