@@ -163,6 +163,8 @@ void saveSummary(const SummaryTables& tables, const std::string& path, DiskSync 
     SaveOptions options;
     options.sync = sync;
     options.autoFilter = true;
+    // The run waits for the summary alone: deflate it on every worker.
+    options.chunkBytes = std::size_t{64} << 10;
     options.properties.title = "Summary";
     options.properties.subject = "Results";
     for (std::size_t r = 0; r < tables.settings.rowCount(); ++r) {

@@ -232,6 +232,7 @@ class WorkbookWriter {
         bookOptions.level =
             options.compression == Compression::Small ? xlsx::kSmallLevel : xlsx::kFastLevel;
         bookOptions.properties = options.properties;
+        bookOptions.chunkBytes = options.chunkBytes;
 
         fd_ = ::open(target.writePath().c_str(), O_WRONLY | O_CLOEXEC);
         if (fd_ < 0) {

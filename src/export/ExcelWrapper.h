@@ -57,6 +57,9 @@ struct SaveOptions {
     // when replaceLinks): the reports a run reads, the report that is open.
     std::vector<io::ProtectedFile> protectedFiles;
     Compression compression = Compression::Fast;
+    // Sheet XML per deflate chunk; the chunks are deflated on several threads, so smaller ones
+    // spread a workbook of a few megabytes over more of them (at a slightly larger file).
+    std::size_t chunkBytes = std::size_t{1} << 20;
     // Filter buttons on the header row.
     bool autoFilter = false;
     // How the worksheet prints; none: the spreadsheet program's defaults.
