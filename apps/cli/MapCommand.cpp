@@ -6,8 +6,8 @@
 
 #include "Commands.h"
 #include "batch/BatchJob.h"
-#include "io/AtomicFile.h"
-#include "io/ErrnoText.h"
+#include "export/CsvFile.h"
+#include "io/FileIdentity.h"
 #include "map/MapFeatures.h"
 #include "map/MapTables.h"
 
@@ -71,22 +71,19 @@ int runMap(const MapArgs& args) {
         return kExitFailed;
     }
 
-    // Both files are complete before either replaces what was there.
-    std::string writing = args.output;
+    // Neither file may replace a report of the map (checked above for a clear message before
+    // any work; the save checks again, at the moment it replaces the file).
+    SaveOptions options;
+    for (const std::string& path : paths) {
+        if (const std::optional<io::FileIdentity> id = io::identityOf(path)) {
+            options.protectedFiles.push_back({*id, path});
+        }
+    }
     try {
-        io::AtomicFile scoresFile(io::saveTarget(args.output));
-        scoresFile.write(csvText(mapScoresTable(map, paths, classes)));
-        writing = loadings;
-        io::AtomicFile loadingsFile(io::saveTarget(loadings));
-        loadingsFile.write(csvText(mapLoadingsTable(map)));
-        writing = args.output;
-        scoresFile.commit(true);
-        writing = loadings;
-        loadingsFile.commit(true);
-    } catch (const io::AtomicFileError& e) {
-        std::cerr << "Could not write \"" << printable(writing)
-                  << "\": " << (e.error() != 0 ? io::errnoText(e.error()) : std::string(e.what()))
-                  << std::endl;
+        SaveCsv(mapScoresTable(map, paths, classes), args.output, options);
+        SaveCsv(mapLoadingsTable(map), loadings, options);
+    } catch (const ExportError& e) {
+        std::cerr << printable(e.what()) << std::endl;
         return kExitFailed;
     }
 

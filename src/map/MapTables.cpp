@@ -47,43 +47,6 @@ DataTable mapLoadingsTable(const ReportMap& map) {
     return table;
 }
 
-namespace {
-
-void appendCell(std::string& out, std::string_view cell) {
-    const bool quote = cell.find_first_of(",\"\r\n") != std::string_view::npos ||
-                       (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t' ||
-                                          cell.back() == ' ' || cell.back() == '\t'));
-    if (!quote) {
-        out.append(cell);
-        return;
-    }
-    out.push_back('"');
-    for (char ch : cell) {
-        if (ch == '"') out.push_back('"');
-        out.push_back(ch);
-    }
-    out.push_back('"');
-}
-
-}  // namespace
-
-std::string csvText(const DataTable& table) {
-    std::string out;
-    for (std::size_t c = 0; c < table.columnCount(); ++c) {
-        if (c > 0) out.push_back(',');
-        appendCell(out, table.columnName(c));
-    }
-    out.append("\r\n");
-    for (std::size_t r = 0; r < table.rowCount(); ++r) {
-        for (std::size_t c = 0; c < table.columnCount(); ++c) {
-            if (c > 0) out.push_back(',');
-            appendCell(out, table.cell(r, c));
-        }
-        out.append("\r\n");
-    }
-    return out;
-}
-
 std::string loadingsPath(const std::string& mapPath) {
     constexpr std::string_view ext = ".csv";
     const std::size_t slash = mapPath.find_last_of('/');

@@ -8,7 +8,7 @@
 #include "table/DataTable.h"
 
 // The map as tables: the scores of the reports and the loadings of the features, with numbers in
-// the tables' number text, for a CSV file or a workbook.
+// the tables' number text, for a CSV file (SaveCsv) or a workbook.
 namespace orvane {
 
 // Components shown in the tables and the chart.
@@ -22,11 +22,6 @@ DataTable mapScoresTable(const ReportMap& map, const std::vector<std::string>& f
 // Columns "Feature", "PC1", "PC2", "PC3"; one row per feature that entered the map, then the row
 // "Explained variance" with the share of each component (0.623 for 62.3 %).
 DataTable mapLoadingsTable(const ReportMap& map);
-
-// The table as CSV text: the column names, then the rows, cells separated by commas and lines
-// ended by CR LF; a cell holding a comma, a quote, a line break or leading or trailing white
-// space is quoted, its quotes doubled.
-std::string csvText(const DataTable& table);
 
 // The loadings file beside a map file: "map.csv" gives "map.loadings.csv", a name without the
 // ".csv" extension gets ".loadings.csv" appended.

@@ -183,6 +183,18 @@ TEST(ReadMapFeatures, ListedSensorsOfEveryReportWithTheirClasses) {
     EXPECT_THROW(readMapFeatures({dir / "a.txt"}, {MapClass::Positive}, settings), MapError);
 }
 
+// The column names, then the cells of every row.
+std::vector<std::vector<std::string>> rowsOf(const DataTable& table) {
+    std::vector<std::vector<std::string>> rows{table.columnNames()};
+    for (std::size_t r = 0; r < table.rowCount(); ++r) {
+        rows.emplace_back();
+        for (std::size_t c = 0; c < table.columnCount(); ++c) {
+            rows.back().emplace_back(table.cell(r, c));
+        }
+    }
+    return rows;
+}
+
 TEST(MapTables, ScoresAndLoadingsWithEmptyCellsForMissingComponents) {
     const FeatureSet set{
         {"x", "y"},
@@ -193,29 +205,17 @@ TEST(MapTables, ScoresAndLoadingsWithEmptyCellsForMissingComponents) {
         mapScoresTable(map, {"a.txt", "b, \"c\".txt", "c.txt", "d.txt"}, set.classes);
     ASSERT_EQ(map.components(), 1u);
     const auto score = [&](std::size_t r) { return numberText(map.scores[r][0]); };
-    EXPECT_EQ(csvText(scores),
-              "File,Class,PC1,PC2,PC3\r\n"
-              "a.txt,Positive," +
-                  score(0) +
-                  ",,\r\n"
-                  "\"b, \"\"c\"\".txt\",Negative," +
-                  score(1) +
-                  ",,\r\n"
-                  "c.txt,Negative," +
-                  score(2) +
-                  ",,\r\n"
-                  "d.txt,unlabelled," +
-                  score(3) + ",,\r\n");
-    EXPECT_EQ(csvText(mapLoadingsTable(map)),
-              "Feature,PC1,PC2,PC3\r\n"
-              "x," +
-                  numberText(map.loadings[0][0]) +
-                  ",,\r\n"
-                  "y," +
-                  numberText(map.loadings[1][0]) +
-                  ",,\r\n"
-                  "Explained variance," +
-                  numberText(map.explained[0]) + ",,\r\n");
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(rowsOf(scores), (Rows{{"File", "Class", "PC1", "PC2", "PC3"},
+                                    {"a.txt", "Positive", score(0), "", ""},
+                                    {"b, \"c\".txt", "Negative", score(1), "", ""},
+                                    {"c.txt", "Negative", score(2), "", ""},
+                                    {"d.txt", "unlabelled", score(3), "", ""}}));
+    EXPECT_EQ(rowsOf(mapLoadingsTable(map)),
+              (Rows{{"Feature", "PC1", "PC2", "PC3"},
+                    {"x", numberText(map.loadings[0][0]), "", ""},
+                    {"y", numberText(map.loadings[1][0]), "", ""},
+                    {"Explained variance", numberText(map.explained[0]), "", ""}}));
     EXPECT_EQ(componentTitle(map, 0), "PC1 (100.0 %)");
     EXPECT_EQ(componentTitle(map, 1), "PC2 (none)");
 }

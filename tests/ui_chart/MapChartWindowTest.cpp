@@ -160,10 +160,24 @@ class MapChartWindowTest : public QObject {
         QCOMPARE(dialogs.messages[0].caption, QStringLiteral("Error"));
         QVERIFY2(dialogs.messages[1].text.contains(QStringLiteral("map.xlsx")),
                  qPrintable(dialogs.messages[1].text));
+        // Nor does the table replace a report of the map.
+        MapView onDisk = smallMap();
+        onDisk.files[0] = dir.filePath(QStringLiteral("p1.txt")).toStdString();
+        QFile report(QString::fromStdString(onDisk.files[0]));
+        QVERIFY(report.open(QIODevice::WriteOnly));
+        report.write("Date=1\n");
+        report.close();
+        window.setMap(onDisk);
+        dialogs.saveAnswers.push_back(QString::fromStdString(onDisk.files[0]));
+        QTest::mouseClick(window.saveTableButton(), Qt::LeftButton);
+        QCOMPARE(dialogs.messages.size(), std::size_t(3));
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(report.readAll(), QByteArray("Date=1\n"));
+
         // Cancelled dialogs write nothing and say nothing.
         QTest::mouseClick(window.saveImageButton(), Qt::LeftButton);
         QTest::mouseClick(window.saveTableButton(), Qt::LeftButton);
-        QCOMPARE(dialogs.messages.size(), std::size_t(2));
+        QCOMPARE(dialogs.messages.size(), std::size_t(3));
     }
 };
 

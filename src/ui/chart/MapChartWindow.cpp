@@ -20,6 +20,7 @@
 #include <limits>
 
 #include "export/ExcelWrapper.h"
+#include "io/FileIdentity.h"
 #include "map/MapTables.h"
 #include "ui/chart/CurveChartView.h"
 #include "ui/mainfrm/MainFrmStyle.h"
@@ -209,11 +210,16 @@ bool MapChartWindow::saveImage(const QString& path, QString* error) {
 void MapChartWindow::saveTable(const QString& path) const {
     std::vector<std::string> names;
     names.reserve(view_.files.size());
+    SaveOptions options;
+    // The workbook never replaces one of the reports on the map.
     for (const std::string& file : view_.files) {
         names.push_back(QFileInfo(QString::fromStdString(file)).fileName().toStdString());
+        if (const std::optional<io::FileIdentity> id = io::identityOf(file)) {
+            options.protectedFiles.push_back({*id, file});
+        }
     }
     ExcelWrapper::SaveDataTable(mapScoresTable(view_.map, names, view_.classes),
-                                QDir::toNativeSeparators(path).toStdString(), "Table");
+                                QDir::toNativeSeparators(path).toStdString(), "Table", options);
 }
 
 void MapChartWindow::saveImageBtn_Click() {

@@ -48,7 +48,8 @@ class MapChartWindow : public QWidget {
 
     // Writes the chart as shown as a PNG file; false with a message in `error` on failure.
     bool saveImage(const QString& path, QString* error = nullptr);
-    // Writes the scores table (File, Class, PC1, PC2, PC3) as a workbook; throws ExportError.
+    // Writes the scores table (File, Class, PC1, PC2, PC3) as a workbook; throws ExportError,
+    // also for a path that names one of the reports on the map.
     void saveTable(const QString& path) const;
 
     // Fits both axes to all points again.
