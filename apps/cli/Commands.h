@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "export/ExcelWrapper.h"
 #include "report/measurements.h"
 
 // The subcommands of orvane-cli. Each returns the process exit code: 0 when everything
@@ -31,6 +32,7 @@ struct ConvertArgs {
     std::string summaryName = "summary.xlsx";
     std::string network;  // empty: no classification
     double verdictThreshold = 0.5;
+    Compression compression = Compression::Fast;
 };
 int runConvert(const ConvertArgs& args);
 

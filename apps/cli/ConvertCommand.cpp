@@ -122,6 +122,7 @@ int runConvert(const ConvertArgs& args) {
         summarySettings.verdictThreshold = args.verdictThreshold;
     }
     SummaryBuilder summary(summarySettings);
+    settings.compression = args.compression;
 
     std::size_t converted = 0, skipped = 0, failed = 0;
     std::size_t cells = 0, bytes = 0;

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
+#include <map>
 #include <new>
 #include <thread>
 
@@ -148,6 +149,14 @@ int runCommand(int argc, char** argv) {
         ->check(pointNumber())
         ->needs(networkOption)
         ->capture_default_str();
+    const std::map<std::string, orvane::Compression> compressions = {
+        {"fast", orvane::Compression::Fast}, {"small", orvane::Compression::Small}};
+    convertCmd
+        ->add_option("--compression", convert.compression,
+                     "How hard the workbooks are compressed: fast (the default) writes several "
+                     "times faster, small writes files about a sixth smaller")
+        ->type_name("fast|small")
+        ->transform(CLI::CheckedTransformer(compressions, CLI::ignore_case).description(""));
     convertCmd->add_flag("--timings", convert.timings,
                          "After the run, print to standard error the time spent reading, "
                          "building the tables, computing and writing");

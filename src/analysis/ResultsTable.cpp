@@ -1,5 +1,8 @@
 #include "ResultsTable.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,10 +11,64 @@
 #include "DiagnosticSensor.h"
 #include "ReadingText.h"
 #include "SensorValues.h"
+#include "xlsx/WorkerPool.h"
 
 namespace orvane {
 
 namespace {
+
+using Series = std::vector<std::vector<double>>;
+
+// The feature of each builder, computed on the private copy `v` of one series. The builders and
+// the parallel path of fillResultsTable both call these, so both give the same doubles.
+void amplitudeOf(std::vector<double>& v, double& maxAmplitude, double& minAmplitude) {
+    calculateAmplitude(v, maxAmplitude, minAmplitude);
+}
+double areaOf(std::vector<double>& v) { return trapezoidalArea(v, 1.0); }
+double stabilizeOf(std::vector<double>& v, double threshold, std::int32_t stableCount) {
+    return static_cast<double>(timeToStabilize(v, threshold, stableCount));
+}
+double sdRatioOf(std::vector<double>& v) {
+    double maxAmplitude = 0.0;
+    double minAmplitude = 0.0;
+    calculateAmplitude(v, maxAmplitude, minAmplitude);
+    return calculateSDRatio(v, (maxAmplitude + minAmplitude) / 2.0);
+}
+void gradientOf(std::vector<double>& v, double& max, double& min) {
+    calculateMaxMinGradient(v, max, min);
+}
+double smoothnessOf(std::vector<double>& v, double ts) { return computeSmoothness(v, ts); }
+double curveLengthOf(std::vector<double>& v, double ts) { return calculateCurveLength(v, ts); }
+double skewnessOf(std::vector<double>& v) { return calculateSkewness(v); }
+double surfaceOf(std::vector<double>& v, double ts) { return surfaceAreaToVolumeRatio(v, ts); }
+
+// While fillResultsTable runs on this thread, the series of its report, transposed once for all
+// nine builders; each builder still computes on its own copy of every series.
+struct SharedSeries {
+    const measurements_t* report = nullptr;
+    const Series* series = nullptr;
+};
+thread_local SharedSeries tShared;
+
+class SharedSeriesScope {
+  public:
+    SharedSeriesScope(const measurements_t& report, const Series& series) : previous_(tShared) {
+        tShared = SharedSeries{&report, &series};
+    }
+    ~SharedSeriesScope() { tShared = previous_; }
+    SharedSeriesScope(const SharedSeriesScope&) = delete;
+    SharedSeriesScope& operator=(const SharedSeriesScope&) = delete;
+
+  private:
+    SharedSeries previous_;
+};
+
+// The report's series: the shared ones of fillResultsTable, else transposed into `own`.
+const Series& seriesOf(const measurements_t& report, Series& own) {
+    if (tShared.report == &report) return *tShared.series;
+    own = transpose_sensor_values(report.tbl_rows);
+    return own;
+}
 
 bool hasReadings(const measurements_t& report) {
     return !report.tbl_rows.empty() && !report.tbl_rows.front().readings.empty();
@@ -28,7 +85,8 @@ template <class Feature>
 void appendFeatureRow(const measurements_t& report, DataTable& tbl, const char* name,
                       Feature feature) {
     if (!hasReadings(report)) return;
-    const std::vector<std::vector<double>> series = transpose_sensor_values(report.tbl_rows);
+    Series own;
+    const Series& series = seriesOf(report, own);
     DataRow row = tbl.newRow();
     row.set(0, name);
     std::string text;
@@ -47,7 +105,8 @@ template <class Feature>
 void appendFeatureRowPair(const measurements_t& report, DataTable& tbl, const char* firstName,
                           const char* secondName, Feature feature) {
     if (!hasReadings(report)) return;
-    const std::vector<std::vector<double>> series = transpose_sensor_values(report.tbl_rows);
+    Series own;
+    const Series& series = seriesOf(report, own);
     DataRow first = tbl.newRow();
     DataRow second = tbl.newRow();
     first.set(0, firstName);
@@ -69,63 +128,120 @@ void appendFeatureRowPair(const measurements_t& report, DataTable& tbl, const ch
     tbl.addRow(second);
 }
 
+// The eleven values of one sensor, in the order of the table's rows.
+constexpr std::size_t kResultRows = 11;
+using SensorResults = std::array<double, kResultRows>;
+
+// Every value but the ratio of standard deviations (row 4), each on a fresh copy of the series.
+void computeSensor(const std::vector<double>& series, double threshold, std::int32_t stableCount,
+                   double ts, SensorResults& out) {
+    std::vector<double> copy;
+    const auto fresh = [&]() -> std::vector<double>& {
+        copy.assign(series.begin(), series.end());
+        return copy;
+    };
+    out[0] = out[1] = 0.0;
+    amplitudeOf(fresh(), out[0], out[1]);
+    out[2] = areaOf(fresh());
+    out[3] = stabilizeOf(fresh(), threshold, stableCount);
+    out[5] = out[6] = 0.0;
+    gradientOf(fresh(), out[5], out[6]);
+    out[7] = smoothnessOf(fresh(), ts);
+    out[8] = curveLengthOf(fresh(), ts);
+    out[9] = skewnessOf(fresh());
+    out[10] = surfaceOf(fresh(), ts);
+}
+
+constexpr const char* kRowNames[kResultRows] = {
+    "Maximum amplitude",
+    "Minimum amplitude",
+    "Enclosed trapezoidal area",
+    "Time to stabilize",
+    "Ratio of standard deviations",
+    "Maximum gradient",
+    "Minimum gradient",
+    "Smoothness",
+    "Curve length",
+    "Skewness of curve",
+    "Surface area to volume ratio (about revolution)",
+};
+
+// Readings from which a report's sensors are computed at once on the shared pool.
+constexpr std::size_t kParallelReadings = std::size_t{1} << 18;
+
+// The eleven rows of a big report with the sensors computed at once on the shared pool. Only
+// the ratio of standard deviations can write a diagnostic line for a series of two or more
+// readings; it is computed here on the calling thread, sensor by sensor, so the lines come in
+// the order the builders write them.
+void appendRowsInParallel(const Series& series, DataTable& tbl, double threshold,
+                          std::int32_t stableCount, double ts) {
+    const std::size_t sensors = series.size();
+    std::vector<SensorResults> results(sensors);
+    xlsx::WorkerPool& pool = xlsx::WorkerPool::shared();
+    std::vector<std::shared_ptr<xlsx::PoolTask>> tasks;
+    tasks.reserve(sensors);
+    for (std::size_t s = 0; s < sensors; ++s) {
+        tasks.push_back(pool.post(
+            [&, s] { computeSensor(series[s], threshold, stableCount, ts, results[s]); }));
+    }
+    std::vector<double> copy;
+    for (std::size_t s = 0; s < sensors; ++s) {
+        copy.assign(series[s].begin(), series[s].end());
+        results[s][4] = sdRatioOf(copy);
+    }
+    for (const auto& task : tasks) task->wait();
+
+    std::string text;
+    for (std::size_t r = 0; r < kResultRows; ++r) {
+        DataRow row = tbl.newRow();
+        row.set(0, kRowNames[r]);
+        for (std::size_t s = 0; s < sensors; ++s) setNumberCell(row, s + 1, results[s][r], text);
+        tbl.addRow(row);
+    }
+}
+
 }  // namespace
 
 void dataRowCalculateAmplitude(const measurements_t& report, DataTable& tbl) {
-    appendFeatureRowPair(
-        report, tbl, "Maximum amplitude", "Minimum amplitude",
-        [](const std::vector<double>& v, double& maxAmplitude, double& minAmplitude) {
-            calculateAmplitude(v, maxAmplitude, minAmplitude);
-        });
+    appendFeatureRowPair(report, tbl, "Maximum amplitude", "Minimum amplitude", amplitudeOf);
 }
 
 void dataRowTrapezoidalArea(const measurements_t& report, DataTable& tbl) {
-    appendFeatureRow(report, tbl, "Enclosed trapezoidal area",
-                     [](const std::vector<double>& v) { return trapezoidalArea(v, 1.0); });
+    appendFeatureRow(report, tbl, "Enclosed trapezoidal area", areaOf);
 }
 
 void dataRowTimeToStabilize(const measurements_t& report, DataTable& tbl, double threshold,
                             std::int32_t stableCount) {
-    appendFeatureRow(report, tbl, "Time to stabilize", [&](const std::vector<double>& v) {
-        return static_cast<double>(timeToStabilize(v, threshold, stableCount));
+    appendFeatureRow(report, tbl, "Time to stabilize", [&](std::vector<double>& v) {
+        return stabilizeOf(v, threshold, stableCount);
     });
 }
 
 void dataRowCalculateSDRatio(const measurements_t& report, DataTable& tbl) {
-    appendFeatureRow(report, tbl, "Ratio of standard deviations", [](const std::vector<double>& v) {
-        double maxAmplitude = 0.0;
-        double minAmplitude = 0.0;
-        calculateAmplitude(v, maxAmplitude, minAmplitude);
-        return calculateSDRatio(v, (maxAmplitude + minAmplitude) / 2.0);
-    });
+    appendFeatureRow(report, tbl, "Ratio of standard deviations", sdRatioOf);
 }
 
 void dataRowCalculateMaxMinGradient(const measurements_t& report, DataTable& tbl) {
-    appendFeatureRowPair(report, tbl, "Maximum gradient", "Minimum gradient",
-                         [](const std::vector<double>& v, double& max, double& min) {
-                             calculateMaxMinGradient(v, max, min);
-                         });
+    appendFeatureRowPair(report, tbl, "Maximum gradient", "Minimum gradient", gradientOf);
 }
 
 void dataRowComputeSmoothness(const measurements_t& report, DataTable& tbl, double ts) {
     appendFeatureRow(report, tbl, "Smoothness",
-                     [ts](const std::vector<double>& v) { return computeSmoothness(v, ts); });
+                     [ts](std::vector<double>& v) { return smoothnessOf(v, ts); });
 }
 
 void dataRowCalculateCurveLength(const measurements_t& report, DataTable& tbl, double ts) {
     appendFeatureRow(report, tbl, "Curve length",
-                     [ts](const std::vector<double>& v) { return calculateCurveLength(v, ts); });
+                     [ts](std::vector<double>& v) { return curveLengthOf(v, ts); });
 }
 
 void dataRowCalculateSkewness(const measurements_t& report, DataTable& tbl) {
-    appendFeatureRow(report, tbl, "Skewness of curve",
-                     [](std::vector<double>& v) { return calculateSkewness(v); });
+    appendFeatureRow(report, tbl, "Skewness of curve", skewnessOf);
 }
 
 void dataRowSurfaceAreaToVolumeRatio(const measurements_t& report, DataTable& tbl, double ts) {
-    appendFeatureRow(
-        report, tbl, "Surface area to volume ratio (about revolution)",
-        [ts](const std::vector<double>& v) { return surfaceAreaToVolumeRatio(v, ts); });
+    appendFeatureRow(report, tbl, "Surface area to volume ratio (about revolution)",
+                     [ts](std::vector<double>& v) { return surfaceOf(v, ts); });
 }
 
 void fillResultsTable(const measurements_t& report, DataTable& tbl, double threshold,
@@ -136,8 +252,18 @@ void fillResultsTable(const measurements_t& report, DataTable& tbl, double thres
     const std::size_t sensors =
         report.tbl_rows.empty() ? 0 : report.tbl_rows.front().readings.size();
     for (std::size_t s = 0; s < sensors; ++s) tbl.addColumn(sensorColumnName(s));
+    if (!hasReadings(report)) return;
 
     const double ts = timeStep(report);
+    const Series series = transpose_sensor_values(report.tbl_rows);
+    const std::size_t points = report.tbl_rows.size();
+    // Two or more data points: no calculation declines a series, so none writes a line but the
+    // ratio of standard deviations.
+    if (points >= 2 && sensors >= 2 && points * sensors >= kParallelReadings) {
+        appendRowsInParallel(series, tbl, threshold, stableCount, ts);
+        return;
+    }
+    SharedSeriesScope shared(report, series);
     dataRowCalculateAmplitude(report, tbl);
     dataRowTrapezoidalArea(report, tbl);
     dataRowTimeToStabilize(report, tbl, threshold, stableCount);

@@ -36,7 +36,10 @@ void dataRowSurfaceAreaToVolumeRatio(const measurements_t& report, DataTable& tb
 // Rebuilds tbl as the complete results table of report: removes all rows and columns, adds "Name"
 // and "Sensor-0".."Sensor-(k-1)" (k = readings of the first data point; none without data
 // points), then the eleven rows of the nine builders with ts = timeStep(report). The table keeps
-// its name and number format.
+// its name and number format. The builders share one transposition of the report here; a big
+// report (2^18 readings or more) has its sensors computed at once on the shared worker pool. The
+// values are the same doubles, and the lines on standard error the same, as when the nine
+// builders are called one by one.
 void fillResultsTable(const measurements_t& report, DataTable& tbl, double threshold,
                       std::int32_t stableCount);
 

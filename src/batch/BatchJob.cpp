@@ -269,6 +269,7 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
     const auto guarded = [&](SaveOptions options) {
         options.replaceLinks = true;
         options.protectedFiles = protectedFiles;
+        options.compression = settings.compression;
         return options;
     };
     SaveOptions csvOptions;

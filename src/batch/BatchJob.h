@@ -90,6 +90,8 @@ struct ConvertSettings {
     // the run). A workbook path that is a symbolic link has the link replaced, never the file it
     // points to, so that nothing outside the output folder is written.
     std::vector<io::ProtectedFile> inputs;
+    // How hard the workbooks are compressed.
+    Compression compression = Compression::Fast;
 };
 
 struct ConvertHooks {

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ReportFixtures.h"
+#include "analysis/ResultsTable.h"
 #include "support/Capture.h"
 #include "support/Locale.h"
-#include "analysis/ResultsTable.h"
 
 namespace orvane {
 namespace {
@@ -238,6 +239,41 @@ TEST(ResultsTable, FillReplacesEarlierContentsAndUsesTheFirstPointsSensorCount) 
 TEST(ResultsTable, ShorterLaterDataPointIsAnError) {
     DataTable tbl;
     EXPECT_THROW(fillResultsTable(makeReport({{1, 2}, {3}}), tbl, 1.0, 5), std::invalid_argument);
+}
+
+TEST(ResultsTable, BigReportComputedOnThePoolGivesTheBuildersValuesAndLines) {
+    // Large enough for the sensors to be computed at once: the values must be the doubles of
+    // the builders called one by one, and the diagnostic lines the same in the same order.
+    std::vector<std::vector<double>> points;
+    for (int i = 0; i < 20000; ++i) {
+        std::vector<double> readings;
+        for (int s = 0; s < 16; ++s) {
+            readings.push_back(s == 3 ? (i % 2 == 0 ? 2.5 : 7.5 + i * 1e-6)
+                                      : std::sin(i * 0.001 * (s + 1)) * (s + 1) + 0.1 * s);
+        }
+        if (i == 777) readings[5] = kNaN;
+        points.push_back(readings);
+    }
+    const measurements_t report = makeReport(points);
+    DataTable filled;
+    const std::string filledErr = stderrOf([&] { fillResultsTable(report, filled, 0.01, 5); });
+
+    DataTable built;
+    for (const auto& name : resultColumns(16)) built.addColumn(name);
+    const std::string builtErr = stderrOf([&] {
+        dataRowCalculateAmplitude(report, built);
+        dataRowTrapezoidalArea(report, built);
+        dataRowTimeToStabilize(report, built, 0.01, 5);
+        dataRowCalculateSDRatio(report, built);
+        dataRowCalculateMaxMinGradient(report, built);
+        dataRowComputeSmoothness(report, built, 1.0);
+        dataRowCalculateCurveLength(report, built, 1.0);
+        dataRowCalculateSkewness(report, built);
+        dataRowSurfaceAreaToVolumeRatio(report, built, 1.0);
+    });
+    EXPECT_EQ(cellTexts(filled), cellTexts(built));
+    EXPECT_EQ(filledErr, builtErr);
+    EXPECT_NE(builtErr, "") << "the sensor whose low readings are all equal writes a line";
 }
 
 }  // namespace

@@ -225,6 +225,26 @@ TEST(Convert, SummaryAndCsvHoldTheNumbersOfEveryResultsWorkbook) {
         EXPECT_EQ(name.substr(name.size() - 4), ".csv") << name;
     }
     EXPECT_EQ(listFolder(dir / "csv").size(), 8u);
+TEST(Convert, CompressionSmallWritesSmallerFilesWithTheSameCells) {
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    writeFile(dir / "in/r.txt", test::curveReport(8, 3000, 1));
+    ASSERT_EQ(cli({"convert", dir / "in", dir / "fast"}).exitCode, 0);
+    ASSERT_EQ(cli({"convert", dir / "in", dir / "small", "--compression", "small"}).exitCode, 0);
+    EXPECT_LT(fs::file_size(dir / "small/r.txt.xlsx"), fs::file_size(dir / "fast/r.txt.xlsx"));
+    const test::Workbook fast = readWorkbook(dir / "fast/r.txt.xlsx");
+    const test::Workbook small = readWorkbook(dir / "small/r.txt.xlsx");
+    ASSERT_TRUE(fast.ok() && small.ok()) << fast.error << small.error;
+    EXPECT_EQ(fast.rowCount(), 3001);
+    ASSERT_EQ(fast.cells.size(), small.cells.size());
+    for (const auto& [at, cell] : fast.cells) {
+        EXPECT_EQ(small.at(at.first, at.second), cell.value);
+        EXPECT_EQ(small.typeAt(at.first, at.second), cell.type);
+    }
+
+    const ProcessResult bad = cli({"convert", dir / "in", dir / "bad", "--compression", "best"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(contains(bad.err, "--compression")) << bad.err;
 }
 
 // Runs the command with standard error on a pseudo-terminal; returns what the terminal showed.
@@ -354,6 +374,7 @@ TEST(Help, DocumentsEveryOption) {
         {"convert",
          {"INPUT_DIR", "OUTPUT_DIR", "--threshold", "--stable-count", "--jobs", "--timings",
           "--format", "--summary", "--summary-name", "--network", "--verdict-threshold"}},
+          "--compression"}},
         {"train",
          {"--positive", "--negative", "--sensors", "--epochs", "--learning-rate", "--seed",
           "--restarts", "--no-cross-validation", "--output"}},
