@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Opt-in check of workbooks past 4 GiB (not part of scripts/test.sh or .ci/run: it writes about
-# 1.5 GB to the disk and takes a few minutes): writes a sheet of more than 4 GiB of XML with
-# build/release/bench/xlsx/large_workbook and checks the archive with `unzip -t`, the CRC of every
-# entry with Python's zipfile, and the first rows with openpyxl.
+# Opt-in check of workbooks past 4 GiB (not part of scripts/test.sh or .ci/run: it writes a
+# 570 MB file and takes about 12 minutes, most of them openpyxl opening the sheet): writes a sheet
+# of 4.5 GB of XML with build/release/bench/xlsx/large_workbook and checks the archive with
+# `unzip -t`, the CRC of every entry with Python's zipfile, and the first rows with openpyxl.
 #
 #   bash scripts/test-zip64.sh [FOLDER]     default: $TMPDIR or /tmp
 set -euo pipefail
@@ -25,7 +25,7 @@ with zipfile.ZipFile(path) as z:
     assert bad is None, bad
     print(f"zipfile: every CRC right; the sheet holds {info.file_size} bytes of XML")
 ws = openpyxl.load_workbook(path, read_only=True)["Table"]
-for r, row in enumerate(ws.iter_rows(max_row=3, values_only=True)):
+for r, row in enumerate(ws.iter_rows(min_row=1, max_row=3, max_col=120, values_only=True)):
     assert row == tuple(float(r * 1000 + c) for c in range(120)), row
 print("openpyxl: the first rows read back")
 PY

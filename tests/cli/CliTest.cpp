@@ -225,6 +225,8 @@ TEST(Convert, SummaryAndCsvHoldTheNumbersOfEveryResultsWorkbook) {
         EXPECT_EQ(name.substr(name.size() - 4), ".csv") << name;
     }
     EXPECT_EQ(listFolder(dir / "csv").size(), 8u);
+}
+
 TEST(Convert, CompressionSmallWritesSmallerFilesWithTheSameCells) {
     TempDir dir;
     fs::create_directory(dir / "in");
@@ -373,7 +375,7 @@ TEST(Help, DocumentsEveryOption) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
         {"convert",
          {"INPUT_DIR", "OUTPUT_DIR", "--threshold", "--stable-count", "--jobs", "--timings",
-          "--format", "--summary", "--summary-name", "--network", "--verdict-threshold"}},
+          "--format", "--summary", "--summary-name", "--network", "--verdict-threshold",
           "--compression"}},
         {"train",
          {"--positive", "--negative", "--sensors", "--epochs", "--learning-rate", "--seed",
