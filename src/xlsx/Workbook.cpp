@@ -222,6 +222,7 @@ void Sheet::beginRow(std::uint64_t skip) {
     if (rowOpen_) xml_ += "</row>";
     rows_ += skip + 1;
     column_ = 0;
+    impliedColumn_ = 0;
     xml_ += "<row r=\"";
     appendNumber(xml_, rows_);
     xml_ += "\">";
@@ -233,12 +234,19 @@ void Sheet::skipCells(std::size_t n) { column_ += n; }
 
 void Sheet::cellStart(const char* attributes) {
     if (!rowOpen_) beginRow();
-    xml_ += "<c r=\"";
-    appendCellReference(xml_, rows_ - 1, column_);
-    xml_ += '"';
+    // A cell right after the previous one (or first in its row) needs no reference: readers
+    // count it on. Only a cell after a gap says where it is.
+    if (column_ == impliedColumn_) {
+        xml_ += "<c";
+    } else {
+        xml_ += "<c r=\"";
+        appendCellReference(xml_, rows_ - 1, column_);
+        xml_ += '"';
+    }
     xml_ += attributes;
     xml_ += '>';
     ++column_;
+    impliedColumn_ = column_;
     if (column_ > maxColumns_) maxColumns_ = column_;
 }
 

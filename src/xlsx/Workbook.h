@@ -99,8 +99,9 @@ class Sheet {
     SheetOptions options_;
     std::string xml_;
     std::unique_ptr<ChunkedDeflater> deflater_;
-    std::uint64_t rows_ = 0;  // rows begun
-    std::size_t column_ = 0;  // next cell of the current row
+    std::uint64_t rows_ = 0;         // rows begun
+    std::size_t column_ = 0;         // next cell of the current row
+    std::size_t impliedColumn_ = 0;  // where a reader puts a cell without a reference
     std::size_t maxColumns_ = 0;
     bool rowOpen_ = false;
 };
