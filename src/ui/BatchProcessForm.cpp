@@ -10,13 +10,19 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iostream>
+#include <utility>
+#include <vector>
 
 #include "batch/BatchJob.h"
 #include "batch/Provenance.h"
 #include "batch/Summary.h"
 #include "nn/NetworkLoad.h"
 #include "ui/Application.h"
+#include "ui/BackgroundWork.h"
 #include "ui/Labels.h"
 #include "ui/WindowText.h"
 
@@ -39,9 +45,10 @@ BatchProcessForm::~BatchProcessForm() = default;
 void BatchProcessForm::InitializeComponent() {
     setObjectName(QStringLiteral("BatchProcessForm"));
     setWindowTitle(windowTitleText);
-    // A tool window: narrow caption, no minimise or maximise box.
+    // A tool window: narrow caption, no minimise box; it can be resized and maximised, and the
+    // log takes the room.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -89,9 +96,15 @@ void BatchProcessForm::InitializeComponent() {
     row->addWidget(ProcessProgressBar, 1);
     layout->addLayout(row);
 
+    // Enabled once the output folder is chosen.
+    OpenOutputFolderBtn = new LinkLabel(QStringLiteral("Open output folder"), this);
+    OpenOutputFolderBtn->setObjectName(QStringLiteral("OpenOutputFolderBtn"));
+    OpenOutputFolderBtn->setEnabled(false);
+    row->addWidget(OpenOutputFolderBtn);
+
     ProcessedFilesList = new QListWidget(this);
     ProcessedFilesList->setObjectName(QStringLiteral("ProcessedFilesList"));
-    ProcessedFilesList->setMinimumSize(322, 199);
+    ProcessedFilesList->setMinimumSize(322, 120);
     layout->addWidget(ProcessedFilesList, 1);
 
     const auto wire = [this](auto* sender, auto signal, void (BatchProcessForm::*handler)()) {
@@ -106,8 +119,13 @@ void BatchProcessForm::InitializeComponent() {
     wire(NetworkFileBtn, &LinkLabel::linkClicked, &BatchProcessForm::NetworkFileBtn_LinkClicked);
     connect(WriteSummaryCheckBox, &QCheckBox::toggled, NetworkFileBtn, &QWidget::setEnabled);
 
-    // Fixed size: the designed client area, or what the fonts need.
-    setFixedSize(QSize(designWidth, designHeight).expandedTo(minimumSizeHint()));
+    wire(OpenOutputFolderBtn, &LinkLabel::linkClicked,
+         &BatchProcessForm::OpenOutputFolderBtn_LinkClicked);
+
+    // At least the designed client area (or what the fonts need); it opens wider, so that
+    // folder paths and log lines are seen whole.
+    setMinimumSize(QSize(designWidth, designHeight).expandedTo(minimumSizeHint()));
+    resize(QSize(openWidth, openHeight).expandedTo(minimumSize()));
 }
 
 void BatchProcessForm::OpenDirBtn_LinkClicked() {
@@ -123,6 +141,7 @@ void BatchProcessForm::OpenOutputDirBtn_LinkClicked() {
     if (folder.isEmpty()) return;
     OutputFolderPath = folder;
     ProcessBtn->setEnabled(true);
+    OpenOutputFolderBtn->setEnabled(true);
     OpenOutputDirBtn->setFullText(QStringLiteral("Output: %1").arg(folder));
 }
 
@@ -139,12 +158,6 @@ void BatchProcessForm::log(const QString& line) {
     item->setToolTip(line);
     ProcessedFilesList->addItem(item);
     ProcessedFilesList->scrollToBottom();
-}
-
-void BatchProcessForm::keepPainting() {
-    repaint();
-    // Paint and window-system events only; clicks and keys wait for the end of the run.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void BatchProcessForm::closeEvent(QCloseEvent* event) {
@@ -190,43 +203,30 @@ void BatchProcessForm::ProcessBtn_Click() {
         }
     }
 
+    // The run works in the background; the window paints, its log scrolls and it can be moved
+    // and resized, but the folders, the summary choice and Process wait for the end.
+    const std::vector<QWidget*> blocked = {ProcessBtn, OpenInputDirBtn, OpenOutputDirBtn,
+                                           WriteSummaryCheckBox, NetworkFileBtn};
+    std::vector<std::pair<QWidget*, bool>> before;
+    for (QWidget* w : blocked) {
+        before.emplace_back(w, w->isEnabled());
+        w->setEnabled(false);
+    }
     running_ = true;
-    ProcessBtn->setEnabled(false);
     ProcessProgressBar->setRange(0, static_cast<int>(files.size()));
     ProcessProgressBar->setValue(0);
     ProcessProgressBar->show();
     struct RunEnd {
         BatchProcessForm* w;
+        std::vector<std::pair<QWidget*, bool>>& before;
         ~RunEnd() {
             w->ProcessProgressBar->hide();
-            w->ProcessBtn->setEnabled(true);
+            for (auto& [widget, enabled] : before) widget->setEnabled(enabled);
             w->running_ = false;
             w->summary_.reset();
         }
-    } runEnd{this};
-    keepPainting();
+    } runEnd{this, before};
 
-    int done = 0;
-    for (const std::string& file : files) {
-        const bool goOn = process_file(QFile::decodeName(QByteArray::fromStdString(file)));
-        ProcessProgressBar->setValue(++done);
-        keepPainting();
-        if (!goOn) break;
-    }
-    if (summary_) {
-        // The reports converted so far, also when the run stopped early.
-        const QString path = QDir(*OutputFolderPath).filePath(summaryFileName);
-        try {
-            saveSummary(summary_->builder.tables(), nativePath(path));
-            log(QStringLiteral("Summary: %1 written").arg(summaryFileName));
-        } catch (const ExportError& e) {
-            log(QStringLiteral("Failed: %1").arg(QString::fromStdString(e.what())));
-            dialogs_.error(this, QString::fromStdString(e.what()));
-        }
-    }
-}
-
-bool BatchProcessForm::process_file(const QString& reportFilePath) {
     ConvertSettings settings;
     settings.threshold = 1.0;
     settings.stableCount = 5;
@@ -235,35 +235,114 @@ bool BatchProcessForm::process_file(const QString& reportFilePath) {
         settings.keepSummary = true;
         settings.network = summary_->convertNetwork;
     }
-    ConvertHooks hooks;
-    hooks.beforeFirstWrite = [this] { keepPainting(); };
-    hooks.logLine = [this](const std::string& line) {
-        log(QString::fromStdString(line));
-        keepPainting();
-    };
-    ConvertResult result =
-        convertReport(nativePath(reportFilePath), nativePath(*OutputFolderPath), settings, hooks);
+    ConvertFilesOptions options;
+    options.jobs = std::max(1, QThread::idealThreadCount());
+    options.captureDiagnostics = true;
+    options.tagDiagnostics = true;
+    RunCounts counts;
+    const std::string outputFolder = nativePath(*OutputFolderPath);
+    runInBackground([&] {
+        convertFiles(
+            files, outputFolder, settings, options,
+            [&](std::size_t, const std::string& path, ConvertResult& result) {
+                // Handed to the window's thread one file at a time, in file-name order; the
+                // run waits meanwhile, also while a message box is open.
+                QMetaObject::invokeMethod(
+                    this, [&] { takeResult(path, result, counts); }, Qt::BlockingQueuedConnection);
+            },
+            [this](std::size_t finished, std::size_t) {
+                QMetaObject::invokeMethod(
+                    ProcessProgressBar,
+                    [bar = ProcessProgressBar, finished] {
+                        bar->setValue(static_cast<int>(finished));
+                    },
+                    Qt::QueuedConnection);
+            });
+    });
+    ProcessProgressBar->setValue(static_cast<int>(files.size()));
+
+    if (summary_) {
+        // The reports converted so far, also when some failed.
+        const QString path = QDir(*OutputFolderPath).filePath(summaryFileName);
+        try {
+            runInBackground([&] { saveSummary(summary_->builder.tables(), nativePath(path)); });
+            log(QStringLiteral("Summary: %1 written").arg(summaryFileName));
+        } catch (const ExportError& e) {
+            ++counts.failed;
+            counts.failures << QString::fromStdString(e.what());
+            log(QStringLiteral("Failed: %1").arg(QString::fromStdString(e.what())));
+        }
+    }
+
+    const QString summary =
+        QStringLiteral("%1, %2 skipped (no data points), %3 failed")
+            .arg(counted(counts.converted, "report converted", "reports converted"))
+            .arg(counts.skipped)
+            .arg(counts.failed);
+    log(QStringLiteral("Done: %1").arg(summary));
+    if (counts.failures.isEmpty()) {
+        dialogs_.message(this, QStringLiteral("Done: %1.").arg(summary), windowTitleText,
+                         Dialogs::Icon::Information);
+    } else {
+        dialogs_.message(
+            this,
+            QStringLiteral("Done: %1.\n\n%2").arg(summary, counts.failures.join(QLatin1Char('\n'))),
+            windowTitleText, Dialogs::Icon::Warning);
+    }
+}
+
+QString BatchProcessForm::counted(std::size_t n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+void BatchProcessForm::takeResult(const std::string& reportPath, ConvertResult& result,
+                                  RunCounts& counts) {
+    for (const std::string& line : result.log) log(QString::fromStdString(line));
     for (const std::string& warning : result.warnings) {
         log(QStringLiteral("Warning: %1").arg(QString::fromStdString(warning)));
     }
-    if (summary_) summary_->builder.add(reportFileName(nativePath(reportFilePath)), result);
+    // The calculations' notes go where they always went, in file order.
+    if (!result.diagnostics.empty()) std::cerr << result.diagnostics << std::flush;
+    if (summary_) summary_->builder.add(reportFileName(reportPath), result);
+    const QString name = QString::fromStdString(printable(reportFileName(reportPath)));
     switch (result.status) {
         case ConvertStatus::Converted:
-            return true;
+            ++counts.converted;
+            return;
         case ConvertStatus::NoDataPoints:
             // Nothing was written or logged for this file; the run goes on once the box is
             // closed.
-            dialogs_.error(this, QString::fromUtf8(kNoDataPointsMessage));
-            return true;
+            ++counts.skipped;
+            dialogs_.error(
+                this, QStringLiteral("%1: %2").arg(name, QString::fromUtf8(kNoDataPointsMessage)));
+            return;
         case ConvertStatus::Failed:
             break;
     }
-    // The run stops here; the lines logged so far stay, and one line tells of the failure.
-    const QString error = QString::fromStdString(result.error);
+    // The run goes on with the next report; the failure is logged here and listed at the end.
+    ++counts.failed;
+    const QString error = result.error.empty() ? name + QStringLiteral(": out of memory")
+                                               : QString::fromStdString(result.error);
     log(QStringLiteral("Failed: %1").arg(error));
-    keepPainting();
-    dialogs_.error(this, QStringLiteral("The run stopped at the report %1").arg(error));
-    return false;
+    counts.failures << error;
+}
+
+bool BatchProcessForm::process_file(const QString& reportFilePath) {
+    ConvertSettings settings;
+    settings.threshold = 1.0;
+    settings.stableCount = 5;
+    settings.numberFormat = regional_;
+    ConvertResult result;
+    runInBackground([&] {
+        result = convertReport(nativePath(reportFilePath), nativePath(*OutputFolderPath), settings);
+    });
+    RunCounts counts;
+    takeResult(nativePath(reportFilePath), result, counts);
+    return counts.failed == 0;
+}
+
+void BatchProcessForm::OpenOutputFolderBtn_LinkClicked() {
+    if (OutputFolderPath) dialogs_.openExternally(this, *OutputFolderPath);
 }
 
 }  // namespace orvane::ui

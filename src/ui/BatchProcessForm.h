@@ -2,8 +2,11 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "table/RegionalFormat.h"
 #include "ui/Dialogs.h"
@@ -12,6 +15,10 @@ class QCheckBox;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+
+namespace orvane {
+struct ConvertResult;
+}
 
 namespace orvane::ui {
 
@@ -27,6 +34,9 @@ class BatchProcessForm : public QDialog {
         QStringLiteral("Computer results for entire directory");
     static constexpr int designWidth = 346;
     static constexpr int designHeight = 285;
+    // The size it opens at.
+    static constexpr int openWidth = 600;
+    static constexpr int openHeight = 420;
 
     BatchProcessForm(Dialogs& dialogs, const RegionalFormat& regional, QWidget* parent = nullptr);
     ~BatchProcessForm() override;
@@ -40,9 +50,11 @@ class BatchProcessForm : public QDialog {
     // Chooses the network that classifies the reports for the summary (optional).
     void NetworkFileBtn_LinkClicked();
     void ProcessBtn_Click();
-    // Converts one report file, given by its full path. Returns false when the run must stop
-    // (the message has been shown and the failure logged).
+    // Converts one report file, given by its full path, logging its lines (and showing the box
+    // of a report without data points). Returns false when it failed (the failure is logged).
     bool process_file(const QString& reportFilePath);
+    // Shows the output folder in the desktop's file manager.
+    void OpenOutputFolderBtn_LinkClicked();
 
     // The summary workbook of a run, in the output folder.
     static inline const QString summaryFileName = QStringLiteral("summary.xlsx");
@@ -54,7 +66,14 @@ class BatchProcessForm : public QDialog {
   private:
     void InitializeComponent();
     void log(const QString& line);
-    void keepPainting();
+    // What a run counted, for its summary line and closing message.
+    struct RunCounts {
+        std::size_t converted = 0, skipped = 0, failed = 0;
+        QStringList failures;  // "<file name>: <reason>" of each failed file
+    };
+    // Logs what one file of a run gave, counts it and shows the box of a report without data.
+    void takeResult(const std::string& reportPath, ConvertResult& result, RunCounts& counts);
+    static QString counted(std::size_t n, const char* one, const char* many);
 
     Dialogs& dialogs_;
     RegionalFormat regional_;
@@ -71,6 +90,7 @@ class BatchProcessForm : public QDialog {
     QPushButton* ProcessBtn = nullptr;
     QCheckBox* WriteSummaryCheckBox = nullptr;
     LinkLabel* NetworkFileBtn = nullptr;
+    LinkLabel* OpenOutputFolderBtn = nullptr;
     QProgressBar* ProcessProgressBar = nullptr;
     QListWidget* ProcessedFilesList = nullptr;
 };

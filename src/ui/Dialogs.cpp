@@ -1,7 +1,9 @@
 #include "Dialogs.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace orvane::ui {
 
@@ -70,6 +72,12 @@ void QtDialogs::message(QWidget* parent, const QString& text, const QString& cap
     box.exec();
 }
 
+void Dialogs::openExternally(QWidget* parent, const QString& path) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        error(parent, QStringLiteral("%1: no program of this desktop opens it").arg(path));
+    }
+}
+
 QString ScriptedDialogs::openFile(QWidget*, const QString& filter) {
     filtersAsked.push_back(filter);
     if (fileAnswers.empty()) return {};
@@ -103,6 +111,10 @@ QString ScriptedDialogs::chooseFolder(QWidget*) {
 
 void ScriptedDialogs::message(QWidget*, const QString& text, const QString& caption, Icon icon) {
     messages.push_back({text, caption, icon});
+}
+
+void ScriptedDialogs::openExternally(QWidget*, const QString& path) {
+    openedExternally.push_back(path);
 }
 
 }  // namespace orvane::ui

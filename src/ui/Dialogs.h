@@ -28,6 +28,10 @@ class Dialogs {
     virtual void message(QWidget* parent, const QString& text, const QString& caption,
                          Icon icon) = 0;
 
+    // Shows a folder or a document (the user guide) in the program the desktop opens it with.
+    // The real dialogs ask the desktop; the scripted ones record the path.
+    virtual void openExternally(QWidget* parent, const QString& path);
+
     // The "Error" box of the windows: caption "Error", an OK button and the error icon.
     void error(QWidget* parent, const QString& text) {
         message(parent, text, "Error", Icon::Error);
@@ -59,12 +63,14 @@ class ScriptedDialogs : public Dialogs {
     std::deque<QString> folderAnswers;
     std::vector<Message> messages;
     std::vector<QString> filtersAsked;  // the filter of every file dialog, in order
+    std::vector<QString> openedExternally;
 
     QString openFile(QWidget* parent, const QString& filter) override;
     QStringList openFiles(QWidget* parent, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& filter) override;
     QString chooseFolder(QWidget* parent) override;
     void message(QWidget* parent, const QString& text, const QString& caption, Icon icon) override;
+    void openExternally(QWidget* parent, const QString& path) override;
 };
 
 // Turns "Name (*.a)|*.a|Other (*.*)|*.*" into the filter list of a Qt file dialog.

@@ -101,8 +101,8 @@ class BatchProcessFormTest : public QObject {
     void workbooksHoldTheTablesUnderTheirNames();
     void secondRunAppendsToTheLog();
     void onlyReportFilesOfTheFolderItselfAreConverted();
-    void failureStopsTheRunAndIsShown_data();
-    void failureStopsTheRunAndIsShown();
+    void failureIsLoggedAndTheRunGoesOn_data();
+    void failureIsLoggedAndTheRunGoesOn();
     void sameResultsAsTheCommandLineTool();
     void summaryWithVerdictsAsTheCommandLineToolWritesIt();
 };
@@ -123,10 +123,18 @@ void BatchProcessFormTest::windowStartsWithTheFolderChain() {
     QCOMPARE(b.list()->count(), 0);
     QVERIFY(!b.form.inputFolderPath().has_value());
     QVERIFY(!b.form.outputFolderPath().has_value());
-    // Not resizable, at least the designed client size, and no text cut.
-    QCOMPARE(b.form.minimumSize(), b.form.maximumSize());
-    QVERIFY(b.form.width() >= BatchProcessForm::designWidth);
-    QVERIFY(b.form.height() >= BatchProcessForm::designHeight);
+    // Resizable, never below the designed client size, opening wider; no text cut.
+    QVERIFY(b.form.maximumWidth() > b.form.minimumWidth());
+    QVERIFY(b.form.maximumHeight() > b.form.minimumHeight());
+    QVERIFY(b.form.minimumWidth() >= BatchProcessForm::designWidth);
+    QVERIFY(b.form.minimumHeight() >= BatchProcessForm::designHeight);
+    QVERIFY(b.form.width() >= BatchProcessForm::openWidth);
+    QVERIFY(!b.child<LinkLabel>("OpenOutputFolderBtn")->isEnabled());
+    // The log takes the room the window gains.
+    const int logHeight = b.list()->height();
+    b.form.resize(b.form.width() + 100, b.form.height() + 150);
+    QTest::qWait(0);
+    QCOMPARE(b.list()->height(), logHeight + 150);
     QVERIFY(in->width() >= in->sizeHint().width());
     QVERIFY(out->width() >= out->sizeHint().width());
 }
@@ -150,6 +158,9 @@ void BatchProcessFormTest::foldersEnableTheNextStep() {
     QCOMPARE(b.child<LinkLabel>("OpenOutputDirBtn")->text(), QStringLiteral("Output: /data/out"));
     QVERIFY(b.child<QPushButton>("ProcessBtn")->isEnabled());
     QCOMPARE(*b.form.outputFolderPath(), QStringLiteral("/data/out"));
+    QVERIFY(b.child<LinkLabel>("OpenOutputFolderBtn")->isEnabled());
+    b.click("OpenOutputFolderBtn");
+    QCOMPARE(b.dialogs.openedExternally, std::vector<QString>{QStringLiteral("/data/out")});
 
     // Choosing the input again keeps the rest enabled.
     b.dialogs.folderAnswers.push_back(QStringLiteral("/data/other"));
@@ -167,13 +178,19 @@ void BatchProcessFormTest::threeReportsWhoseSecondHasNoDataPoints() {
     b.choose(in.path(), out.path());
     b.click("ProcessBtn");
 
-    QCOMPARE(b.messageTexts(), QStringList{"Opened report doesn't contains a sensor values"});
+    const QString done =
+        QStringLiteral("Done: 2 reports converted, 1 skipped (no data points), 0 failed");
+    QCOMPARE(b.messageTexts(),
+             (QStringList{"b.txt: Opened report doesn't contains a sensor values", done + "."}));
     QCOMPARE(b.dialogs.messages.front().caption, QStringLiteral("Error"));
-    // The box came after the first file's lines and before the third's.
-    QCOMPARE(b.dialogs.linesAtMessage, std::vector<int>{2});
-    QCOMPARE(b.lines(),
-             (QStringList{"Report: a.txt.xlsx converted", "Process: a.txt.report.xlsx done",
-                          "Report: c.txt.xlsx converted", "Process: c.txt.report.xlsx done"}));
+    QCOMPARE(b.dialogs.messages.back().icon, ScriptedDialogs::Icon::Information);
+    // The box came after the first file's lines and before the third's; the closing message
+    // after the summary line.
+    QCOMPARE(b.dialogs.linesAtMessage, (std::vector<int>{2, 5}));
+    QCOMPARE(
+        b.lines(),
+        (QStringList{"Report: a.txt.xlsx converted", "Process: a.txt.report.xlsx done",
+                     "Report: c.txt.xlsx converted", "Process: c.txt.report.xlsx done", done}));
     QCOMPARE(filesIn(out.path()),
              (QStringList{"a.txt.report.xlsx", "a.txt.xlsx", "c.txt.report.xlsx", "c.txt.xlsx"}));
     auto* bar = b.child<QProgressBar>("ProcessProgressBar");
@@ -193,9 +210,12 @@ void BatchProcessFormTest::workbooksHoldTheTablesUnderTheirNames() {
     Batch b;
     b.choose(in.path(), out.path());
     b.click("ProcessBtn");
-    QVERIFY(b.dialogs.messages.empty());
+    QCOMPARE(b.messageTexts(),
+             QStringList{"Done: 1 report converted, 0 skipped (no data points), 0 failed."});
     QCOMPARE(b.lines(), (QStringList{"Report: Test-report-2806241141.txt.xlsx converted",
-                                     "Process: Test-report-2806241141.txt.report.xlsx done"}));
+                                     "Process: Test-report-2806241141.txt.report.xlsx done",
+                                     "Done: 1 report converted, 0 skipped (no data points), 0 "
+                                     "failed"}));
 
     const orvane::test::Workbook values =
         orvane::test::readWorkbook(out.filePath(QStringLiteral("Test-report-2806241141.txt.xlsx")));
@@ -228,10 +248,12 @@ void BatchProcessFormTest::secondRunAppendsToTheLog() {
     b.choose(in.path(), out.path());
     b.click("ProcessBtn");
     b.click("ProcessBtn");
-    QCOMPARE(
-        b.lines(),
-        (QStringList{"Report: only.txt.xlsx converted", "Process: only.txt.report.xlsx done",
-                     "Report: only.txt.xlsx converted", "Process: only.txt.report.xlsx done"}));
+    const QString done =
+        QStringLiteral("Done: 1 report converted, 0 skipped (no data points), 0 failed");
+    QCOMPARE(b.lines(),
+             (QStringList{"Report: only.txt.xlsx converted", "Process: only.txt.report.xlsx done",
+                          done, "Report: only.txt.xlsx converted",
+                          "Process: only.txt.report.xlsx done", done}));
     QCOMPARE(filesIn(out.path()), (QStringList{"only.txt.report.xlsx", "only.txt.xlsx"}));
 }
 
@@ -249,23 +271,21 @@ void BatchProcessFormTest::onlyReportFilesOfTheFolderItselfAreConverted() {
     QVERIFY(filesIn(out.path()).isEmpty());
 }
 
-void BatchProcessFormTest::failureStopsTheRunAndIsShown_data() {
+void BatchProcessFormTest::failureIsLoggedAndTheRunGoesOn_data() {
     QTest::addColumn<QString>("fault");
     QTest::newRow("report does not parse") << "parse";
     QTest::newRow("workbook cannot be written") << "export";
 }
 
-void BatchProcessFormTest::failureStopsTheRunAndIsShown() {
+void BatchProcessFormTest::failureIsLoggedAndTheRunGoesOn() {
     QFETCH(QString, fault);
     QTemporaryDir in, out;
     writeReport(in.filePath(QStringLiteral("a.txt")));
     const QString second = in.filePath(QStringLiteral("b.txt"));
     writeReport(in.filePath(QStringLiteral("c.txt")));
     QString outFolder = out.path();
-    QString reason;
     if (fault == "parse") {
         writeText(second, "Date=1\nData Points\tS1\n1\tabc\n");
-        reason = QStringLiteral("abc");
     } else {
         writeReport(second);
         // Output into a folder that is gone by the time of the run.
@@ -277,29 +297,45 @@ void BatchProcessFormTest::failureStopsTheRunAndIsShown() {
     if (fault == "export") QVERIFY(QDir(outFolder).removeRecursively());
     b.click("ProcessBtn");
 
+    // One closing message, a warning that names every failed file with its reason.
     QCOMPARE(b.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(b.dialogs.messages.front().icon, ScriptedDialogs::Icon::Warning);
     const QString text = b.dialogs.messages.front().text;
     const QStringList lines = b.lines();
     if (fault == "export") {
-        QVERIFY2(text.contains(QStringLiteral("a.txt")), qPrintable(text));
-        QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines[0].startsWith(QStringLiteral("Failed: a.txt")), qPrintable(lines[0]));
+        // Every report fails, each named in its own line.
+        QCOMPARE(lines.size(), 4);
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QStringLiteral("%1.txt").arg(QChar(u'a' + i));
+            QVERIFY2(lines[i].startsWith(QStringLiteral("Failed: ") + name), qPrintable(lines[i]));
+            QVERIFY2(text.contains(name + QStringLiteral(": ")), qPrintable(text));
+        }
+        QCOMPARE(lines[3],
+                 QStringLiteral("Done: 0 reports converted, 0 skipped (no data points), 3 failed"));
     } else {
-        QVERIFY2(text.contains(QStringLiteral("b.txt")) && text.contains(reason), qPrintable(text));
-        QCOMPARE(lines.size(), 3);
+        QVERIFY2(text.contains(QStringLiteral("b.txt: ")) && text.contains(QStringLiteral("abc")),
+                 qPrintable(text));
+        QCOMPARE(lines.size(), 6);
         QCOMPARE(lines[0], QStringLiteral("Report: a.txt.xlsx converted"));
         QCOMPARE(lines[1], QStringLiteral("Process: a.txt.report.xlsx done"));
         QVERIFY2(lines[2].startsWith(QStringLiteral("Failed: b.txt")), qPrintable(lines[2]));
-        // Files before the failure keep their outputs; later files are not processed.
-        QCOMPARE(filesIn(outFolder), (QStringList{"a.txt.report.xlsx", "a.txt.xlsx"}));
+        // The report after the failed one is converted too.
+        QCOMPARE(lines[3], QStringLiteral("Report: c.txt.xlsx converted"));
+        QCOMPARE(lines[4], QStringLiteral("Process: c.txt.report.xlsx done"));
+        QCOMPARE(lines[5],
+                 QStringLiteral("Done: 2 reports converted, 0 skipped (no data points), 1 failed"));
+        QVERIFY(text.startsWith(lines[5]));
+        QCOMPARE(filesIn(outFolder), (QStringList{"a.txt.report.xlsx", "a.txt.xlsx",
+                                                  "c.txt.report.xlsx", "c.txt.xlsx"}));
     }
     // The window stays usable: the next run goes on from the start.
     QVERIFY(b.child<QPushButton>("ProcessBtn")->isEnabled());
+    QVERIFY(b.child<LinkLabel>("OpenInputDirBtn")->isEnabled());
     QVERIFY(b.child<QProgressBar>("ProcessProgressBar")->isHidden());
     b.dialogs.messages.clear();
     b.click("ProcessBtn");
     QCOMPARE(b.dialogs.messages.size(), std::size_t{1});
-    QVERIFY(b.lines().size() > lines.size());
+    QCOMPARE(b.lines().size(), 2 * lines.size());
 }
 
 void BatchProcessFormTest::sameResultsAsTheCommandLineTool() {
@@ -325,7 +361,13 @@ void BatchProcessFormTest::sameResultsAsTheCommandLineTool() {
     QCOMPARE(cli.exitCode(), 0);
     const QStringList cliLines =
         QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(cliLines, b.lines());
+    QStringList lines = b.lines();
+    // The window's summary line is the tool's last line on standard error.
+    const QString done = lines.takeLast();
+    const QStringList cliErrors =
+        QString::fromUtf8(cli.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(QStringLiteral("Done: ") + cliErrors.last(), done);
+    QCOMPARE(cliLines, lines);
 
     const QStringList files = filesIn(windowOut.path());
     QCOMPARE(files.size(), 4);
@@ -371,7 +413,7 @@ void BatchProcessFormTest::summaryWithVerdictsAsTheCommandLineToolWritesIt() {
     QCOMPARE(b.form.networkFilePath(), std::optional<QString>(net));
     b.choose(in.path(), windowOut.path());
     b.click("ProcessBtn");
-    QCOMPARE(b.lines().last(), QStringLiteral("Summary: summary.xlsx written"));
+    QCOMPARE(b.lines().at(b.lines().size() - 2), QStringLiteral("Summary: summary.xlsx written"));
 
     QProcess cli;
     cli.start(QStringLiteral(ORVANE_CLI),

@@ -151,7 +151,9 @@ void MainFrmResultsStepTest::resultsMatchTheBatchWindow() {
     QTest::mouseClick(batch.findChild<QWidget*>("OpenInputDirBtn"), Qt::LeftButton);
     QTest::mouseClick(batch.findChild<QWidget*>("OpenOutputDirBtn"), Qt::LeftButton);
     QTest::mouseClick(batch.findChild<QWidget*>("ProcessBtn"), Qt::LeftButton);
-    QVERIFY(batchDialogs.messages.empty());
+    // Only the closing message of a run without failures.
+    QCOMPARE(batchDialogs.messages.size(), std::size_t{1});
+    QCOMPARE(batchDialogs.messages.front().icon, ScriptedDialogs::Icon::Information);
 
     const orvane::test::Workbook book =
         orvane::test::readWorkbook(out.filePath(QStringLiteral("same.txt.report.xlsx")));
