@@ -51,6 +51,46 @@ void printTimings(const ConvertTimes& t, std::size_t cells, std::size_t bytes, d
     std::cerr << "  input " << bytes << " bytes, " << cells << " cells written" << std::endl;
 }
 
+// The settings of the summary and of the classification for it; false (the message shown) when
+// the network cannot be used.
+bool setUpSummary(const ConvertArgs& args, ConvertSettings& settings,
+                  SummarySettings& summarySettings, LoadedNetwork& network) {
+    summarySettings.threshold = args.threshold;
+    summarySettings.stableCount = args.stableCount;
+    summarySettings.program = std::string("orvane-cli ") + programVersion();
+    settings.program = summarySettings.program;
+    if (args.network.empty()) return true;
+    network = loadNetwork(args.network);
+    if (!network.network) {
+        std::cerr << network.error << std::endl;
+        return false;
+    }
+    if (!network.warning.empty()) std::cerr << "Warning: " << network.warning << std::endl;
+    settings.network =
+        ConvertNetwork{network.network.get(), network.sensors, args.verdictThreshold};
+    summarySettings.networkFile = args.network;
+    summarySettings.networkSha256 = network.sha256;
+    summarySettings.verdictThreshold = args.verdictThreshold;
+    return true;
+}
+
+// Writes the summary workbook into the output folder; false (the message shown) when it cannot.
+bool writeSummary(const ConvertArgs& args, const SummaryBuilder& summary, double& seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string path = (std::filesystem::path(args.outputFolder) / args.summaryName).string();
+    bool written = true;
+    try {
+        saveSummary(summary.tables(), path, DiskSync::WhenReplacing);
+        std::cerr << "Summary of " << counted(summary.size(), "report", "reports")
+                  << " written to \"" << printable(path) << "\"" << std::endl;
+    } catch (const ExportError& e) {
+        std::cerr << printable(e.what()) << std::endl;
+        written = false;
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return written;
+}
+
 }  // namespace
 
 int runConvert(const ConvertArgs& args) {
@@ -87,7 +127,10 @@ int runConvert(const ConvertArgs& args) {
     }
     for (const std::string& line : skippedEntries) std::cerr << line << std::endl;
     // Workbooks half-written by a run that was killed: their hidden temporary files go.
-    if (const std::size_t stale = io::sweepStaleTemporaries(args.outputFolder, runStart, ".xlsx")) {
+    std::size_t stale = io::sweepStaleTemporaries(args.outputFolder, runStart, ".xlsx");
+    if (args.format != "xlsx")
+        stale += io::sweepStaleTemporaries(args.outputFolder, runStart, ".csv");
+    if (stale > 0) {
         std::cerr << "Removed " << counted(stale, "temporary file", "temporary files")
                   << " left by an earlier run that was interrupted" << std::endl;
     }
@@ -103,24 +146,8 @@ int runConvert(const ConvertArgs& args) {
     settings.keepSummary = args.summary;
 
     SummarySettings summarySettings;
-    summarySettings.threshold = args.threshold;
-    summarySettings.stableCount = args.stableCount;
-    summarySettings.program = std::string("orvane-cli ") + programVersion();
-    settings.program = summarySettings.program;
     LoadedNetwork network;
-    if (!args.network.empty()) {
-        network = loadNetwork(args.network);
-        if (!network.network) {
-            std::cerr << network.error << std::endl;
-            return kExitFailed;
-        }
-        if (!network.warning.empty()) std::cerr << "Warning: " << network.warning << std::endl;
-        settings.network =
-            ConvertNetwork{network.network.get(), network.sensors, args.verdictThreshold};
-        summarySettings.networkFile = args.network;
-        summarySettings.networkSha256 = network.sha256;
-        summarySettings.verdictThreshold = args.verdictThreshold;
-    }
+    if (!setUpSummary(args, settings, summarySettings, network)) return kExitFailed;
     SummaryBuilder summary(summarySettings);
     settings.compression = args.compression;
 
@@ -178,22 +205,8 @@ int runConvert(const ConvertArgs& args) {
                   << " ran: " << run.fewerWorkers;
     }
     std::cerr << std::endl;
-    bool summaryFailed = false;
     double summarySeconds = 0;
-    if (args.summary) {
-        const auto summaryStart = std::chrono::steady_clock::now();
-        const std::string path = (fs::path(args.outputFolder) / args.summaryName).string();
-        try {
-            saveSummary(summary.tables(), path, DiskSync::WhenReplacing);
-            std::cerr << "Summary of " << counted(summary.size(), "report", "reports")
-                      << " written to \"" << printable(path) << "\"" << std::endl;
-        } catch (const ExportError& e) {
-            std::cerr << printable(e.what()) << std::endl;
-            summaryFailed = true;
-        }
-        summarySeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - summaryStart).count();
-    }
+    const bool summaryFailed = args.summary && !writeSummary(args, summary, summarySeconds);
     if (args.timings) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
