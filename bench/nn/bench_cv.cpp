@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "SyntheticSamples.h"
 #include "nn/TrainingRun.h"
 
 int main(int argc, char** argv) {
@@ -20,21 +21,8 @@ int main(int argc, char** argv) {
     if (argc > 1)
         std::from_chars(argv[1], argv[1] + std::char_traits<char>::length(argv[1]), repeats);
 
-    std::mt19937 engine(1);
-    std::normal_distribution<double> noise(0.0, 0.2);
-    std::vector<orvane::NNReport> samples;
-    for (std::size_t s = 0; s < kReports; ++s) {
-        const int label = s < kReports / 2 ? 1 : 0;
-        std::vector<std::vector<double>> rows(kPoints, std::vector<double>(kSensors));
-        for (std::size_t t = 0; t < kPoints; ++t) {
-            for (std::size_t c = 0; c < kSensors; ++c) {
-                const double x = static_cast<double>(t) / kPoints;
-                rows[t][c] = (1.0 + 0.1 * c) * std::sin(3.0 * x + 0.2 * c) * (label ? 1.2 : 0.8) +
-                             noise(engine);
-            }
-        }
-        samples.emplace_back(label, std::move(rows));
-    }
+    std::vector<orvane::NNReport> samples =
+        orvane::bench::syntheticSamples(kReports, kSensors, kPoints);
     std::vector<std::int32_t> sensors;
     for (std::size_t c = 0; c < kSensors; ++c) sensors.push_back(static_cast<std::int32_t>(c));
 
