@@ -116,6 +116,24 @@ INSTANTIATE_TEST_SUITE_P(
                            return std::vector<std::string>{kCli,      "classify", "--network",
                                                            p.network, p.report,   p.report};
                        }},
+        LostOutputCase{"ClassifyCsv",
+                       [](const Paths& p) {
+                           return std::vector<std::string>{kCli,      "classify", "--network",
+                                                           p.network, "--format", "csv",
+                                                           p.report};
+                       }},
+        LostOutputCase{"ClassifyJson",
+                       [](const Paths& p) {
+                           return std::vector<std::string>{kCli,      "classify", "--network",
+                                                           p.network, "--format", "json",
+                                                           p.report};
+                       }},
+        LostOutputCase{"ConvertWithSummaryAndCsv",
+                       [](const Paths& p) {
+                           return std::vector<std::string>{kCli,      "convert",   p.in,
+                                                           p.out,     "--summary", "--network",
+                                                           p.network, "--format",  "both"};
+                       }},
         LostOutputCase{"Train",
                        [](const Paths& p) {
                            return std::vector<std::string>{
@@ -124,9 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         LostOutputCase{"Map",
                        [](const Paths& p) {
-                           return std::vector<std::string>{
-                               kCli,       "map", "-p", p.in + "/r0.txt", p.in + "/r1.txt",
-                               "-n",       p.in + "/r2.txt", "-o", p.out + ".csv"};
+                           return std::vector<std::string>{kCli,
+                                                           "map",
+                                                           "-p",
+                                                           p.in + "/r0.txt",
+                                                           p.in + "/r1.txt",
+                                                           "-n",
+                                                           p.in + "/r2.txt",
+                                                           "-o",
+                                                           p.out + ".csv"};
                        }},
         LostOutputCase{"Help",
                        [](const Paths&) {
@@ -140,7 +164,7 @@ struct LimitCase {
     const char* name;
     int resource;
     unsigned long long value;
-    bool bigReport;  // adds big.txt, whose sensor-values workbook is over 100 KiB
+    bool bigReport;         // adds big.txt, whose sensor-values workbook is over 100 KiB
     int exitCode;           // -1: 0 or 1
     const char* inSummary;  // part of the summary line, or nullptr
     const char* inErrors;   // part of standard error, or nullptr
