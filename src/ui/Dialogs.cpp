@@ -2,7 +2,9 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QUrl>
 
 namespace orvane::ui {
@@ -14,12 +16,30 @@ QString qtFilterFromPairs(const QString& filter) {
     return names.join(";;");
 }
 
+QString QtDialogs::lastFolder() {
+    return QSettings(QStringLiteral("orvane"), QStringLiteral("orvane"))
+        .value(QStringLiteral("lastFolder"))
+        .toString();
+}
+
+void QtDialogs::rememberFolderOf(const QString& path, bool isFolder) {
+    if (path.isEmpty()) return;
+    QSettings(QStringLiteral("orvane"), QStringLiteral("orvane"))
+        .setValue(QStringLiteral("lastFolder"), isFolder ? path : QFileInfo(path).absolutePath());
+}
+
 QString QtDialogs::openFile(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), qtFilterFromPairs(filter));
+    const QString file =
+        QFileDialog::getOpenFileName(parent, QString(), lastFolder(), qtFilterFromPairs(filter));
+    rememberFolderOf(file);
+    return file;
 }
 
 QStringList QtDialogs::openFiles(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileNames(parent, QString(), QString(), qtFilterFromPairs(filter));
+    const QStringList files =
+        QFileDialog::getOpenFileNames(parent, QString(), lastFolder(), qtFilterFromPairs(filter));
+    if (!files.isEmpty()) rememberFolderOf(files.front());
+    return files;
 }
 
 QString defaultSuffixOfPairs(const QString& filter) {
@@ -32,6 +52,11 @@ QString defaultSuffixOfPairs(const QString& filter) {
 }
 
 QString QtDialogs::saveFile(QWidget* parent, const QString& filter) {
+    return saveFileAs(parent, filter, QString());
+}
+
+QString QtDialogs::saveFileAs(QWidget* parent, const QString& filter,
+                              const QString& suggestedName) {
     // A dialog object rather than the static call, so that a name typed without extension gets
     // the one of the filter ("results" is saved as "results.xlsx").
     QFileDialog dialog(parent);
@@ -39,13 +64,25 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& filter) {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(qtFilterFromPairs(filter));
     dialog.setDefaultSuffix(defaultSuffixOfPairs(filter));
+    const QString folder = lastFolder();
+    if (!folder.isEmpty()) dialog.setDirectory(folder);
+    if (!suggestedName.isEmpty()) dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.front();
+    if (files.isEmpty()) return {};
+    rememberFolderOf(files.front());
+    return files.front();
 }
 
 QString QtDialogs::chooseFolder(QWidget* parent) {
-    return QFileDialog::getExistingDirectory(parent);
+    const QString folder = QFileDialog::getExistingDirectory(parent, QString(), lastFolder());
+    rememberFolderOf(folder, true);
+    return folder;
+}
+
+bool Dialogs::ask(QWidget* parent, const QString& text, const QString& caption) {
+    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 void QtDialogs::message(QWidget* parent, const QString& text, const QString& caption, Icon icon) {
@@ -115,6 +152,20 @@ void ScriptedDialogs::message(QWidget*, const QString& text, const QString& capt
 
 void ScriptedDialogs::openExternally(QWidget*, const QString& path) {
     openedExternally.push_back(path);
+}
+
+QString ScriptedDialogs::saveFileAs(QWidget* parent, const QString& filter,
+                                    const QString& suggestedName) {
+    suggestedNames.push_back(suggestedName);
+    return saveFile(parent, filter);
+}
+
+bool ScriptedDialogs::ask(QWidget*, const QString& text, const QString&) {
+    questions.push_back(text);
+    if (askAnswers.empty()) return true;
+    const bool answer = askAnswers.front();
+    askAnswers.pop_front();
+    return answer;
 }
 
 }  // namespace orvane::ui

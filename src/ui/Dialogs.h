@@ -23,6 +23,15 @@ class Dialogs {
     virtual QString openFile(QWidget* parent, const QString& filter) = 0;
     virtual QStringList openFiles(QWidget* parent, const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& filter) = 0;
+    // A save dialog that offers `suggestedName` (a file name without folder) in the folder last
+    // used; the scripted dialogs record the suggestion and answer as saveFile does.
+    virtual QString saveFileAs(QWidget* parent, const QString& filter,
+                               const QString& suggestedName) {
+        (void)suggestedName;
+        return saveFile(parent, filter);
+    }
+    // A question with Yes and No; true for Yes.
+    virtual bool ask(QWidget* parent, const QString& text, const QString& caption);
     virtual QString chooseFolder(QWidget* parent) = 0;
     // A message box with one OK button.
     virtual void message(QWidget* parent, const QString& text, const QString& caption,
@@ -44,8 +53,15 @@ class QtDialogs : public Dialogs {
     QString openFile(QWidget* parent, const QString& filter) override;
     QStringList openFiles(QWidget* parent, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& filter) override;
+    QString saveFileAs(QWidget* parent, const QString& filter,
+                       const QString& suggestedName) override;
     QString chooseFolder(QWidget* parent) override;
     void message(QWidget* parent, const QString& text, const QString& caption, Icon icon) override;
+
+    // The folder every file and folder dialog starts in: the one last used, remembered across
+    // runs in the user's settings.
+    static QString lastFolder();
+    static void rememberFolderOf(const QString& path, bool isFolder = false);
 };
 
 // For tests: answers come from queues (an empty queue answers "cancel"), and every message
@@ -64,6 +80,9 @@ class ScriptedDialogs : public Dialogs {
     std::vector<Message> messages;
     std::vector<QString> filtersAsked;  // the filter of every file dialog, in order
     std::vector<QString> openedExternally;
+    std::vector<QString> suggestedNames;  // of every saveFileAs, in order
+    std::deque<bool> askAnswers;          // an empty queue answers Yes
+    std::vector<QString> questions;
 
     QString openFile(QWidget* parent, const QString& filter) override;
     QStringList openFiles(QWidget* parent, const QString& filter) override;
@@ -71,6 +90,9 @@ class ScriptedDialogs : public Dialogs {
     QString chooseFolder(QWidget* parent) override;
     void message(QWidget* parent, const QString& text, const QString& caption, Icon icon) override;
     void openExternally(QWidget* parent, const QString& path) override;
+    QString saveFileAs(QWidget* parent, const QString& filter,
+                       const QString& suggestedName) override;
+    bool ask(QWidget* parent, const QString& text, const QString& caption) override;
 };
 
 // Turns "Name (*.a)|*.a|Other (*.*)|*.*" into the filter list of a Qt file dialog.

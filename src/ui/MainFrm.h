@@ -20,6 +20,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -158,6 +159,19 @@ class MainFrm : public QWidget {
     // What `work` throws comes back here, after the controls are given back.
     void saveInBackground(const QString& path, const std::function<void()>& work);
     void setStatus(const QString& text);
+    void installShortcuts();
+    // Enter: the focused button or link, otherwise Next.
+    void activateDefault();
+    void showUserGuide();
+    // The user guide beside the program, or empty.
+    static QString userGuidePath();
+    // The reports opened last, newest first, remembered across runs.
+    static QStringList recentReports();
+    void rememberRecentReport(const QString& path);
+    void fillRecentReports();
+    void recentReportsBox_Activated(int index);
+    // False when a trained network has not been saved and the user keeps the window open.
+    bool mayDiscardNetwork();
 
     int selectedStep() const;
     void selectStep(ApplStep step);
@@ -219,6 +233,8 @@ class MainFrm : public QWidget {
     // A save is under way; Next asked to be enabled meanwhile (by a page change).
     bool saving_ = false;
     bool enableNextAfterSave_ = false;
+    // The held network was trained here and has not been saved since.
+    bool networkUnsaved_ = false;
     QElapsedTimer paintClock_;
     static constexpr qint64 kPaintIntervalMs = 30;
 
@@ -237,6 +253,7 @@ class MainFrm : public QWidget {
     QPlainTextEdit* textBox1 = nullptr;
     QListWidget* SensorSelectListBox = nullptr;
     QPushButton* openReportBtn = nullptr;
+    QComboBox* recentReportsBox = nullptr;
     ElidedLabel* reportFileLbl = nullptr;
     LinkLabel* BatchProcessWndShowBtn = nullptr;
     QLabel* SensorSelectNoteLbl = nullptr;

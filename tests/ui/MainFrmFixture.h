@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QObject>
 #include <QPalette>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,6 +164,9 @@ class MainFrmTestBase : public QObject {
         // Installed here: Qt Test puts its own message handler in place when the run starts.
         orvane::test::quietOffscreenNotes();
         QVERIFY(dir_.isValid());
+        // The remembered folder and recent reports go to this run's own settings.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           dir_.filePath("settings"));
     }
 };
 

@@ -1,6 +1,10 @@
 // Main window tests: what Next does on each page, the batch window link and Exit.
 
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QFile>
+#include <QItemSelection>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +40,11 @@ class MainFrmWizardTest : public MainFrmTestBase {
     void nextRunsOneStepOfTheSelectedPage();
     void nextIsEnabledByReportsAndPageChanges();
     void openingAReportClearsThePagesOfTheOneBefore();
+    void gridRangeIsCopiedAsTabSeparatedText();
+    void saveDialogsSuggestTheFileName();
+    void recentReportsAreRememberedAcrossWindows();
+    void exitAsksBeforeAnUnsavedNetworkIsLost();
+    void keyboardShortcuts();
 
     void useEntireFolderOpensTheBatchWindow();
     void exitClosesTheWindowAndReleasesTheReport();
@@ -235,6 +244,131 @@ void MainFrmWizardTest::openingAReportClearsThePagesOfTheOneBefore() {
     QCOMPARE(f.child<QLabel>("NNResultsReportLbl")->text(), QStringLiteral("Report: second.txt"));
     QCOMPARE(f.child<QLabel>("NNResultTotalScoreLbl")->text(),
              QStringLiteral("This report is Positive"));
+}
+
+void MainFrmWizardTest::gridRangeIsCopiedAsTabSeparatedText() {
+    Fixture f;
+    f.open(report(QStringLiteral("copy.txt")));
+    f.select(View);
+    auto* grid = f.child<QTableView>("reportSensorValGridView");
+    const auto* model = grid->model();
+    grid->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(2, 2)),
+                                   QItemSelectionModel::Select);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    const orvane::DataTable& t = f.window->sensorValues();
+    QString expected;
+    for (std::size_t r : {std::size_t{1}, std::size_t{2}})
+        expected += cell(t, r, 0) + '\t' + cell(t, r, 1) + '\t' + cell(t, r, 2) + '\n';
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+}
+
+void MainFrmWizardTest::saveDialogsSuggestTheFileName() {
+    Fixture f;
+    f.open(report(QStringLiteral("named.txt")));
+    f.click("SaveParsedTableBtn");  // cancelled: nothing saved, the name was offered
+    f.select(Params);
+    f.next();
+    f.click("SaveResultTblBtn");
+    train(f);
+    f.click("NNTrainSaveDatasetBtn");
+    QCOMPARE(f.dialogs.suggestedNames,
+             (std::vector<QString>{"named.txt.xlsx", "named.txt.report.xlsx", "network.nn"}));
+    QVERIFY(f.dialogs.messages.empty());
+}
+
+void MainFrmWizardTest::recentReportsAreRememberedAcrossWindows() {
+    const QString first = report(QStringLiteral("recent-1.txt"));
+    const QString second = report(QStringLiteral("recent-2.txt"));
+    QSettings(QStringLiteral("orvane"), QStringLiteral("orvane"))
+        .remove(QStringLiteral("recentReports"));
+    {
+        Fixture f;
+        f.open(first);
+        f.open(second);
+        f.open(first);
+    }
+    Fixture g;
+    auto* box = g.child<QComboBox>("recentReportsBox");
+    QVERIFY(box->isEnabled());
+    QCOMPARE(box->count(), 3);
+    QCOMPARE(box->itemText(0), QStringLiteral("Recent reports"));
+    QCOMPARE(box->itemData(1).toString(), first);
+    QCOMPARE(box->itemData(2).toString(), second);
+    emit box->activated(2);
+    QCOMPARE(g.window->openedReportPath(), second);
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(box->itemData(1).toString(), second);
+}
+
+void MainFrmWizardTest::exitAsksBeforeAnUnsavedNetworkIsLost() {
+    Fixture f;
+    f.open(report(QStringLiteral("unsaved.txt")));
+    {
+        orvane::test::StdoutCapture quiet;
+        train(f);
+    }
+    QVERIFY(f.window->network() != nullptr);
+    f.dialogs.askAnswers = {false};
+    f.click("prevBtn");
+    QCOMPARE(f.dialogs.questions.size(), std::size_t{1});
+    QVERIFY(f.window->isVisible());  // "No" keeps the window and the network
+
+    // Once saved, Exit asks nothing.
+    const QString saved = path(QStringLiteral("unsaved.nn"));
+    f.dialogs.saveAnswers.push_back(saved);
+    f.click("NNTrainSaveDatasetBtn");
+    QCOMPARE(f.window->statusText(), QStringLiteral("Saved to ") + saved);
+    f.click("prevBtn");
+    QCOMPARE(f.dialogs.questions.size(), std::size_t{1});
+    QVERIFY(!f.window->isVisible());
+}
+
+void MainFrmWizardTest::keyboardShortcuts() {
+    Fixture f;
+    // Window shortcuts answer in the active window only.
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    const auto press = [&f](QKeyCombination keys) {
+        QTest::keyClick(f.window.get(), keys.key(), keys.keyboardModifiers());
+        QTest::qWait(0);
+    };
+    // Ctrl+O opens a report.
+    const QString p = report(QStringLiteral("keys.txt"));
+    f.dialogs.fileAnswers.push_back({p});
+    press(Qt::CTRL | Qt::Key_O);
+    QTRY_COMPARE(f.window->openedReportPath(), p);
+    // Enter is Next.
+    f.select(OpenFile);
+    press(QKeyCombination(Qt::Key_Return));
+    QCOMPARE(f.page(), int(Train));
+    // Ctrl+S saves the table of the page shown.
+    f.select(View);
+    const QString saved = path(QStringLiteral("keys.xlsx"));
+    f.dialogs.saveAnswers.push_back(saved);
+    press(Qt::CTRL | Qt::Key_S);
+    QTRY_VERIFY(QFile::exists(saved));
+    QCOMPARE(f.dialogs.suggestedNames, std::vector<QString>{"keys.txt.xlsx"});
+    // F1 opens the user guide.
+    press(QKeyCombination(Qt::Key_F1));
+    QCOMPARE(f.dialogs.openedExternally.size(), std::size_t{1});
+    QVERIFY(f.dialogs.openedExternally.front().endsWith(QStringLiteral("workflow.md")));
+    // Escape closes the chart.
+    f.click("ShowCurvesBtn");
+    QWidget* chart = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != f.window.get() && w->isVisible() && w->parentWidget() == f.window.get()) chart = w;
+    QVERIFY(chart != nullptr);
+    QApplication::setActiveWindow(chart);
+    QVERIFY(QTest::qWaitForWindowActive(chart));
+    QTest::keyClick(chart, Qt::Key_Escape);
+    QVERIFY(!chart->isVisible());
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    // Ctrl+Q is Exit.
+    press(Qt::CTRL | Qt::Key_Q);
+    QTRY_VERIFY(!f.window->isVisible());
+    QVERIFY(f.dialogs.messages.empty());
 }
 
 int main(int argc, char** argv) {

@@ -20,6 +20,7 @@
 #include "report/measurements.h"
 #include "ui/Application.h"
 #include "ui/DataTableModel.h"
+#include "ui/GridCopy.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
 #include "ui/WindowText.h"
@@ -105,7 +106,8 @@ QTableView* MainFrm::makeGrid(const QString& name, DataTableModel* model, bool r
     grid->setObjectName(name);
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Ranges of cells can be selected and copied (Ctrl+C) as tab-separated text.
+    enableRangeCopy(grid);
     // Qt would break "0.333..." at its point if cells wrapped.
     grid->setWordWrap(false);
     grid->setCornerButtonEnabled(false);
@@ -201,6 +203,8 @@ void MainFrm::InitializeComponent() {
 
     // Open at the designed client size, larger only where the fonts need more room.
     resize(QSize(designWidth, designHeight).expandedTo(minimumSizeHint()));
+    fillRecentReports();
+    installShortcuts();
 }
 
 QWidget* MainFrm::buildOpenFilePage() {
@@ -242,6 +246,14 @@ QWidget* MainFrm::buildOpenFilePage() {
     openReportBtn =
         makeButton(QStringLiteral("openReportBtn"), QStringLiteral("Open report"), page);
     row->addWidget(openReportBtn);
+    recentReportsBox = new QComboBox(page);
+    recentReportsBox->setObjectName(QStringLiteral("recentReportsBox"));
+    recentReportsBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    recentReportsBox->setMaximumWidth(160);
+    row->addWidget(recentReportsBox);
+    connect(recentReportsBox, &QComboBox::activated, this, [this](int index) {
+        runHandler(dialogs_, this, [this, index] { recentReportsBox_Activated(index); });
+    });
     row->addWidget(makeLabel(QStringLiteral("label2"), QStringLiteral("Report: "), page));
     reportFileLbl = new ElidedLabel(QString(), page);
     reportFileLbl->setObjectName(QStringLiteral("reportFileLbl"));

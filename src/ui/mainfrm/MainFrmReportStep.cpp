@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <algorithm>
 #include <stdexcept>
@@ -72,6 +74,7 @@ void MainFrm::openReportFile(const QString& path) {
         return;
     }
     clearComputedPages();
+    rememberRecentReport(path);
     QStringList warnings;
     for (const std::string& warning : read.warnings) warnings << QString::fromStdString(warning);
     reportWarningLbl->setText(warnings.join(QLatin1Char('\n')));
@@ -254,7 +257,8 @@ SaveOptions MainFrm::saveOptionsFor(WorkbookKind kind) const {
 }
 
 void MainFrm::SaveTableBtn_Click() {
-    const QString path = dialogs_.saveFile(this, excelFilter);
+    const QString path = dialogs_.saveFileAs(
+        this, excelFilter, QFileInfo(reportFilePath).fileName() + QStringLiteral(".xlsx"));
     if (path.isEmpty()) return;
     const std::string target = nativePath(path);
     const SaveOptions options = saveOptionsFor(WorkbookKind::SensorValues);
@@ -281,6 +285,9 @@ void MainFrm::ShowCurvesBtn_LinkClicked() {
     window->setWindowFlag(Qt::Window, true);
     window->setAttribute(Qt::WA_DeleteOnClose, true);
     window->setCurves(std::move(curves));
+    // Escape closes the chart.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    connect(close, &QShortcut::activated, window, &QWidget::close);
     window->show();
 }
 

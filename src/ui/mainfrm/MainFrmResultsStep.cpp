@@ -48,7 +48,8 @@ void MainFrm::calculateResultsStep() {
 }
 
 void MainFrm::SaveResultTblBtn_Click() {
-    const QString path = dialogs_.saveFile(this, excelFilter);
+    const QString path = dialogs_.saveFileAs(
+        this, excelFilter, QFileInfo(reportFilePath).fileName() + QStringLiteral(".report.xlsx"));
     if (path.isEmpty()) return;
     const std::string target = nativePath(path);
     const SaveOptions options = saveOptionsFor(WorkbookKind::Results);

@@ -163,6 +163,7 @@ bool MainFrm::trainNetwork(double learningRate) {
     keepPainting(true);
     NN = std::move(trained->network);
     NNCard_ = std::move(card);
+    networkUnsaved_ = true;
 
     NNTrainSaveDatasetBtn->setEnabled(true);
     NNTrainProgressBar->hide();
@@ -244,7 +245,7 @@ void MainFrm::showEvidence() {
 
 void MainFrm::NNTrainSaveDatasetBtn_LinkClicked() {
     if (!NN) return;
-    const QString path = dialogs_.saveFile(this, weightsFilter);
+    const QString path = dialogs_.saveFileAs(this, weightsFilter, QStringLiteral("network.nn"));
     if (path.isEmpty()) return;
     std::string bytes;
     MarshalString(path.toStdString(), bytes);
@@ -253,6 +254,7 @@ void MainFrm::NNTrainSaveDatasetBtn_LinkClicked() {
     saveInBackground(path, [this, &bytes, &saved] {
         saved = NNCard_ ? saveNetworkWithCard(*NN, *NNCard_, bytes) : NN->save_weights(bytes);
     });
+    if (saved) networkUnsaved_ = false;
     if (!saved) setStatus(QStringLiteral("Not saved: %1").arg(path));
     if (!saved && NNCard_) {
         dialogs_.error(this, QString::fromStdString(saved.error));
@@ -300,6 +302,7 @@ void MainFrm::loadNetworkFile(const QString& path) {
         }
         NN = std::move(sized);
         NNCard_ = std::move(card.card);
+        networkUnsaved_ = false;
         tickNetworkSensors();
         showEvidence();
         analyzeReport();

@@ -47,7 +47,7 @@ void MainFrm::showEvent(QShowEvent* event) {
 }
 
 void MainFrm::closeEvent(QCloseEvent* event) {
-    if (busy_ || saving_) {
+    if (busy_ || saving_ || !mayDiscardNetwork()) {
         // A training run is painting its progress; it ends on its own.
         event->ignore();
         return;
@@ -73,6 +73,7 @@ void MainFrm::nextBtn_Click() {
 }
 
 void MainFrm::prevBtn_Click() {
+    if (!mayDiscardNetwork()) return;
     QApplication::closeAllWindows();
     QCoreApplication::quit();
 }
