@@ -9,6 +9,10 @@
 #include "export/ExcelWrapper.h"
 #include "report/measurements.h"
 
+namespace CLI {
+class App;
+}
+
 // The subcommands of orvane-cli. Each returns the process exit code: 0 when everything
 // succeeded, 1 when a file failed (usage errors, 2, are found before these run).
 namespace orvane::cli {
@@ -73,6 +77,13 @@ struct MapArgs {
 int runMap(const MapArgs& args);
 
 int runDump(const std::string& report);
+
+// Gives every command of `app` the option --code-page NAME (stored in `codePage`): the code page
+// of reports that are not UTF-8. Every command reads reports, and any new one takes it too.
+void addCodePageOption(CLI::App& app, std::string& codePage);
+// Decides the code pages from the locale and `chosen` as the window does, and sets them; a
+// warning when a name was not taken.
+void useCodePages(const std::string& chosen);
 
 // One warning of the reader on standard error: "warning: <text>".
 void printWarning(const std::string& warning);

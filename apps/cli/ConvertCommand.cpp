@@ -91,6 +91,17 @@ bool writeSummary(const ConvertArgs& args, const SummaryBuilder& summary, double
     return written;
 }
 
+// The lines of one file in the order in which its work produces them: the reader's warnings,
+// the first workbook's line, the calculations' diagnostics, then the second's line (the failure
+// or the skip follows).
+void printFileLines(const ConvertResult& r) {
+    for (const std::string& warning : r.warnings) printWarning(warning);
+    if (!r.log.empty()) std::cout << r.log.front() << '\n' << std::flush;
+    if (!r.diagnostics.empty()) std::cerr << r.diagnostics << std::flush;
+    for (std::size_t i = 1; i < r.log.size(); ++i) std::cout << r.log[i] << '\n';
+    std::cout << std::flush;
+}
+
 }  // namespace
 
 int runConvert(const ConvertArgs& args) {
@@ -165,13 +176,7 @@ int runConvert(const ConvertArgs& args) {
         files, args.outputFolder, settings, options,
         [&](std::size_t, const std::string& path, ConvertResult& r) {
             bar.clear();
-            // The lines in the order in which one file's work produces them: the first workbook's
-            // line, the calculations' diagnostics, then the second's line or the failure.
-            for (const std::string& warning : r.warnings) printWarning(warning);
-            if (!r.log.empty()) std::cout << r.log.front() << '\n' << std::flush;
-            if (!r.diagnostics.empty()) std::cerr << r.diagnostics << std::flush;
-            for (std::size_t i = 1; i < r.log.size(); ++i) std::cout << r.log[i] << '\n';
-            std::cout << std::flush;
+            printFileLines(r);
             switch (r.status) {
                 case ConvertStatus::Converted:
                     ++converted;

@@ -16,7 +16,6 @@
 #include "batch/BatchJob.h"
 #include "io/Temporaries.h"
 #include "orvane/Version.h"
-#include "report/CodePages.h"
 
 namespace {
 
@@ -329,26 +328,8 @@ int runCommand(int argc, char** argv) {
         "dump", "Print a report's header and data points as the reader understood them");
     dumpCmd->add_option("REPORT", dumpReport, "Report file")->type_name("REPORT")->required();
 
-    // Every command reads reports, and each takes the code page of reports that are not UTF-8.
     std::string codePage;
-    for (CLI::App* command : app.get_subcommands({})) {
-        command
-            ->add_option("--code-page", codePage,
-                         "Code page of reports that are neither UTF-8 nor UTF-16/32 (those written "
-                         "in a Windows code page), an iconv name such as WINDOWS-1252, "
-                         "WINDOWS-1250, ISO-8859-15 or UTF-8 (then such bytes read as U+FFFD). "
-                         "Default: WINDOWS-1252 where the locale's character set is UTF-8, "
-                         "otherwise the locale's character set")
-            ->type_name("NAME")
-            ->check(CLI::Validator(
-                [](const std::string& name) -> std::string {
-                    if (orvane::isUsableCodePage(name)) return {};
-                    return "\"" + name +
-                           "\" is not a code page that reports can be read in (unknown, or it "
-                           "does not keep ASCII)";
-                },
-                ""));
-    }
+    addCodePageOption(app, codePage);
 
     // CLI11 would only say that a command is required when the first word is not one.
     if (argc > 1 && argv[1][0] != '-') {
@@ -375,10 +356,7 @@ int runCommand(int argc, char** argv) {
         return kExitUsage;
     }
 
-    const orvane::CodePageChoice codePages =
-        orvane::chooseCodePages(orvane::environmentCodeset(), codePage);
-    if (!codePages.warning.empty()) printWarning(codePages.warning);
-    orvane::applyCodePages(codePages);
+    useCodePages(codePage);
 
     try {
         if (convertCmd->parsed()) {

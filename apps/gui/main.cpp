@@ -9,8 +9,8 @@
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/MainFrm.h"
-#include "ui/ReportCodePageSetting.h"
 #include "ui/RegionalSettings.h"
+#include "ui/ReportCodePageSetting.h"
 
 namespace {
 

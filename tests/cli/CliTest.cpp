@@ -17,8 +17,8 @@
 #include "map/MapTables.h"
 #include "support/EncodedReports.h"
 #include "support/Reports.h"
-#include "table/NumberText.h"
 #include "support/Workbook.h"
+#include "table/NumberText.h"
 
 namespace orvane {
 namespace {
@@ -769,10 +769,9 @@ TEST(Map, ExamplesReadBackEqualTheirDirectComputation) {
     EXPECT_EQ(scores[0], (std::vector<std::string>{"File", "Class", "PC1", "PC2", "PC3"}));
     const std::vector<std::string> files = {a, b, c, a};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(scores[i + 1],
-                  (std::vector<std::string>{files[i], mapClassText(classes[i]),
-                                            numberText(map.scores[i][0]),
-                                            numberText(map.scores[i][1]), ""}));
+        EXPECT_EQ(scores[i + 1], (std::vector<std::string>{files[i], mapClassText(classes[i]),
+                                                           numberText(map.scores[i][0]),
+                                                           numberText(map.scores[i][1]), ""}));
     }
     EXPECT_EQ(scores[4][2], scores[1][2]) << "the unlabelled copy lies on its labelled twin";
 

@@ -219,7 +219,7 @@ TEST_P(DecoderPieces, GiveTheSameTextWhereverThePiecesEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, DecoderPieces, ::testing::Values("UTF-8", "WINDOWS-1252"),
-    test::ByText());
+                         test::ByText());
 
 // The first bytes are held back until they show the encoding.
 std::string longHeader() {
