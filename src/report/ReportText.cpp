@@ -179,8 +179,7 @@ std::string_view ByteTextDecoder::convert(std::string_view in, std::uint64_t inO
             carry_.assign(in.substr(in.size() - keep));
             in.remove_suffix(keep);
         }
-        if (text::findInvalidUtf8(in) == std::string_view::npos) {
-            if (tentative_ && !nonAscii_) nonAscii_ = text::asciiRun(in) < in.size();
+        if (text::findInvalidUtf8(in, nonAscii_) == std::string_view::npos) {
             utf8 = in;
         } else if (tentative_) {
             needsCodePage_ = true;

@@ -45,6 +45,11 @@ std::size_t utf8Sequence(const unsigned char* p, const unsigned char* end, bool&
 }
 
 std::size_t findInvalidUtf8(std::string_view text) {
+    bool nonAscii = false;
+    return findInvalidUtf8(text, nonAscii);
+}
+
+std::size_t findInvalidUtf8(std::string_view text, bool& nonAscii) {
     const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = begin + text.size();
     const auto* p = begin;
@@ -70,6 +75,7 @@ std::size_t findInvalidUtf8(std::string_view text) {
         bool valid = false;
         const std::size_t n = utf8Sequence(p, end, valid);
         if (!valid) return static_cast<std::size_t>(p - begin);
+        nonAscii = true;
         p += n;
     }
     return std::string_view::npos;

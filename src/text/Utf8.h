@@ -19,6 +19,9 @@ std::size_t utf8Sequence(const unsigned char* p, const unsigned char* end, bool&
 
 // Offset of the first byte that does not belong to well-formed UTF-8, or npos.
 std::size_t findInvalidUtf8(std::string_view text);
+// The same, and `nonAscii` set when a byte above 0x7F comes before that offset (left as it is
+// otherwise), found on the way at no extra cost.
+std::size_t findInvalidUtf8(std::string_view text, bool& nonAscii);
 
 // Appends `text` to `out` with every ill-formed UTF-8 sequence replaced by U+FFFD, one per
 // maximal ill-formed subpart.

@@ -92,6 +92,26 @@ TEST(Utf8Sequence, GivesTheLengthOfACharacterOrOfItsIllFormedPart) {
     }
 }
 
+TEST(Utf8, FindingInvalidUtf8TellsWhetherTextBeyondAsciiCameFirst) {
+    struct Case {
+        std::string text;
+        std::size_t invalid;
+        bool nonAscii;
+    };
+    const Case cases[] = {
+        {std::string(100, 'a'), std::string::npos, false},
+        {std::string(40, 'a') + "\xC3\xA9", std::string::npos, true},
+        {std::string(40, 'a') + "\xB0\xC3\xA9", 40, false},
+        {"\xC3\xA9\xB0", 2, true},
+        {"", std::string::npos, false},
+    };
+    for (const Case& c : cases) {
+        bool nonAscii = false;
+        EXPECT_EQ(findInvalidUtf8(c.text, nonAscii), c.invalid) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(nonAscii, c.nonAscii) << ::testing::PrintToString(c.text);
+    }
+}
+
 TEST(Utf8, EncodesEveryLengthOfCodePoint) {
     std::string out;
     for (std::uint32_t cp : {0x41u, 0xE9u, 0x20ACu, 0x1F600u, 0x10FFFFu}) appendUtf8(cp, out);
