@@ -18,7 +18,6 @@
 #include "nn/ModelCard.h"
 #include "nn/NeuralNetwork.h"
 #include "nn/Random.h"
-#include "nn/Sha256.h"
 #include "nn/Training.h"
 #include "nn/TrainingRun.h"
 #include "nn/WeightsFile.h"
@@ -117,30 +116,14 @@ int runTrain(const TrainArgs& args) {
                   << trained->seed << ", loss " << lossText(trained->loss) << ")" << std::endl;
     }
 
-    ModelCard card;
-    card.program_name = "orvane-cli";
-    card.program_version = programVersion();
-    card.sensors = set->sensors;
-    card.data_points = trained->network->num_measurements();
-    card.hidden_neurons = trained->network->hidden_layer_size();
-    card.epochs = settings.epochs;
-    card.learning_rate = settings.learning_rate;
-    card.seed = settings.seed;
-    card.restarts = settings.restarts;
-    card.kept_seed = trained->seed;
-    card.training = trained->training;
-    for (const auto* paths : {&args.positive, &args.negative}) {
-        for (const std::string& path : *paths) {
-            std::string error;
-            const std::optional<std::string> hash = sha256OfFile(path, &error);
-            if (!hash) {
-                std::cerr << "Could not read the training report \"" << path
-                          << "\" again for its model card entry: " << error << std::endl;
-                return kExitFailed;
-            }
-            card.training_files.push_back({path, paths == &args.positive, *hash});
-        }
+    std::string cardError;
+    std::optional<ModelCard> described = cardOfTraining(
+        *trained, set->sensors, settings, args.positive, args.negative, "orvane-cli", cardError);
+    if (!described) {
+        std::cerr << cardError << std::endl;
+        return kExitFailed;
     }
+    ModelCard& card = *described;
 
     std::cout << trainingAccuracyLine(trained->training) << std::endl;
     if (!args.crossValidate) {

@@ -311,4 +311,37 @@ std::optional<std::string> sensorSelectionConflict(const ModelCard& card,
            "leave the selection out.";
 }
 
+std::optional<ModelCard> cardOfTraining(const TrainedNetwork& trained,
+                                        const std::vector<std::int32_t>& sensors,
+                                        const TrainingSettings& settings,
+                                        const std::vector<std::string>& positive,
+                                        const std::vector<std::string>& negative,
+                                        std::string program_name, std::string& error) {
+    ModelCard card;
+    card.program_name = std::move(program_name);
+    card.program_version = programVersion();
+    card.sensors = sensors;
+    card.data_points = trained.network->num_measurements();
+    card.hidden_neurons = trained.network->hidden_layer_size();
+    card.epochs = settings.epochs;
+    card.learning_rate = settings.learning_rate;
+    card.seed = settings.seed;
+    card.restarts = settings.restarts;
+    card.kept_seed = trained.seed;
+    card.training = trained.training;
+    for (const auto* paths : {&positive, &negative}) {
+        for (const std::string& path : *paths) {
+            std::string reason;
+            const std::optional<std::string> hash = sha256OfFile(path, &reason);
+            if (!hash) {
+                error = "Could not read the training report \"" + path +
+                        "\" again for its model card entry: " + reason;
+                return std::nullopt;
+            }
+            card.training_files.push_back({path, paths == &positive, *hash});
+        }
+    }
+    return card;
+}
+
 }  // namespace orvane

@@ -48,6 +48,16 @@ struct ModelCard {
     bool operator==(const ModelCard&) const = default;
 };
 
+// The card of a network just trained: its shape, the settings, the sensors and the training
+// reports, each hashed again from its file (Positive files first, as the samples are). Returns
+// nothing and sets `error` (naming the file) when a training report cannot be read again.
+std::optional<ModelCard> cardOfTraining(const TrainedNetwork& trained,
+                                        const std::vector<std::int32_t>& sensors,
+                                        const TrainingSettings& settings,
+                                        const std::vector<std::string>& positive,
+                                        const std::vector<std::string>& negative,
+                                        std::string program_name, std::string& error);
+
 // "NET.nn" -> "NET.nn.json".
 std::string modelCardPath(const std::string& weights_path);
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,45 @@ TEST_F(SavedCard, ACardThatCannotBeSavedLeavesNoStaleCard) {
     EXPECT_NE(saved.error.find("model card"), std::string::npos) << saved.error;
     EXPECT_NE(saved.error.find("folder"), std::string::npos) << saved.error;
     EXPECT_FALSE(loadModelCard(weights_).card);
+}
+
+TEST(CardOfTraining, DescribesTheRunAndHashesEveryTrainingReport) {
+    test::TempDir dir;
+    writeAll(dir.file("p.txt"), "p");
+    writeAll(dir.file("n.txt"), "n");
+    TrainedNetwork trained;
+    trained.network = std::make_unique<NeuralNetwork>(2, 7, 5);
+    trained.seed = 43;
+    trained.training = Confusion{1, 0, 0, 1};
+    TrainingSettings settings;
+    settings.epochs = 20;
+    settings.learning_rate = 0.05;
+    settings.seed = 42;
+    settings.restarts = 2;
+
+    std::string error;
+    const std::optional<ModelCard> card = cardOfTraining(
+        trained, {1, 4}, settings, {dir.file("p.txt")}, {dir.file("n.txt")}, "orvane", error);
+    ASSERT_TRUE(card) << error;
+    EXPECT_EQ(card->program_name, "orvane");
+    EXPECT_EQ(card->program_version, programVersion());
+    EXPECT_EQ(card->sensors, (std::vector<std::int32_t>{1, 4}));
+    EXPECT_EQ(card->data_points, 7u);
+    EXPECT_EQ(card->hidden_neurons, 5u);
+    EXPECT_EQ(card->epochs, 20u);
+    EXPECT_EQ(card->learning_rate, 0.05);
+    EXPECT_EQ(card->seed, 42u);
+    EXPECT_EQ(card->restarts, 2u);
+    EXPECT_EQ(card->kept_seed, 43u);
+    EXPECT_EQ(card->training, trained.training);
+    EXPECT_EQ(card->training_files,
+              (std::vector<TrainingFileEntry>{{dir.file("p.txt"), true, sha256Hex("p")},
+                                              {dir.file("n.txt"), false, sha256Hex("n")}}));
+
+    // A training report that can no longer be read gives no card and names the file.
+    EXPECT_FALSE(cardOfTraining(trained, {1, 4}, settings, {dir.file("p.txt")},
+                                {dir.file("gone.txt")}, "orvane", error));
+    EXPECT_NE(error.find("gone.txt"), std::string::npos) << error;
 }
 
 TEST(SensorSelectionConflict, NamesBothSelections) {

@@ -16,7 +16,6 @@
 #include "nn/ModelCard.h"
 #include "nn/Random.h"
 #include "nn/ReportNetwork.h"
-#include "nn/Sha256.h"
 #include "nn/Training.h"
 #include "nn/TrainingRun.h"
 #include "nn/WeightsFileCheck.h"
@@ -136,24 +135,17 @@ bool MainFrm::trainNetwork(double learningRate) {
     }
     if (!trained) return false;
 
-    ModelCard card;
-    card.program_name = "orvane";
-    card.program_version = programVersion();
-    card.sensors = set->sensors;
-    card.data_points = trained->network->num_measurements();
-    card.hidden_neurons = trained->network->hidden_layer_size();
-    card.epochs = settings.epochs;
-    card.learning_rate = settings.learning_rate;
-    card.seed = settings.seed;
-    card.restarts = settings.restarts;
-    card.kept_seed = trained->seed;
-    card.training = trained->training;
-    for (const auto* paths : {&positive, &negative}) {
-        for (const std::string& file : *paths) {
-            card.training_files.push_back(
-                {file, paths == &positive, sha256OfFile(file).value_or(std::string())});
-        }
+    std::string cardError;
+    std::optional<ModelCard> described = orvane::cardOfTraining(
+        *trained, set->sensors, settings, positive, negative, "orvane", cardError);
+    if (!described) {
+        // A training report that vanished or became unreadable since it was read: nothing is
+        // kept, as for any other training failure.
+        keepPainting(true);
+        dialogs_.error(this, QString::fromStdString(cardError));
+        return false;
     }
+    ModelCard& card = *described;
     if (NNTrainCrossValidateCheckBox->isChecked()) {
         card.cross_validation = crossValidateInBackground(set->samples, set->sensors, settings,
                                                           card.cross_validation_note);
