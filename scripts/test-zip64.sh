@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Opt-in check of workbooks past 4 GiB (not part of scripts/test.sh or .ci/run: it writes a
-# 570 MB file and takes about 12 minutes, most of them openpyxl opening the sheet): writes a sheet
-# of 4.5 GB of XML with build/release/bench/xlsx/large_workbook and checks the archive with
+# 530 MB file and takes about 12 minutes, most of them openpyxl opening the sheet): writes a sheet
+# of 4.8 GB of XML with build/release/bench/xlsx/large_workbook and checks the archive with
 # `unzip -t`, the CRC of every entry with Python's zipfile, and the first rows with openpyxl.
 #
 #   bash scripts/test-zip64.sh [FOLDER]     default: $TMPDIR or /tmp
@@ -25,8 +25,8 @@ with zipfile.ZipFile(path) as z:
     assert bad is None, bad
     print(f"zipfile: every CRC right; the sheet holds {info.file_size} bytes of XML")
 ws = openpyxl.load_workbook(path, read_only=True)["Table"]
-for r, row in enumerate(ws.iter_rows(min_row=1, max_row=3, max_col=120, values_only=True)):
-    assert row == tuple(float(r * 1000 + c) for c in range(120)), row
+for r, row in enumerate(ws.iter_rows(min_row=1, max_row=3, max_col=200, values_only=True)):
+    assert row == tuple(float(r * 1000 + c) for c in range(200)), row
 print("openpyxl: the first rows read back")
 PY
 echo "zip64 check passed"

@@ -1,4 +1,4 @@
-// Writes a workbook whose one sheet holds more than 4 GiB of XML (1,048,576 rows of 120 numbers),
+// Writes a workbook whose one sheet holds more than 4 GiB of XML (1,048,576 rows of 200 numbers),
 // the case that needs ZIP64 sizes, for scripts/test-zip64.sh to check with independent readers.
 // Cell (r, c) holds r * 1000 + c, so a reader can check any cell it reads.
 //
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         orvane::xlsx::Sheet& sheet = book.addSheet("Table");  // size unknown: ZIP64 sizes
         for (unsigned long r = 0; r < rows; ++r) {
             sheet.beginRow();
-            for (int c = 0; c < 120; ++c) sheet.number(static_cast<double>(r) * 1000 + c);
+            for (int c = 0; c < 200; ++c) sheet.number(static_cast<double>(r) * 1000 + c);
         }
         book.close();
     } catch (const std::exception& e) {
