@@ -27,8 +27,12 @@ for seed in 1 2 3; do
   negative+=("$n")
 done
 
+# A large report: 200,000 data points.
+/usr/bin/python3 tools/make_report.py --points 200000 --seed 7 -o "$tmp/Large-run.txt"
+
 # A fixed window style and font size, so that the pictures look the same on every machine.
 export QT_QPA_PLATFORM=xcb QT_STYLE_OVERRIDE="${QT_STYLE_OVERRIDE:-Fusion}"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$build/apps/screenshots/orvane-screenshots" "$out" examples/Test-report-2806241141.txt \
-  --positive "${positive[@]}" --negative "${negative[@]}" --folder examples
+  --positive "${positive[@]}" --negative "${negative[@]}" --folder examples \
+  --large "$tmp/Large-run.txt"

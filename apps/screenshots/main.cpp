@@ -2,18 +2,24 @@
 // a PNG of each step:
 //
 //   orvane-screenshots OUT_DIR REPORT --positive P.txt... --negative N.txt... [--folder DIR]
+//                      [--large LARGE.txt]
 //
 // OUT_DIR receives open-report.png, report-view.png, chart.png, training.png, map.png,
-// results.png, network-results.png and, with --folder, batch.png (a run over DIR). Dialogs are
-// answered by script; numbers use a decimal point so that the pictures do not depend on the
-// machine's settings.
+// results.png, network-results.png, german-threshold.png (the network results under German
+// settings with a threshold typed with a point), with --folder batch.png (a run over DIR) and with
+// --large large-report.png (a large report under German settings, scrolled to its end). Dialogs
+// are answered by script; numbers use a decimal point (or the German settings, fixed here) so
+// that the pictures do not depend on the machine's settings.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +30,7 @@
 #include "ui/BatchProcessForm.h"
 #include "ui/Dialogs.h"
 #include "ui/MainFrm.h"
+#include "ui/RegionalSettings.h"
 #include "ui/chart/CurveChartWindow.h"
 #include "ui/chart/MapChartWindow.h"
 
@@ -32,7 +39,7 @@ namespace {
 using orvane::ui::ScriptedDialogs;
 
 struct Args {
-    QString out, report, folder;
+    QString out, report, folder, large;
     QStringList positive, negative;
 };
 
@@ -47,6 +54,9 @@ bool parse(const QStringList& argv, Args& args) {
             list = &args.negative;
         } else if (a == QLatin1String("--folder") && i + 1 < argv.size()) {
             args.folder = argv[++i];
+            list = nullptr;
+        } else if (a == QLatin1String("--large") && i + 1 < argv.size()) {
+            args.large = QFileInfo(argv[++i]).absoluteFilePath();
             list = nullptr;
         } else if (list != nullptr) {
             *list << a;
@@ -167,6 +177,39 @@ int main(int argc, char** argv) {
     click(next);
     ok = save(&window, out.filePath(QStringLiteral("network-results.png"))) && ok;
 
+    // The same network under German settings: a threshold typed with a point is refused.
+    QTemporaryDir scratch;
+    const QString weights = scratch.filePath(QStringLiteral("network.nn"));
+    dialogs.saveAnswers.push_back(weights);
+    tabs->setCurrentIndex(1);
+    click(child<QWidget>(&window, "NNTrainSaveDatasetBtn"));
+    settle();
+    const orvane::RegionalFormat german =
+        orvane::ui::regionalFormatFromLocale(QLocale(QLocale::German, QLocale::Germany));
+    {
+        orvane::ui::MainFrm de(dialogs, german);
+        de.show();
+        if (!QTest::qWaitForWindowExposed(&de)) std::cerr << "no German window" << std::endl;
+        dialogs.fileAnswers.push_back({args.report});
+        click(child<QPushButton>(&de, "openReportBtn"));
+        dialogs.fileAnswers.push_back({weights});
+        auto* deTabs = child<QTabWidget>(&de, "tabControl1");
+        deTabs->setCurrentIndex(1);
+        click(child<QWidget>(&de, "NNTrainOpenDatasetBtn"));
+        child<QLineEdit>(&de, "NNReportThresholdBox")->setText(QStringLiteral("0.3"));
+        click(child<QPushButton>(&de, "nextBtn"));
+        ok = save(&de, out.filePath(QStringLiteral("german-threshold.png"))) && ok;
+
+        if (!args.large.isEmpty()) {
+            // 200,000 data points: the grid's columns fit their widest values at the end.
+            dialogs.fileAnswers.push_back({args.large});
+            click(child<QPushButton>(&de, "openReportBtn"));
+            deTabs->setCurrentIndex(2);
+            child<QTableView>(&de, "reportSensorValGridView")->scrollToBottom();
+            ok = save(&de, out.filePath(QStringLiteral("large-report.png"))) && ok;
+        }
+    }
+
     if (!args.folder.isEmpty()) {
         QTemporaryDir results;
         dialogs.folderAnswers = {args.folder, results.path()};
@@ -180,7 +223,11 @@ int main(int argc, char** argv) {
         ok = save(&batch, out.filePath(QStringLiteral("batch.png"))) && ok;
     }
 
-    for (const auto& m : dialogs.messages)
+    // The batch run's closing message is the only one expected.
+    bool unexpected = false;
+    for (const auto& m : dialogs.messages) {
         std::cerr << "message shown: " << m.text.toStdString() << std::endl;
-    return ok && dialogs.messages.empty() ? 0 : 1;
+        unexpected = unexpected || m.icon != ScriptedDialogs::Icon::Information;
+    }
+    return ok && !unexpected ? 0 : 1;
 }
