@@ -1,11 +1,11 @@
 #include "Summary.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "Provenance.h"
 #include "analysis/SensorValues.h"
 #include "table/NumberText.h"
+#include "text/TimeText.h"
 
 namespace orvane {
 
@@ -60,15 +60,6 @@ std::string verdictWord(Verdict verdict) {
             break;
     }
     return "Unclassifiable";
-}
-
-std::string utcTimeText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    const std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return std::string(buf, n);
 }
 
 SummaryBuilder::SummaryBuilder(SummarySettings settings) : settings_(std::move(settings)) {}
@@ -155,7 +146,7 @@ SummaryTables SummaryBuilder::tables() const {
     addSetting(settings, "Network SHA-256", settings_.networkSha256);
     if (network) addSetting(settings, "Verdict threshold", numberText(settings_.verdictThreshold));
     addSetting(settings, "Program", settings_.program);
-    addSetting(settings, "Written", settings_.written.empty() ? utcTimeText() : settings_.written);
+    addSetting(settings, "Written", settings_.written.empty() ? text::utcTimestamp() : settings_.written);
     return out;
 }
 

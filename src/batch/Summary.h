@@ -43,9 +43,6 @@ std::string summaryStatus(const ConvertResult& result);
 // "Positive", "Negative" or "Unclassifiable" (a P score that is not a number).
 std::string verdictWord(Verdict verdict);
 
-// The current time, UTC, as "2026-05-04T13:02:11Z".
-std::string utcTimeText();
-
 // Collects the results of a run (converted with ConvertSettings::keepSummary) in the order they
 // are added, which for convertFiles is file-name order. Cells hold the results tables' own number
 // text, so the summary shows exactly the numbers of each report's results workbook.

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +14,7 @@
 #include "io/ErrnoText.h"
 #include "nn/MessageText.h"
 #include "nn/Sha256.h"
+#include "text/TimeText.h"
 
 #ifndef ORVANE_VERSION
 #define ORVANE_VERSION "unknown"
@@ -72,15 +72,6 @@ Confusion parseConfusion(const json& j) {
     c.negative_as_positive = unsignedMember<std::size_t>(n, "called_positive");
     c.negative_as_negative = unsignedMember<std::size_t>(n, "called_negative");
     return c;
-}
-
-std::string nowUtc() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    const std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return std::string(buf, n);
 }
 
 // The whole file, or nothing with the reason in `error`.
@@ -276,7 +267,7 @@ SaveWeightsResult saveNetworkWithCard(const NeuralNetwork& network, ModelCard& c
     if (!hash) return cardFailed("the saved weights file cannot be read back (" + error + ")");
     card.weights_file = fs::path(weights_path).filename().string();
     card.weights_sha256 = *hash;
-    card.written = nowUtc();
+    card.written = text::utcTimestamp();
     const std::string target = io::saveTarget(cardPath);
     std::error_code ec;
     if (fs::is_directory(target, ec)) return cardFailed("a folder of that name is in the way");
