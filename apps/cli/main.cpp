@@ -48,23 +48,42 @@ CLI::Validator nonEmptyPath() {
         "");
 }
 
-int runCommand(int argc, char** argv) {
-    CLI::App app{
-        "Orvane PASS/FAIL on the command line: converts folders of device reports into workbooks, "
-        "trains the classifier network, classifies reports with it and maps reports by their "
-        "features. Numbers are written with "
-        "a point as decimal separator. Exit code 0 when everything succeeded, 1 when a file "
-        "failed, 2 for a usage error, 3 from classify --exit-verdict when a report is Negative.",
-        "orvane-cli"};
-    app.require_subcommand(1);
-    app.set_version_flag("--version", std::string("orvane-cli ") + orvane::kVersion);
-    app.set_help_all_flag("--help-all", "Print the help of every command and exit");
+// Each command's options as typed, bound to CLI11 by address (so they stay where they are made),
+// and the command once parsed.
+struct ConvertInput {
+    CLI::App* cmd = nullptr;
+    ConvertArgs args;
+    std::string convertThreshold = "1.0", stableCount = "5", jobs, verdictThreshold = "0.5";
+};
 
+struct TrainInput {
+    CLI::App* cmd = nullptr;
+    TrainArgs args;
+    std::string trainSensors, epochs = "100", learningRate = "0.01", seed, restarts = "1";
+    bool noCrossValidation = false;
+};
+
+struct ClassifyInput {
+    CLI::App* cmd = nullptr;
+    ClassifyArgs args;
+    std::string classifySensors, classifyThreshold = "0.5";
+};
+
+struct MapInput {
+    CLI::App* cmd = nullptr;
+    MapArgs args;
+    std::string mapSensors, mapThreshold = "1.0", mapStableCount = "5";
+};
+
+struct DumpInput {
+    CLI::App* cmd = nullptr;
+    std::string report;
+};
+
+void addConvert(CLI::App& app, ConvertInput& in) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-
-    ConvertArgs convert;
-    std::string convertThreshold = "1.0", stableCount = "5", jobs = std::to_string(cores);
-    CLI::App* convertCmd = app.add_subcommand(
+    in.jobs = std::to_string(cores);
+    in.cmd = app.add_subcommand(
         "convert",
         "Convert every *.txt report of INPUT_DIR (not its subfolders; in file name order) into "
         "<name>.txt.xlsx (sensor values) and <name>.txt.report.xlsx (results) in OUTPUT_DIR, "
@@ -72,52 +91,52 @@ int runCommand(int argc, char** argv) {
         "<name>.report.xlsx done\" per report on standard output, in file order whatever the "
         "number of jobs; reports without data points are skipped and failed files named on "
         "standard error, with a summary at the end. Exit code 1 when a file failed.");
-    convertCmd->add_option("INPUT_DIR", convert.inputFolder, "Folder with the device reports")
+    in.cmd->add_option("INPUT_DIR", in.args.inputFolder, "Folder with the device reports")
         ->type_name("DIR")
         ->required()
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
-    convertCmd
-        ->add_option("OUTPUT_DIR", convert.outputFolder,
+    in.cmd
+        ->add_option("OUTPUT_DIR", in.args.outputFolder,
                      "Folder for the workbooks (created when missing); existing workbooks "
                      "of the same names are replaced")
         ->type_name("DIR")
         ->required()
         ->check(nonEmptyPath());
-    convertCmd
-        ->add_option("--threshold", convertThreshold,
+    in.cmd
+        ->add_option("--threshold", in.convertThreshold,
                      "Threshold of the time to stabilise: largest step between neighbouring "
                      "readings that counts as stable")
         ->type_name("NUMBER")
         ->check(pointNumber())
         ->capture_default_str();
-    convertCmd
-        ->add_option("--stable-count", stableCount,
+    in.cmd
+        ->add_option("--stable-count", in.stableCount,
                      "Minimum number of consecutive stable steps of the time to stabilise")
         ->type_name("INTEGER")
         ->check(wholeNumber(INT32_MIN, INT32_MAX))
         ->capture_default_str();
-    convertCmd
-        ->add_option("--jobs,-j", jobs,
+    in.cmd
+        ->add_option("--jobs,-j", in.jobs,
                      "Reports converted at the same time (default: the number of cores)")
         ->type_name("INTEGER")
         ->check(wholeNumber(1, 4096))
         ->capture_default_str();
-    convertCmd
-        ->add_option("--format", convert.format,
+    in.cmd
+        ->add_option("--format", in.args.format,
                      "Files per table: xlsx (<name>.txt.xlsx, <name>.txt.report.xlsx), csv "
                      "(<name>.txt.csv, <name>.txt.report.csv: UTF-8, comma-separated, the "
                      "tables' own number text) or both")
         ->type_name("FORMAT")
         ->check(CLI::IsMember({"xlsx", "csv", "both"}))
         ->capture_default_str();
-    CLI::Option* summaryFlag = convertCmd->add_flag(
-        "--summary", convert.summary,
+    CLI::Option* summaryFlag = in.cmd->add_flag(
+        "--summary", in.args.summary,
         "Also write one summary workbook of the run into OUTPUT_DIR: sheet \"Summary\" with one "
         "row per report (file, status, header fields, every sensor's results, and with "
         "--network its P score, N score and verdict), \"Features\" with one row per report and "
         "sensor, and \"Settings\"");
-    convertCmd
-        ->add_option("--summary-name", convert.summaryName,
+    in.cmd
+        ->add_option("--summary-name", in.args.summaryName,
                      "File name of the summary workbook in OUTPUT_DIR")
         ->type_name("NAME")
         ->needs(summaryFlag)
@@ -132,17 +151,16 @@ int runCommand(int argc, char** argv) {
             ""))
         ->capture_default_str();
     CLI::Option* networkOption =
-        convertCmd
+        in.cmd
             ->add_option(
-                "--network", convert.network,
+                "--network", in.args.network,
                 "Weights file (NET.nn) that classifies every report for the summary, on the "
                 "sensors of its model card NET.nn.json when there is one")
             ->type_name("FILE")
             ->needs(summaryFlag)
             ->check(CLI::Validator(CLI::ExistingFile).description(""));
-    std::string verdictThreshold = "0.5";
-    convertCmd
-        ->add_option("--verdict-threshold", verdictThreshold,
+    in.cmd
+        ->add_option("--verdict-threshold", in.verdictThreshold,
                      "With --network: P scores from this value up are Positive, below it Negative")
         ->type_name("NUMBER")
         ->check(pointNumber())
@@ -150,76 +168,97 @@ int runCommand(int argc, char** argv) {
         ->capture_default_str();
     const std::map<std::string, orvane::Compression> compressions = {
         {"fast", orvane::Compression::Fast}, {"small", orvane::Compression::Small}};
-    convertCmd
-        ->add_option("--compression", convert.compression,
+    in.cmd
+        ->add_option("--compression", in.args.compression,
                      "How hard the workbooks are compressed: fast (the default) writes several "
                      "times faster, small writes files about a sixth smaller")
         ->type_name("fast|small")
         ->transform(CLI::CheckedTransformer(compressions, CLI::ignore_case).description(""));
-    convertCmd->add_flag("--timings", convert.timings,
-                         "After the run, print to standard error the time spent reading, "
-                         "building the tables, computing and writing");
+    in.cmd->add_flag("--timings", in.args.timings,
+                     "After the run, print to standard error the time spent reading, "
+                     "building the tables, computing and writing");
+}
 
-    TrainArgs train;
-    std::string trainSensors, epochs = "100", learningRate = "0.01", seed, restarts = "1";
-    bool noCrossValidation = false;
-    CLI::App* trainCmd = app.add_subcommand(
+int runConvert(ConvertInput& in) {
+    in.args.threshold = *parsePointNumber(in.convertThreshold);
+    in.args.stableCount =
+        static_cast<std::int32_t>(*parseWholeNumber(in.stableCount, INT32_MIN, INT32_MAX));
+    in.args.jobs = static_cast<unsigned>(*parseWholeNumber(in.jobs, 1, 4096));
+    in.args.verdictThreshold = *parsePointNumber(in.verdictThreshold);
+    return runConvert(in.args);
+}
+
+void addTrain(CLI::App& app, TrainInput& in) {
+    in.cmd = app.add_subcommand(
         "train",
         "Train a new network on reports marked positive and negative, as the window's training "
         "step does (positive samples first, the same network sizing, normalisation and epochs), "
         "and write its weights file NET.nn with its model card NET.nn.json beside it (sensors, "
-        "settings, seed, training files and accuracy). Prints on standard output the seed, the "
+        "settings, seed, training files and accuracy). Prints on standard output the seed, "
+        "the "
         "training accuracy and, unless skipped, the cross-validated accuracy and its confusion "
         "counts; on standard error \"Epoch k/N: loss L\" (every epoch on a terminal, else every "
         "10th). All reports must have the first one's number of data points and sensors and "
         "finite readings; otherwise the report is named and nothing is written.");
-    trainCmd->add_option("--positive,-p", train.positive, "Reports marked Positive")
+    in.cmd->add_option("--positive,-p", in.args.positive, "Reports marked Positive")
         ->type_name("REPORT")
         ->required()
         ->expected(1, -1);
-    trainCmd->add_option("--negative,-n", train.negative, "Reports marked Negative")
+    in.cmd->add_option("--negative,-n", in.args.negative, "Reports marked Negative")
         ->type_name("REPORT")
         ->required()
         ->expected(1, -1);
-    trainCmd
-        ->add_option("--sensors", trainSensors,
+    in.cmd
+        ->add_option("--sensors", in.trainSensors,
                      "Sensor indexes to train on, from 0, separated by commas (for example "
                      "0,2,5; taken in ascending order). Default: every sensor")
         ->type_name("LIST")
         ->check(sensorList());
-    trainCmd->add_option("--epochs", epochs, "Training epochs, 1 to 10000")
+    in.cmd->add_option("--epochs", in.epochs, "Training epochs, 1 to 10000")
         ->type_name("INTEGER")
         ->check(wholeNumber(1, 10000))
         ->capture_default_str();
-    trainCmd->add_option("--learning-rate", learningRate, "Learning rate of the training")
+    in.cmd->add_option("--learning-rate", in.learningRate, "Learning rate of the training")
         ->type_name("NUMBER")
         ->check(pointNumber())
         ->capture_default_str();
-    trainCmd
-        ->add_option("--seed", seed,
+    in.cmd
+        ->add_option("--seed", in.seed,
                      "Seed of the network's starting weights; the same seed, settings and reports "
                      "give the same weights file. Default: the clock (printed)")
         ->type_name("INTEGER")
         ->check(wholeNumber(0, UINT32_MAX));
-    trainCmd
-        ->add_option("--restarts", restarts,
+    in.cmd
+        ->add_option("--restarts", in.restarts,
                      "Starts trained from consecutive seeds; the one with the lowest training "
                      "loss is kept")
         ->type_name("INTEGER")
         ->check(wholeNumber(1, 100))
         ->capture_default_str();
-    trainCmd->add_flag("--no-cross-validation", noCrossValidation,
-                       "Skip the stratified cross-validation (k = min(5, the smaller class) "
-                       "folds, run on all cores) that estimates how well the network calls "
-                       "reports it was not trained on");
-    trainCmd->add_option("--output,-o", train.output, "Weights file to write (NET.nn)")
+    in.cmd->add_flag("--no-cross-validation", in.noCrossValidation,
+                     "Skip the stratified cross-validation (k = min(5, the smaller class) "
+                     "folds, run on all cores) that estimates how well the network calls "
+                     "reports it was not trained on");
+    in.cmd->add_option("--output,-o", in.args.output, "Weights file to write (NET.nn)")
         ->type_name("FILE")
         ->required()
         ->check(nonEmptyPath());
+}
 
-    ClassifyArgs classify;
-    std::string classifySensors, classifyThreshold = "0.5";
-    CLI::App* classifyCmd = app.add_subcommand(
+int runTrain(TrainInput& in) {
+    in.args.sensors = sensorsOf(in.trainSensors);
+    in.args.epochs = static_cast<std::uint64_t>(*parseWholeNumber(in.epochs, 1, 10000));
+    in.args.learningRate = *parsePointNumber(in.learningRate);
+    if (!in.seed.empty()) {
+        in.args.seed = static_cast<std::uint32_t>(*parseWholeNumber(in.seed, 0, UINT32_MAX));
+    }
+    in.args.restarts = static_cast<unsigned>(*parseWholeNumber(in.restarts, 1, 100));
+    in.args.crossValidate = !in.noCrossValidation;
+    return runTrain(in.args);
+}
+
+void addClassify(CLI::App& app, ClassifyInput& in) {
+    in.cmd = app.add_subcommand(
         "classify",
         "Classify reports with a trained network, as the window's network results step does. "
         "The network takes the shape that its weights file was written for and the sensors "
@@ -228,33 +267,33 @@ int runCommand(int argc, char** argv) {
         "a line: the file, \"P score: <p>\", \"N score: <1-p>\" and \"This report is Positive\" "
         "(p not below the threshold) or \"This report is Negative\", separated by tabs. A report "
         "that does not fit the network gets a message on standard error instead (exit code 1).");
-    classifyCmd->add_option("--network", classify.network, "Weights file of the network (NET.nn)")
+    in.cmd->add_option("--network", in.args.network, "Weights file of the network (NET.nn)")
         ->type_name("FILE")
         ->required()
         ->check(CLI::Validator(CLI::ExistingFile).description(""));
-    classifyCmd
-        ->add_option("--sensors", classifySensors,
+    in.cmd
+        ->add_option("--sensors", in.classifySensors,
                      "Sensor indexes the network was trained on, as for train; refused (exit "
                      "code 2) when they differ from the model card's. Default: the model card's, "
                      "else every sensor of the report")
         ->type_name("LIST")
         ->check(sensorList());
-    classifyCmd
-        ->add_option("--threshold", classifyThreshold,
+    in.cmd
+        ->add_option("--threshold", in.classifyThreshold,
                      "P scores from this value up are Positive, below it Negative")
         ->type_name("NUMBER")
         ->check(pointNumber())
         ->capture_default_str();
-    classifyCmd
-        ->add_option("--format", classify.format,
+    in.cmd
+        ->add_option("--format", in.args.format,
                      "Standard output: text (the lines above), csv (a header line File,P score,N "
                      "score,Verdict, then one line per report) or json (one object per line: "
                      "file, p_score, n_score, verdict, and error for a report without a score)")
         ->type_name("FORMAT")
         ->check(CLI::IsMember({"text", "csv", "json"}))
         ->capture_default_str();
-    classifyCmd
-        ->add_option("--output", classify.output,
+    in.cmd
+        ->add_option("--output", in.args.output,
                      "Also write the verdicts (File, P score, N score, Verdict) to FILE: .csv or "
                      ".xlsx by its extension")
         ->type_name("FILE")
@@ -269,16 +308,22 @@ int runCommand(int argc, char** argv) {
                 return "\"" + path + "\" does not end with .csv or .xlsx";
             },
             ""));
-    classifyCmd->add_flag("--exit-verdict", classify.exitVerdict,
-                          "Exit with code 3 when a report is Negative (1 still wins when a report "
-                          "could not be classified)");
-    classifyCmd->add_option("REPORT", classify.reports, "Reports to classify")
+    in.cmd->add_flag("--exit-verdict", in.args.exitVerdict,
+                     "Exit with code 3 when a report is Negative (1 still wins when a report "
+                     "could not be classified)");
+    in.cmd->add_option("REPORT", in.args.reports, "Reports to classify")
         ->type_name("REPORT")
         ->required();
+}
 
-    MapArgs map;
-    std::string mapSensors, mapThreshold = "1.0", mapStableCount = "5";
-    CLI::App* mapCmd = app.add_subcommand(
+int runClassify(ClassifyInput& in) {
+    in.args.sensors = sensorsOf(in.classifySensors);
+    in.args.threshold = *parsePointNumber(in.classifyThreshold);
+    return runClassify(in.args);
+}
+
+void addMap(CLI::App& app, MapInput& in) {
+    in.cmd = app.add_subcommand(
         "map",
         "Place reports on a map of their features: the eleven results rows of every selected "
         "sensor (computed as the results table is, with --threshold and --stable-count), "
@@ -289,48 +334,57 @@ int runCommand(int argc, char** argv) {
         "\"Explained variance\"), and prints the explained variance on standard output. A "
         "feature that is the same in every labelled report is left out with a note on standard "
         "error.");
-    mapCmd->add_option("--positive,-p", map.positive, "Reports marked Positive")
+    in.cmd->add_option("--positive,-p", in.args.positive, "Reports marked Positive")
         ->type_name("REPORT")
         ->required()
         ->expected(1, -1);
-    mapCmd->add_option("--negative,-n", map.negative, "Reports marked Negative")
+    in.cmd->add_option("--negative,-n", in.args.negative, "Reports marked Negative")
         ->type_name("REPORT")
         ->required()
         ->expected(1, -1);
-    mapCmd
-        ->add_option("--sensors", mapSensors,
+    in.cmd
+        ->add_option("--sensors", in.mapSensors,
                      "Sensor indexes whose features make the map, from 0, separated by commas "
                      "(for example 0,2,5). Default: every sensor")
         ->type_name("LIST")
         ->check(sensorList());
-    mapCmd
-        ->add_option("--threshold", mapThreshold,
+    in.cmd
+        ->add_option("--threshold", in.mapThreshold,
                      "Threshold of the time to stabilise: largest step between neighbouring "
                      "readings that counts as stable")
         ->type_name("NUMBER")
         ->check(pointNumber())
         ->capture_default_str();
-    mapCmd
-        ->add_option("--stable-count", mapStableCount,
+    in.cmd
+        ->add_option("--stable-count", in.mapStableCount,
                      "Minimum number of consecutive stable steps of the time to stabilise")
         ->type_name("INTEGER")
         ->check(wholeNumber(INT32_MIN, INT32_MAX))
         ->capture_default_str();
-    mapCmd->add_option("--output,-o", map.output, "Map file to write (MAP.csv)")
+    in.cmd->add_option("--output,-o", in.args.output, "Map file to write (MAP.csv)")
         ->type_name("FILE")
         ->required()
         ->check(nonEmptyPath());
-    mapCmd->add_option("REPORT", map.reports, "Unlabelled reports to place on the map")
+    in.cmd->add_option("REPORT", in.args.reports, "Unlabelled reports to place on the map")
         ->type_name("REPORT");
+}
 
-    std::string dumpReport;
-    CLI::App* dumpCmd = app.add_subcommand(
+int runMap(MapInput& in) {
+    in.args.sensors = sensorsOf(in.mapSensors);
+    in.args.threshold = *parsePointNumber(in.mapThreshold);
+    in.args.stableCount =
+        static_cast<std::int32_t>(*parseWholeNumber(in.mapStableCount, INT32_MIN, INT32_MAX));
+    return runMap(in.args);
+}
+
+void addDump(CLI::App& app, DumpInput& in) {
+    in.cmd = app.add_subcommand(
         "dump", "Print a report's header and data points as the reader understood them");
-    dumpCmd->add_option("REPORT", dumpReport, "Report file")->type_name("REPORT")->required();
+    in.cmd->add_option("REPORT", in.report, "Report file")->type_name("REPORT")->required();
+}
 
-    std::string codePage;
-    addCodePageOption(app, codePage);
-
+// Parses the command line; an exit code when the run ends here (help, version, a usage error).
+std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
     // CLI11 would only say that a command is required when the first word is not one.
     if (argc > 1 && argv[1][0] != '-') {
         bool known = false;
@@ -356,41 +410,43 @@ int runCommand(int argc, char** argv) {
         return kExitUsage;
     }
 
+    return std::nullopt;
+}
+
+int runCommand(int argc, char** argv) {
+    CLI::App app{
+        "Orvane PASS/FAIL on the command line: converts folders of device reports into workbooks, "
+        "trains the classifier network, classifies reports with it and maps reports by their "
+        "features. Numbers are written with "
+        "a point as decimal separator. Exit code 0 when everything succeeded, 1 when a file "
+        "failed, 2 for a usage error, 3 from classify --exit-verdict when a report is Negative.",
+        "orvane-cli"};
+    app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("orvane-cli ") + orvane::kVersion);
+    app.set_help_all_flag("--help-all", "Print the help of every command and exit");
+
+    ConvertInput convert;
+    addConvert(app, convert);
+    TrainInput train;
+    addTrain(app, train);
+    ClassifyInput classify;
+    addClassify(app, classify);
+    MapInput map;
+    addMap(app, map);
+    DumpInput dump;
+    addDump(app, dump);
+    std::string codePage;
+    addCodePageOption(app, codePage);
+
+    if (const std::optional<int> ended = parseCommandLine(app, argc, argv)) return *ended;
     useCodePages(codePage);
 
     try {
-        if (convertCmd->parsed()) {
-            convert.threshold = *parsePointNumber(convertThreshold);
-            convert.stableCount =
-                static_cast<std::int32_t>(*parseWholeNumber(stableCount, INT32_MIN, INT32_MAX));
-            convert.jobs = static_cast<unsigned>(*parseWholeNumber(jobs, 1, 4096));
-            convert.verdictThreshold = *parsePointNumber(verdictThreshold);
-            return runConvert(convert);
-        }
-        if (trainCmd->parsed()) {
-            train.sensors = sensorsOf(trainSensors);
-            train.epochs = static_cast<std::uint64_t>(*parseWholeNumber(epochs, 1, 10000));
-            train.learningRate = *parsePointNumber(learningRate);
-            if (!seed.empty()) {
-                train.seed = static_cast<std::uint32_t>(*parseWholeNumber(seed, 0, UINT32_MAX));
-            }
-            train.restarts = static_cast<unsigned>(*parseWholeNumber(restarts, 1, 100));
-            train.crossValidate = !noCrossValidation;
-            return runTrain(train);
-        }
-        if (classifyCmd->parsed()) {
-            classify.sensors = sensorsOf(classifySensors);
-            classify.threshold = *parsePointNumber(classifyThreshold);
-            return runClassify(classify);
-        }
-        if (mapCmd->parsed()) {
-            map.sensors = sensorsOf(mapSensors);
-            map.threshold = *parsePointNumber(mapThreshold);
-            map.stableCount =
-                static_cast<std::int32_t>(*parseWholeNumber(mapStableCount, INT32_MIN, INT32_MAX));
-            return runMap(map);
-        }
-        if (dumpCmd->parsed()) return runDump(dumpReport);
+        if (convert.cmd->parsed()) return runConvert(convert);
+        if (train.cmd->parsed()) return runTrain(train);
+        if (classify.cmd->parsed()) return runClassify(classify);
+        if (map.cmd->parsed()) return runMap(map);
+        if (dump.cmd->parsed()) return runDump(dump.report);
     } catch (const std::bad_alloc&) {
         std::cerr << "orvane-cli: out of memory" << std::endl;
         return kExitFailed;
