@@ -242,6 +242,44 @@ std::string doneLine(const std::string& name, const std::string& extension) {
     return "Process: " + printable(name) + ".report" + extension + " done";
 }
 
+namespace {
+
+// The summary's header fields of a report that was read, and its verdict when the run has a
+// network.
+void summarize(const measurements_t& report, const ConvertSettings& settings,
+               ReportSummary& summary) {
+    summary.read = true;
+    summary.date = ansiToDisplay(report.date);
+    summary.time = ansiToDisplay(report.time);
+    summary.experimentName = ansiToDisplay(report.experiment_name);
+    summary.repeatNo = ansiToDisplay(report.repeat_no);
+    summary.dataPoints = report.tbl_rows.size();
+    if (settings.network && settings.network->network && !report.tbl_rows.empty()) {
+        summary.classified = true;
+        Classification c =
+            classifyReport(*settings.network->network, report, settings.network->sensors);
+        summary.pScore = c.p_score;
+        summary.classifyError = c.error;
+    }
+}
+
+// Why a report that no worksheet can hold is not converted, for the sensor-values workbook at
+// `path`.
+std::string tooLargeReason(const ReportTooLarge& e, const std::string& path) {
+    const std::string cannot = "Cannot save \"" + path + "\": ";
+    if (e.limit() == ReportTooLarge::Limit::Sensors) {
+        return cannot + "the report has " + decimal(e.count()) +
+               " sensors; a worksheet holds at most " + decimal(kWorksheetMaxColumns) +
+               " columns (" + decimal(kWorksheetMaxColumns - 2) +
+               " sensors beside the ID and Humidity columns)";
+    }
+    return cannot + "the report has more than " + decimal(e.maximum()) +
+           " data points; a worksheet holds at most " + decimal(kWorksheetMaxRows) + " rows (" +
+           decimal(kWorksheetMaxRows - 1) + " below the header)";
+}
+
+}  // namespace
+
 ConvertResult convertReport(const std::string& reportPath, const std::string& outputFolder,
                             const ConvertSettings& settings, const ConvertHooks& hooks) {
     ConvertResult result;
@@ -292,22 +330,7 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         result.warnings = std::move(read.warnings);
         std::unique_ptr<measurements_t> report = std::move(read.record);
         result.times.read = clock.lap();
-        if (settings.keepSummary) {
-            ReportSummary& summary = result.summary;
-            summary.read = true;
-            summary.date = ansiToDisplay(report->date);
-            summary.time = ansiToDisplay(report->time);
-            summary.experimentName = ansiToDisplay(report->experiment_name);
-            summary.repeatNo = ansiToDisplay(report->repeat_no);
-            summary.dataPoints = report->tbl_rows.size();
-            if (settings.network && settings.network->network && !report->tbl_rows.empty()) {
-                summary.classified = true;
-                Classification c =
-                    classifyReport(*settings.network->network, *report, settings.network->sensors);
-                summary.pScore = c.p_score;
-                summary.classifyError = c.error;
-            }
-        }
+        if (settings.keepSummary) summarize(*report, settings, result.summary);
         if (report->tbl_rows.empty()) {
             result.status = ConvertStatus::NoDataPoints;
             return result;
@@ -371,18 +394,7 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         result.status = ConvertStatus::Converted;
         return result;
     } catch (const ReportTooLarge& e) {
-        const std::string cannot = "Cannot save \"" + sensorValuesPath(outputFolder, name) + "\": ";
-        if (e.limit() == ReportTooLarge::Limit::Sensors) {
-            return fail(stage, cannot + "the report has " + decimal(e.count()) +
-                                   " sensors; a worksheet holds at most " +
-                                   decimal(kWorksheetMaxColumns) + " columns (" +
-                                   decimal(kWorksheetMaxColumns - 2) +
-                                   " sensors beside the ID and Humidity columns)");
-        }
-        return fail(stage, cannot + "the report has more than " + decimal(e.maximum()) +
-                               " data points; a worksheet holds at most " +
-                               decimal(kWorksheetMaxRows) + " rows (" +
-                               decimal(kWorksheetMaxRows - 1) + " below the header)");
+        return fail(stage, tooLargeReason(e, sensorValuesPath(outputFolder, name)));
     } catch (const ExportError& e) {
         return fail(stage, e.what());
     } catch (const ReportFileError& e) {
