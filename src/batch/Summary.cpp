@@ -146,7 +146,8 @@ SummaryTables SummaryBuilder::tables() const {
     addSetting(settings, "Network SHA-256", settings_.networkSha256);
     if (network) addSetting(settings, "Verdict threshold", numberText(settings_.verdictThreshold));
     addSetting(settings, "Program", settings_.program);
-    addSetting(settings, "Written", settings_.written.empty() ? text::utcTimestamp() : settings_.written);
+    addSetting(settings, "Written",
+               settings_.written.empty() ? text::utcTimestamp() : settings_.written);
     return out;
 }
 

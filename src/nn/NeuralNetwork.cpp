@@ -1,5 +1,4 @@
 #include "nn/NeuralNetwork.h"
-#include "nn/Random.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "nn/MessageText.h"
+#include "nn/Random.h"
 #include "nn/SampleFit.h"
 
 namespace orvane {

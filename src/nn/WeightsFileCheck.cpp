@@ -21,8 +21,8 @@ std::optional<std::string> weightsFileRefusal(const std::string& filename,
     if (::access(filename.c_str(), R_OK) != 0 || std::filesystem::is_directory(filename, ec)) {
         return std::nullopt;
     }
-    return "The weights file '" + shown_name + "' cannot be loaded: " +
-           (file.problem.empty() ? file.error : file.problem + ".");
+    return "The weights file '" + shown_name +
+           "' cannot be loaded: " + (file.problem.empty() ? file.error : file.problem + ".");
 }
 
 }  // namespace orvane

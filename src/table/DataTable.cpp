@@ -90,7 +90,8 @@ void DataTable::addRow(const DataRow& row) {
     std::size_t n = row.cells_.size();
     std::size_t text = 0;
     for (const auto& c : row.cells_) text += c.size();
-    if (n > UINT32_MAX / 4 || text > UINT32_MAX) throw std::length_error("DataTable: row too large");
+    if (n > UINT32_MAX / 4 || text > UINT32_MAX)
+        throw std::length_error("DataTable: row too large");
     std::size_t header = 4 * (n + 1);
     char* p = allocate(header + text);
     std::uint32_t n32 = static_cast<std::uint32_t>(n);

@@ -15,7 +15,7 @@ class DataTable;
 
 // A row under construction: one text cell per column of the table that made it.
 class DataRow {
-public:
+  public:
     std::size_t size() const { return cells_.size(); }
     // Sets cell `column` to a text. Out-of-range positions are an error (std::out_of_range).
     void set(std::size_t column, std::string_view text);
@@ -25,7 +25,7 @@ public:
     void setNumber(std::size_t column, double value);
     std::string_view operator[](std::size_t column) const { return cells_.at(column); }
 
-private:
+  private:
     friend class DataTable;
     DataRow(std::size_t columns, const RegionalFormat* format) : cells_(columns), format_(format) {}
     std::vector<std::string> cells_;
@@ -36,7 +36,7 @@ private:
 // (one arena of text with 4-byte offsets) so that a table of millions of cells costs little more
 // than its text.
 class DataTable {
-public:
+  public:
     explicit DataTable(std::string name = {}, RegionalFormat format = RegionalFormat::invariant());
     DataTable(const DataTable& other);
     DataTable& operator=(const DataTable& other);
@@ -72,7 +72,7 @@ public:
     // Bytes of cell storage in use (text and offsets), for memory figures.
     std::size_t storageBytes() const;
 
-private:
+  private:
     struct Chunk;
     char* allocate(std::size_t bytes);
     void copyFrom(const DataTable& other);
@@ -80,7 +80,7 @@ private:
     std::string name_;
     std::unique_ptr<RegionalFormat> format_;  // stable address: rows made by newRow point to it
     std::vector<std::string> columns_;
-    std::vector<const char*> rows_;           // each: [uint32 n][uint32 end offsets × n][text]
+    std::vector<const char*> rows_;  // each: [uint32 n][uint32 end offsets × n][text]
     std::vector<std::unique_ptr<char[]>> chunks_;
     std::size_t chunkUsed_ = 0;
     std::size_t chunkSize_ = 0;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/CurveAnalysis.h"
 #include "support/Capture.h"
 #include "support/SameDouble.h"
-#include "analysis/CurveAnalysis.h"
 #include "table/NumberText.h"
 
 namespace orvane {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ReportFixtures.h"
-#include "support/Locale.h"
 #include "analysis/SensorValues.h"
+#include "support/Locale.h"
 
 namespace orvane {
 namespace {

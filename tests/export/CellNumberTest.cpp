@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"1E+400", false, std::nullopt}, Case{"1E-400", false, std::nullopt},
                     Case{"12/03/2024", false, std::nullopt},
                     Case{"12345678901234567890", false, std::nullopt}),
-                         nameOf);
+    nameOf);
 
 // A text of more than 15 significant digits is a number only when the double holds it exactly.
 INSTANTIATE_TEST_SUITE_P(LongDigits, CellNumberCase,

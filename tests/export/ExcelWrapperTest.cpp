@@ -361,8 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  return d / "folder.xlsx";
                              },
                              "the path is a folder"},
-                    PathCase{"NoSuchFolder",
-                             [](const TempDir& d) { return d / "missing/t.xlsx"; },
+                    PathCase{"NoSuchFolder", [](const TempDir& d) { return d / "missing/t.xlsx"; },
                              "does not exist"},
                     PathCase{"ParentIsAFile",
                              [](const TempDir& d) {

@@ -20,10 +20,14 @@ using Init = Perceptron::Initialization;
 
 std::string schemeName(Init scheme) {
     switch (scheme) {
-        case Init::Uniform: return "Uniform";
-        case Init::Normal: return "Normal";
-        case Init::Xavier: return "Xavier";
-        case Init::He: return "He";
+        case Init::Uniform:
+            return "Uniform";
+        case Init::Normal:
+            return "Normal";
+        case Init::Xavier:
+            return "Xavier";
+        case Init::He:
+            return "He";
     }
     return "Scheme" + std::to_string(static_cast<int>(scheme));
 }

@@ -99,7 +99,6 @@ struct ShapeCase {
     std::size_t pixels;
 };
 
-
 void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << c.size << " points, [" << c.first << ", " << c.last << ") to " << c.pixels << " pixels";
 }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "FsFaults.h"
-#include "support/CaseName.h"
 #include "report/measurements.h"
+#include "support/CaseName.h"
 
 namespace fs = std::filesystem;
 using orvane::measurements_t;

@@ -12,27 +12,48 @@ bool isAsciiAlnum(char c) {
 
 const char* wordFor(char c) {
     switch (c) {
-        case ' ': return "space";
-        case '\t': return "tab";
-        case '\r': return "cr";
-        case '\n': return "lf";
-        case '.': return "dot";
-        case ',': return "comma";
-        case '-': return "minus";
-        case '+': return "plus";
-        case '=': return "equals";
-        case '/': return "slash";
-        case '\\': return "backslash";
-        case ':': return "colon";
-        case ';': return "semicolon";
-        case '*': return "star";
-        case '?': return "question";
-        case '[': return "open";
-        case ']': return "close";
-        case '\'': return "quote";
-        case '"': return "dquote";
-        case '_': return "underscore";
-        default: return nullptr;
+        case ' ':
+            return "space";
+        case '\t':
+            return "tab";
+        case '\r':
+            return "cr";
+        case '\n':
+            return "lf";
+        case '.':
+            return "dot";
+        case ',':
+            return "comma";
+        case '-':
+            return "minus";
+        case '+':
+            return "plus";
+        case '=':
+            return "equals";
+        case '/':
+            return "slash";
+        case '\\':
+            return "backslash";
+        case ':':
+            return "colon";
+        case ';':
+            return "semicolon";
+        case '*':
+            return "star";
+        case '?':
+            return "question";
+        case '[':
+            return "open";
+        case ']':
+            return "close";
+        case '\'':
+            return "quote";
+        case '"':
+            return "dquote";
+        case '_':
+            return "underscore";
+        default:
+            return nullptr;
     }
 }
 
@@ -42,8 +63,8 @@ std::string caseName(std::string_view description) {
     std::string name;
     for (std::size_t i = 0; i < description.size(); ++i) {
         const char c = description[i];
-        const bool sign = c == '-' && i + 1 < description.size() &&
-                          description[i + 1] >= '0' && description[i + 1] <= '9' &&
+        const bool sign = c == '-' && i + 1 < description.size() && description[i + 1] >= '0' &&
+                          description[i + 1] <= '9' &&
                           (i == 0 || !isAsciiAlnum(description[i - 1]));
         if (isAsciiAlnum(c)) {
             name += c;

@@ -20,7 +20,7 @@ struct ReportContent {
     int pointsPerSecond = 2;  // 0 leaves the header line out
     int pointsStored = 140;   // the header's count; the reader does not compare it with the data
     int sensors = 8;
-    int points = 30;            // 0: a "Data Points" line without data points
+    int points = 30;             // 0: a "Data Points" line without data points
     bool dataPointsLine = true;  // false: the header alone
     // Reading of a sensor at a data point (both counted from 0), and the humidity of a data
     // point; empty functions give defaultReading and defaultHumidity.

@@ -50,7 +50,8 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 std::vector<std::string> listFolder(const std::string& path) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(path)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(path))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{999999999999999.9, "1E+15"}, Case{0.000123, "0.000123"},
                       Case{1e-100, "1E-100"}, Case{1.7976931348623157e308, "1.79769313486232E+308"},
                       Case{6.81255920004126, "6.81255920004126"}, Case{45.2, "45.2"},
-                      Case{std::numeric_limits<double>::quiet_NaN(), "NaN"},
-                      Case{kInf, "Infinity"}, Case{-kInf, "-Infinity"}, Case{-1e-320, "-9.99988867182683E-321"}),
+                      Case{std::numeric_limits<double>::quiet_NaN(), "NaN"}, Case{kInf, "Infinity"},
+                      Case{-kInf, "-Infinity"}, Case{-1e-320, "-9.99988867182683E-321"}),
     [](const auto& info) { return orvane::test::numberName(info.param.value); });
 
 TEST(NumberText, IgnoresTheProcessLocale) {
