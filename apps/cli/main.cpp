@@ -48,6 +48,19 @@ CLI::Validator nonEmptyPath() {
         "");
 }
 
+// --positive and --negative: one or more reports each, both required.
+void addLabelledReports(CLI::App& cmd, std::vector<std::string>& positive,
+                        std::vector<std::string>& negative) {
+    cmd.add_option("--positive,-p", positive, "Reports marked Positive")
+        ->type_name("REPORT")
+        ->required()
+        ->expected(1, -1);
+    cmd.add_option("--negative,-n", negative, "Reports marked Negative")
+        ->type_name("REPORT")
+        ->required()
+        ->expected(1, -1);
+}
+
 // Each command's options as typed, bound to CLI11 by address (so they stay where they are made),
 // and the command once parsed.
 struct ConvertInput {
@@ -194,20 +207,12 @@ void addTrain(CLI::App& app, TrainInput& in) {
         "Train a new network on reports marked positive and negative, as the window's training "
         "step does (positive samples first, the same network sizing, normalisation and epochs), "
         "and write its weights file NET.nn with its model card NET.nn.json beside it (sensors, "
-        "settings, seed, training files and accuracy). Prints on standard output the seed, "
-        "the "
+        "settings, seed, training files and accuracy). Prints on standard output the seed, the "
         "training accuracy and, unless skipped, the cross-validated accuracy and its confusion "
         "counts; on standard error \"Epoch k/N: loss L\" (every epoch on a terminal, else every "
         "10th). All reports must have the first one's number of data points and sensors and "
         "finite readings; otherwise the report is named and nothing is written.");
-    in.cmd->add_option("--positive,-p", in.args.positive, "Reports marked Positive")
-        ->type_name("REPORT")
-        ->required()
-        ->expected(1, -1);
-    in.cmd->add_option("--negative,-n", in.args.negative, "Reports marked Negative")
-        ->type_name("REPORT")
-        ->required()
-        ->expected(1, -1);
+    addLabelledReports(*in.cmd, in.args.positive, in.args.negative);
     in.cmd
         ->add_option("--sensors", in.trainSensors,
                      "Sensor indexes to train on, from 0, separated by commas (for example "
@@ -334,14 +339,7 @@ void addMap(CLI::App& app, MapInput& in) {
         "\"Explained variance\"), and prints the explained variance on standard output. A "
         "feature that is the same in every labelled report is left out with a note on standard "
         "error.");
-    in.cmd->add_option("--positive,-p", in.args.positive, "Reports marked Positive")
-        ->type_name("REPORT")
-        ->required()
-        ->expected(1, -1);
-    in.cmd->add_option("--negative,-n", in.args.negative, "Reports marked Negative")
-        ->type_name("REPORT")
-        ->required()
-        ->expected(1, -1);
+    addLabelledReports(*in.cmd, in.args.positive, in.args.negative);
     in.cmd
         ->add_option("--sensors", in.mapSensors,
                      "Sensor indexes whose features make the map, from 0, separated by commas "

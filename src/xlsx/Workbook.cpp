@@ -59,34 +59,6 @@ void appendTextElement(std::string& out, std::string_view text) {
     out += "</t>";
 }
 
-// The lexical check of isXsdDouble; the range of the value is left to from_chars only when the
-// text could leave it (a long exponent or mantissa), which spares the parse for table cells.
-bool isXsdDoubleFast(std::string_view t) {
-    std::size_t i = 0;
-    const auto digits = [&] {
-        const std::size_t start = i;
-        while (i < t.size() && text::isDigit(t[i])) ++i;
-        return i - start;
-    };
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    std::size_t mantissa = digits();
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return false;
-    std::size_t exponentDigits = 0;
-    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        exponentDigits = digits();
-        if (exponentDigits == 0) return false;
-    }
-    if (i != t.size()) return false;
-    if (exponentDigits < 3 && mantissa <= 40) return true;
-    return isXsdDouble(t);
-}
-
 // The width a column is stored with for `characters` digits of the default font (7 pixels
 // each at 11 points) to show: the text plus the cell's 5 pixels of padding, in 1/256 steps.
 double storedWidth(double characters) {
@@ -280,7 +252,7 @@ void Sheet::number(double value) {
 }
 
 void Sheet::number(double value, std::string_view text) {
-    if (!std::isfinite(value) || !isXsdDoubleFast(text)) {
+    if (!std::isfinite(value) || !isXsdDouble(text)) {
         number(value);
         return;
     }

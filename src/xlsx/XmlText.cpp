@@ -86,12 +86,17 @@ bool isXsdDouble(std::string_view t) {
         mantissa += digits();
     }
     if (mantissa == 0) return false;
+    std::size_t exponentDigits = 0;
     if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        if (digits() == 0) return false;
+        exponentDigits = digits();
+        if (exponentDigits == 0) return false;
     }
     if (i != t.size()) return false;
+    // At most 40 digits with an exponent of two digits lie well within the double range, which
+    // spares table cells the parse.
+    if (exponentDigits < 3 && mantissa <= 40) return true;
     // Within the lexical form, but a value beyond the double range reads as infinity.
     double v = 0;
     const char* first = t.data() + (t[0] == '+' ? 1 : 0);

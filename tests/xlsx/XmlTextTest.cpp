@@ -23,6 +23,12 @@ TEST(IsXsdDouble, AcceptsTheLexicalFormOfFiniteDoublesOnly) {
         {".5", true},
         {"5.", true},
         {"1e300", true},
+        {"1.7976931348623157e308", true},
+        {"2e308", false},
+        {"1e-400", false},
+        // The most digits and the longest exponent that are taken without a parse.
+        {"9999999999999999999999999999999999999999e99", true},
+        {"-0.000000000000000000000000000000000000001e-99", true},
         {"-0", true},
         {"", false},
         {"-", false},
