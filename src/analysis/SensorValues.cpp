@@ -24,6 +24,39 @@ void addSensorValueColumns(DataTable& tbl, std::size_t sensorCount) {
     tbl.addColumn("Humidity");
 }
 
+void forEachSensorValueRow(const measurements_t& record, std::size_t sensorColumns,
+                           const RegionalFormat& format,
+                           const std::function<void(const std::vector<std::string_view>&)>& visit,
+                           const std::vector<std::vector<double>>* readings) {
+    // One text per cell serves every data point: after the first rows the strings have their
+    // capacity, so making a row allocates nothing.
+    std::vector<std::string> texts(sensorColumns + 2);
+    std::vector<std::string_view> cells(sensorColumns + 2);
+    std::array<char, 16> idDigits{};
+    for (std::size_t r = 0; r < record.tbl_rows.size(); ++r) {
+        const auto& point = record.tbl_rows[r];
+        const std::vector<double>& values = readings ? (*readings)[r] : point.readings;
+
+        auto idEnd =
+            std::to_chars(idDigits.data(), idDigits.data() + idDigits.size(), point.id).ptr;
+        cells[0] =
+            std::string_view(idDigits.data(), static_cast<std::size_t>(idEnd - idDigits.data()));
+        const std::size_t shown = std::min(values.size(), sensorColumns);
+        for (std::size_t s = 0; s < shown; ++s) {
+            std::string& text = texts[s + 1];
+            text.clear();
+            appendReadingText(text, values[s]);
+            cells[s + 1] = text;
+        }
+        for (std::size_t s = shown; s < sensorColumns; ++s) cells[s + 1] = std::string_view();
+        std::string& humidity = texts[sensorColumns + 1];
+        humidity.clear();
+        format.appendNumber(humidity, point.humidity);
+        cells[sensorColumns + 1] = humidity;
+        visit(cells);
+    }
+}
+
 void addSensorValueRows(DataTable& tbl, const measurements_t& record,
                         const std::vector<std::vector<double>>* readings) {
     const std::size_t columns = tbl.columnCount();
@@ -37,31 +70,14 @@ void addSensorValueRows(DataTable& tbl, const measurements_t& record,
                                     std::to_string(readings->size()) + " rows for " +
                                     std::to_string(record.tbl_rows.size()) + " data points");
     }
-    const std::size_t sensorColumns = columns - 2;
-
-    // One row and one text buffer serve every data point: after the first rows the cells'
-    // strings have their capacity, so filling a row allocates nothing.
     DataRow row = tbl.newRow();
-    std::string text;
-    std::array<char, 16> idDigits{};
-    for (std::size_t r = 0; r < record.tbl_rows.size(); ++r) {
-        const auto& point = record.tbl_rows[r];
-        const std::vector<double>& values = readings ? (*readings)[r] : point.readings;
-
-        auto idEnd =
-            std::to_chars(idDigits.data(), idDigits.data() + idDigits.size(), point.id).ptr;
-        row.set(0, std::string_view(idDigits.data(),
-                                    static_cast<std::size_t>(idEnd - idDigits.data())));
-        const std::size_t shown = std::min(values.size(), sensorColumns);
-        for (std::size_t s = 0; s < shown; ++s) {
-            text.clear();
-            appendReadingText(text, values[s]);
-            row.set(s + 1, std::string_view(text));
-        }
-        for (std::size_t s = shown; s < sensorColumns; ++s) row.set(s + 1, std::string_view());
-        row.setNumber(columns - 1, point.humidity);
-        tbl.addRow(row);
-    }
+    forEachSensorValueRow(
+        record, columns - 2, tbl.numberFormat(),
+        [&](const std::vector<std::string_view>& cells) {
+            for (std::size_t c = 0; c < cells.size(); ++c) row.set(c, cells[c]);
+            tbl.addRow(row);
+        },
+        readings);
 }
 
 }  // namespace orvane

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/measurements.h"
@@ -27,5 +29,13 @@ void addSensorValueColumns(DataTable& tbl, std::size_t sensorCount);
 // readings does not hold one entry per data point.
 void addSensorValueRows(DataTable& tbl, const measurements_t& record,
                         const std::vector<std::vector<double>>* readings = nullptr);
+
+// The cells addSensorValueRows adds, row by row without a table: visit gets the cells of each
+// data point in order ("ID", `sensorColumns` reading texts, the humidity in `format`), valid
+// during the call. Lets a sheet be written straight from the record.
+void forEachSensorValueRow(const measurements_t& record, std::size_t sensorColumns,
+                           const RegionalFormat& format,
+                           const std::function<void(const std::vector<std::string_view>&)>& visit,
+                           const std::vector<std::vector<double>>* readings = nullptr);
 
 }  // namespace orvane

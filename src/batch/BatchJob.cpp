@@ -120,6 +120,29 @@ class Stopwatch {
 
 std::size_t cellCount(const DataTable& t) { return (t.rowCount() + 1) * t.columnCount(); }
 
+// The sensor-values sheet of a record, made row by row as it is written.
+class RecordSensorRows : public SheetRows {
+  public:
+    RecordSensorRows(const measurements_t& record, std::size_t sensors, RegionalFormat format)
+        : record_(record), sensors_(sensors), format_(std::move(format)) {}
+    std::size_t columnCount() const override { return sensors_ + 2; }
+    std::string columnName(std::size_t column) const override {
+        if (column == 0) return "ID";
+        if (column == sensors_ + 1) return "Humidity";
+        return sensorColumnName(column - 1);
+    }
+    std::size_t rowCount() const override { return record_.tbl_rows.size(); }
+    const RegionalFormat& numberFormat() const override { return format_; }
+    void forEachRow(const Visit& visit) const override {
+        forEachSensorValueRow(record_, sensors_, format_, visit);
+    }
+
+  private:
+    const measurements_t& record_;
+    std::size_t sensors_;
+    RegionalFormat format_;
+};
+
 }  // namespace
 
 ResultsCells ResultsCells::of(const DataTable& results) {
@@ -349,21 +372,25 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
             const std::string path = sensorValuesPath(outputFolder, name);
             // A report too long for a worksheet is refused before its table takes the memory.
             if (xlsx) ExcelWrapper::CheckWorksheetSize(report->tbl_rows.size(), sensors + 2, path);
-            DataTable values("File: " + name, settings.numberFormat);
-            addSensorValueColumns(values, sensors);
-            addSensorValueRows(values, *report);
             result.times.sensorTable = clock.lap();
             if (hooks.beforeFirstWrite) hooks.beforeFirstWrite();
             if (xlsx) {
-                ExcelWrapper::SaveDataTable(
-                    values, path, kSheetName,
+                // The sheet is made from the record while it is written, so that its cells
+                // never take the memory as a whole.
+                const RecordSensorRows rows(*report, sensors, settings.numberFormat);
+                ExcelWrapper::SaveSheetRows(
+                    rows, path, kSheetName,
                     guarded(reportSaveOptions(experiment, WorkbookKind::SensorValues, provenance,
                                               settings.sync)));
-                result.cellsWritten += cellCount(values);
+                result.cellsWritten += (report->tbl_rows.size() + 1) * (sensors + 2);
                 result.times.sensorWrite += clock.lap();
                 log(convertedLine(name));
             }
             if (csv) {
+                DataTable values("File: " + name, settings.numberFormat);
+                addSensorValueColumns(values, sensors);
+                addSensorValueRows(values, *report);
+                result.times.sensorTable += clock.lap();
                 SaveCsv(values, sensorValuesCsvPath(outputFolder, name), csvOptions);
                 result.cellsWritten += cellCount(values);
                 result.times.sensorWrite += clock.lap();

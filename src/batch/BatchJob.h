@@ -107,8 +107,8 @@ enum class ConvertStage { None, Read, SensorValues, Results };
 // Seconds spent in each step of one conversion.
 struct ConvertTimes {
     double read = 0;          // reading and parsing the report
-    double sensorTable = 0;   // building the sensor-values table
-    double sensorWrite = 0;   // writing its workbook
+    double sensorTable = 0;   // building the sensor-values table (CSV only)
+    double sensorWrite = 0;   // writing its workbook (making its rows, for the workbook)
     double results = 0;       // computing the results table
     double resultsWrite = 0;  // writing its workbook
 
@@ -160,7 +160,8 @@ struct ConvertResult {
 //   1. reads and parses it as readReport does, keeping its warnings;
 //   2. no data points: NoDataPoints; nothing is written or logged;
 //   3. the sensor-values table "File: <name>" (every sensor, no normalisation) to
-//      <name>.xlsx, after hooks.beforeFirstWrite; logs convertedLine; releases the table;
+//      <name>.xlsx, after hooks.beforeFirstWrite, its rows made from the record as they are
+//      written (only the CSV file is written from a table, released after); logs convertedLine;
 //   4. the results table "Report: <name>" (the nine builders, the settings' threshold and stable
 //      count, the report's time step) to <name>.report.xlsx; logs doneLine.
 // With keepSummary the result's summary holds the header fields, the data-point count and the

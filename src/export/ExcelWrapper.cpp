@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CellNumber.h"
@@ -187,12 +188,35 @@ std::string cellPosition(std::size_t row, std::size_t col) {
     return "the cell at row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1);
 }
 
-// The column widths, the XML bound and the view of a table's worksheet. A pre-pass over the
-// cells sizes the columns (their widths precede the rows in the file) and refuses an overlong
-// cell before anything is written.
-xlsx::SheetOptions sheetOptionsFor(const DataTable& table, const SaveOptions& options,
+// A table seen as the rows of a worksheet.
+class TableRows : public SheetRows {
+  public:
+    explicit TableRows(const DataTable& table) : table_(table) {}
+    std::size_t columnCount() const override { return table_.columnCount(); }
+    std::string columnName(std::size_t column) const override { return table_.columnName(column); }
+    std::size_t rowCount() const override { return table_.rowCount(); }
+    const RegionalFormat& numberFormat() const override { return table_.numberFormat(); }
+    void forEachRow(const Visit& visit) const override {
+        const std::size_t columns = table_.columnCount();
+        Row row;
+        for (std::size_t r = 0; r < table_.rowCount(); ++r) {
+            const std::size_t width = std::min(columns, table_.rowWidth(r));
+            row.clear();
+            for (std::size_t c = 0; c < width; ++c) row.push_back(table_.cell(r, c));
+            visit(row);
+        }
+    }
+
+  private:
+    const DataTable& table_;
+};
+
+// The column widths, the XML bound and the view of a worksheet. A pre-pass over the cells sizes
+// the columns (their widths precede the rows in the file) and refuses an overlong cell before
+// anything is written.
+xlsx::SheetOptions sheetOptionsFor(const SheetRows& rows, const SaveOptions& options,
                                    const std::string& path) {
-    const std::size_t columns = table.columnCount();
+    const std::size_t columns = rows.columnCount();
     std::vector<std::size_t> widest(columns, 0);
     std::uint64_t cells = columns, textBytes = 0;
     const auto measure = [&](std::string_view text, std::size_t row, std::size_t col, bool bold) {
@@ -205,19 +229,21 @@ xlsx::SheetOptions sheetOptionsFor(const DataTable& table, const SaveOptions& op
         widest[col] = std::max(widest[col], bold ? chars + chars / 10 : chars);
         textBytes += text.size();
     };
-    for (std::size_t c = 0; c < columns; ++c) measure(table.columnName(c), 0, c, true);
-    for (std::size_t r = 0; r < table.rowCount(); ++r) {
-        const std::size_t width = std::min(columns, table.rowWidth(r));
+    for (std::size_t c = 0; c < columns; ++c) measure(rows.columnName(c), 0, c, true);
+    std::size_t r = 0;
+    rows.forEachRow([&](const SheetRows::Row& row) {
+        ++r;
+        const std::size_t width = std::min(columns, row.size());
         cells += width;
-        for (std::size_t c = 0; c < width; ++c) measure(table.cell(r, c), r + 1, c, false);
-    }
+        for (std::size_t c = 0; c < width; ++c) measure(row[c], r, c, false);
+    });
 
     xlsx::SheetOptions sheetOptions;
     sheetOptions.freezeHeaderRow = columns > 0;
     sheetOptions.autoFilter = options.autoFilter && columns > 0;
     sheetOptions.pageSetup = options.pageSetup;
     for (std::size_t w : widest) sheetOptions.columnWidths.push_back(columnWidth(w));
-    sheetOptions.maxXmlBytes = xlsx::sheetXmlBound(table.rowCount() + 1, cells, textBytes);
+    sheetOptions.maxXmlBytes = xlsx::sheetXmlBound(rows.rowCount() + 1, cells, textBytes);
     return sheetOptions;
 }
 
@@ -252,20 +278,20 @@ class WorkbookWriter {
     // row, which stays visible when scrolling, then the rows: number text as numbers (the text
     // itself as the value when it is in the file's number form), other text as text, empty cells
     // blank.
-    void writeSheet(const std::string& name, const DataTable& table, xlsx::SheetOptions options) {
+    void writeSheet(const std::string& name, const SheetRows& rows, xlsx::SheetOptions options) {
         guard([&] {
             xlsx::Sheet& sheet = book_->addSheet(name, std::move(options));
             sheet.beginRow();
-            const std::size_t columns = table.columnCount();
+            const std::size_t columns = rows.columnCount();
             for (std::size_t c = 0; c < columns; ++c) {
-                sheet.text(table.columnName(c), xlsx::CellStyle::Bold);
+                sheet.text(rows.columnName(c), xlsx::CellStyle::Bold);
             }
-            const RegionalFormat& format = table.numberFormat();
-            for (std::size_t r = 0; r < table.rowCount(); ++r) {
+            const RegionalFormat& format = rows.numberFormat();
+            rows.forEachRow([&](const SheetRows::Row& row) {
                 sheet.beginRow();
-                const std::size_t width = std::min(columns, table.rowWidth(r));
+                const std::size_t width = std::min(columns, row.size());
                 for (std::size_t c = 0; c < width; ++c) {
-                    std::string_view text = table.cell(r, c);
+                    std::string_view text = row[c];
                     if (text.empty()) {
                         sheet.skipCells();
                     } else if (std::optional<double> number = cellNumber(text, format)) {
@@ -274,7 +300,7 @@ class WorkbookWriter {
                         sheet.text(text);
                     }
                 }
-            }
+            });
         });
     }
 
@@ -344,28 +370,47 @@ void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path
     SaveDataTables({{&table, sheet}}, path, saveOptions);
 }
 
-void ExcelWrapper::SaveDataTables(const std::vector<SheetTable>& sheets, const std::string& path,
-                                  const SaveOptions& saveOptions) {
+namespace {
+
+void saveSheets(const std::vector<std::pair<const SheetRows*, std::string>>& sheets,
+                const std::string& path, const SaveOptions& saveOptions) {
     if (sheets.empty()) throw ExportError(path, "no worksheet to write");
     std::vector<xlsx::SheetOptions> sheetOptions;
-    for (const SheetTable& s : sheets) {
-        checkSheetName(path, s.name);
-        checkSize(s.table->rowCount(), s.table->columnCount(), path);
+    for (const auto& [rows, name] : sheets) {
+        checkSheetName(path, name);
+        checkSize(rows->rowCount(), rows->columnCount(), path);
     }
-    for (const SheetTable& s : sheets) {
-        sheetOptions.push_back(sheetOptionsFor(*s.table, saveOptions, path));
+    for (const auto& [rows, name] : sheets) {
+        sheetOptions.push_back(sheetOptionsFor(*rows, saveOptions, path));
     }
     SaveTarget target(path, saveOptions);
 
     WorkbookWriter writer(target, path, saveOptions);
     for (std::size_t i = 0; i < sheets.size(); ++i) {
-        writer.writeSheet(sheets[i].name, *sheets[i].table, std::move(sheetOptions[i]));
+        writer.writeSheet(sheets[i].second, *sheets[i].first, std::move(sheetOptions[i]));
     }
     writer.finish();
 
     // The data must be on the disk before the name points to it, or a crash right after the
     // rename could leave an empty file where the old one was.
     target.commit(saveOptions.sync == DiskSync::Always || target.replacesExisting());
+}
+
+}  // namespace
+
+void ExcelWrapper::SaveDataTables(const std::vector<SheetTable>& sheets, const std::string& path,
+                                  const SaveOptions& saveOptions) {
+    std::vector<TableRows> tables;
+    tables.reserve(sheets.size());
+    for (const SheetTable& s : sheets) tables.emplace_back(*s.table);
+    std::vector<std::pair<const SheetRows*, std::string>> views;
+    for (std::size_t i = 0; i < sheets.size(); ++i) views.emplace_back(&tables[i], sheets[i].name);
+    saveSheets(views, path, saveOptions);
+}
+
+void ExcelWrapper::SaveSheetRows(const SheetRows& rows, const std::string& path,
+                                 const std::string& sheet, const SaveOptions& saveOptions) {
+    saveSheets({{&rows, sheet}}, path, saveOptions);
 }
 
 }  // namespace orvane

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/FileIdentity.h"
@@ -68,6 +70,27 @@ struct SaveOptions {
     xlsx::DocumentProperties properties;
 };
 
+// The cells of a worksheet made row by row while it is written, for a sheet too large to hold
+// as a DataTable first. Written exactly as a table of the same column names, cell texts and
+// number format would be.
+class SheetRows {
+  public:
+    // The cells of one row, left to right; valid during the call that hands them over.
+    using Row = std::vector<std::string_view>;
+    using Visit = std::function<void(const Row&)>;
+
+    virtual ~SheetRows() = default;
+    virtual std::size_t columnCount() const = 0;
+    virtual std::string columnName(std::size_t column) const = 0;
+    virtual std::size_t rowCount() const = 0;
+    // The format of the number texts among the cells.
+    virtual const RegionalFormat& numberFormat() const = 0;
+    // Hands every row to `visit` in order, rowCount() rows of at most columnCount() cells; called
+    // twice per save (the column widths are measured before the rows are written), giving the
+    // same cells each time.
+    virtual void forEachRow(const Visit& visit) const = 0;
+};
+
 // One worksheet of a workbook of several: the table and the sheet's name.
 struct SheetTable {
     const DataTable* table = nullptr;
@@ -94,6 +117,11 @@ class ExcelWrapper {
                               const std::string& sheet);
     static void SaveDataTable(const DataTable& table, const std::string& path,
                               const std::string& sheet, const SaveOptions& options);
+
+    // Writes the rows to the workbook `path` with one worksheet named `sheet`, as SaveDataTable
+    // writes a table of the same cells, byte for byte; the rows are not held in memory.
+    static void SaveSheetRows(const SheetRows& rows, const std::string& path,
+                              const std::string& sheet, const SaveOptions& options = {});
 
     // Writes the tables to one workbook `path`, a worksheet each in the given order, each as
     // SaveDataTable writes its one sheet (the options' filter buttons and page setup on every

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/SensorValues.h"
 #include "batch/BatchJob.h"
+#include "batch/Provenance.h"
+#include "export/ExcelWrapper.h"
+#include "report/measurements.h"
 #include "support/Capture.h"
 #include "support/Reports.h"
 #include "support/Workbook.h"
@@ -323,6 +327,37 @@ TEST(ConvertFiles, AHandlerErrorStopsTheRun) {
     EXPECT_EQ(handled, 2u);
     // The workers finish what they hold and take no more.
     EXPECT_LT(listFolder(dir.path()).size(), 60u + 120u);
+}
+
+// The sensor-values sheet is made from the record as it is written; its XML (cell texts,
+// number cells, column widths sized by the widest text of any row) must be the one the table of
+// the same record gives, in either number format.
+TEST(ConvertReport, SensorValuesSheetIsTheSheetOfTheTable) {
+    const std::vector<std::vector<double>> readings = {
+        {1, 10, 5}, {1.0 / 3, -250.75, 0}, {2, 1e15, 6}, {3, 4, -123456.789012345}};
+    for (const RegionalFormat& format :
+         {RegionalFormat::invariant(), RegionalFormat::decimalComma()}) {
+        SCOPED_TRACE(format.decimalSeparator);
+        TempDir dir;
+        fs::create_directory(dir / "out");
+        writeFile(dir / "r.txt", test::reportText(readings, 0));
+        ConvertSettings settings;
+        settings.numberFormat = format;
+        const ConvertResult r = convertReport(dir / "r.txt", dir / "out", settings, {});
+        ASSERT_EQ(r.status, ConvertStatus::Converted) << r.error;
+        EXPECT_EQ(r.cellsWritten, 5u * 5 + 12u * 4);
+
+        const ReportRead read = readReport(dir / "r.txt");
+        DataTable table("File: r.txt", format);
+        addSensorValueColumns(table, 3);
+        addSensorValueRows(table, *read.record);
+        ExcelWrapper::SaveDataTable(
+            table, dir / "table.xlsx", "Table",
+            reportSaveOptions(read.record->experiment_name, WorkbookKind::SensorValues, {}));
+        const std::string streamed = test::worksheetXml(dir / "out/r.txt.xlsx");
+        EXPECT_EQ(streamed, test::worksheetXml(dir / "table.xlsx"));
+        EXPECT_NE(streamed.find("0.333333333333333"), std::string::npos);
+    }
 }
 
 }  // namespace
