@@ -25,6 +25,7 @@
 #include "ui/BackgroundWork.h"
 #include "ui/Labels.h"
 #include "ui/WindowText.h"
+#include "ui/WorkbookCompressionSetting.h"
 
 namespace orvane::ui {
 
@@ -231,6 +232,7 @@ void BatchProcessForm::ProcessBtn_Click() {
     settings.threshold = 1.0;
     settings.stableCount = 5;
     settings.numberFormat = regional_;
+    settings.compression = rememberedWorkbookCompression();
     if (summary_) {
         settings.keepSummary = true;
         settings.network = summary_->convertNetwork;
@@ -332,6 +334,7 @@ bool BatchProcessForm::process_file(const QString& reportFilePath) {
     settings.threshold = 1.0;
     settings.stableCount = 5;
     settings.numberFormat = regional_;
+    settings.compression = rememberedWorkbookCompression();
     ConvertResult result;
     runInBackground([&] {
         result = convertReport(nativePath(reportFilePath), nativePath(*OutputFolderPath), settings);

@@ -116,6 +116,7 @@ class MainFrm : public QWidget {
     void BatchProcessWndShowBtn_LinkClicked();
     void openReportBtn_Click();
     void reportCodePageBox_SelectedIndexChanged();
+    void workbookCompressionBox_SelectedIndexChanged();
     void SaveTableBtn_Click();
     void reportNormalizeCheckBox_CheckedChanged();
     void ShowCurvesBtn_LinkClicked();
@@ -258,7 +259,8 @@ class MainFrm : public QWidget {
     LinkLabel* BatchProcessWndShowBtn = nullptr;
     QLabel* SensorSelectNoteLbl = nullptr;
     QComboBox* reportCodePageBox = nullptr;
-    QLabel* reportWarningLbl = nullptr;  // what looked wrong in the opened report
+    QComboBox* workbookCompressionBox = nullptr;  // "fast" or "small", for every saved workbook
+    QLabel* reportWarningLbl = nullptr;           // what looked wrong in the opened report
 
     // Page 1.
     LinkLabel* NNTrainOpenDatasetBtn = nullptr;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
 #include "ui/ReportCodePageSetting.h"
+#include "ui/WorkbookCompressionSetting.h"
 #include "ui/chart/CurveChartWindow.h"
 
 using orvane::RegionalFormat;
@@ -79,6 +81,7 @@ class MainFrmReportStepTest : public MainFrmTestBase {
     void showCurvesOpensTheChartOfWhatThePageShows();
     void codePageChoiceRereadsTheReportAndIsRemembered();
     void damagedReportShowsAWarning();
+    void compressionChoiceReachesTheSavedWorkbookAndIsRemembered();
 };
 
 void MainFrmReportStepTest::reportViewShowsTheTickedSensors_data() {
@@ -598,6 +601,37 @@ void MainFrmReportStepTest::damagedReportShowsAWarning() {
         QVERIFY2(warning->text().contains(QString::fromUtf8(c.warning)),
                  qPrintable(warning->text()));
     }
+}
+
+void MainFrmReportStepTest::compressionChoiceReachesTheSavedWorkbookAndIsRemembered() {
+    Fixture f;
+    f.open(report(QStringLiteral("compress.txt")));
+    f.next();
+    auto* box = f.child<QComboBox>("workbookCompressionBox");
+    QCOMPARE(box->currentText(), QStringLiteral("fast"));
+    const auto saveWith = [&](const QString& choice, qint64& size) {
+        const int index = box->findText(choice);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        const QString out = path(QStringLiteral("compress-%1.xlsx").arg(choice));
+        f.dialogs.saveAnswers.push_back(out);
+        f.click("SaveParsedTableBtn");
+        QVERIFY(f.dialogs.messages.empty());
+        const orvane::test::Workbook book = orvane::test::readWorkbook(out);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        size = QFileInfo(out).size();
+    };
+    qint64 fast = 0, small = 0;
+    saveWith(QStringLiteral("fast"), fast);
+    saveWith(QStringLiteral("small"), small);
+    QVERIFY2(small < fast, qPrintable(QStringLiteral("%1 vs %2").arg(small).arg(fast)));
+    QCOMPARE(orvane::ui::rememberedWorkbookCompression(), orvane::Compression::Small);
+
+    // A new window starts with the remembered choice.
+    Fixture again;
+    QCOMPARE(again.child<QComboBox>("workbookCompressionBox")->currentText(),
+             QStringLiteral("small"));
+    orvane::ui::rememberWorkbookCompression(orvane::Compression::Fast);
 }
 
 int main(int argc, char** argv) {

@@ -22,6 +22,7 @@
 #include "export/ExcelWrapper.h"
 #include "io/FileIdentity.h"
 #include "map/MapTables.h"
+#include "ui/WorkbookCompressionSetting.h"
 #include "ui/chart/CurveChartView.h"
 #include "ui/mainfrm/MainFrmStyle.h"
 
@@ -211,6 +212,7 @@ void MapChartWindow::saveTable(const QString& path) const {
     std::vector<std::string> names;
     names.reserve(view_.files.size());
     SaveOptions options;
+    options.compression = rememberedWorkbookCompression();
     // The workbook never replaces one of the reports on the map.
     for (const std::string& file : view_.files) {
         names.push_back(QFileInfo(QString::fromStdString(file)).fileName().toStdString());

@@ -24,6 +24,7 @@
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
 #include "ui/WindowText.h"
+#include "ui/WorkbookCompressionSetting.h"
 #include "ui/mainfrm/MainFrmStyle.h"
 
 namespace orvane::ui {
@@ -287,12 +288,28 @@ QWidget* MainFrm::buildOpenFilePage() {
     if (reportCodePageBox->findText(current) < 0) reportCodePageBox->addItem(current);
     reportCodePageBox->setCurrentText(current);
     textRow->addWidget(reportCodePageBox);
+    textRow->addSpacing(12);
+    textRow->addWidget(makeLabel(QStringLiteral("workbookCompressionLbl"),
+                                 QStringLiteral("Workbook compression: "), page));
+    workbookCompressionBox = new QComboBox(page);
+    workbookCompressionBox->setObjectName(QStringLiteral("workbookCompressionBox"));
+    workbookCompressionBox->setToolTip(
+        QStringLiteral("How the saved workbooks are compressed: fast writes several times faster, "
+                       "small gives files about a sixth smaller"));
+    workbookCompressionBox->addItem(QStringLiteral("fast"));
+    workbookCompressionBox->addItem(QStringLiteral("small"));
+    workbookCompressionBox->setCurrentIndex(
+        rememberedWorkbookCompression() == Compression::Small ? 1 : 0);
+    textRow->addWidget(workbookCompressionBox);
     textRow->addSpacing(20);
     layout->addLayout(textRow);
 
     wire(openReportBtn, &MainFrm::openReportBtn_Click);
     connect(reportCodePageBox, &QComboBox::activated, this, [this] {
         runHandler(dialogs_, this, [this] { reportCodePageBox_SelectedIndexChanged(); });
+    });
+    connect(workbookCompressionBox, &QComboBox::activated, this, [this] {
+        runHandler(dialogs_, this, [this] { workbookCompressionBox_SelectedIndexChanged(); });
     });
     wire(BatchProcessWndShowBtn, &MainFrm::BatchProcessWndShowBtn_LinkClicked);
     return page;

@@ -27,6 +27,7 @@
 #include "ui/MainFrm.h"
 #include "ui/ReportCodePageSetting.h"
 #include "ui/WindowText.h"
+#include "ui/WorkbookCompressionSetting.h"
 #include "ui/chart/CurveChartWindow.h"
 
 namespace orvane::ui {
@@ -53,6 +54,11 @@ void MainFrm::reportCodePageBox_SelectedIndexChanged() {
     applyCodePages(chooseCodePages(environmentCodeset(), name.toStdString()));
     rememberReportCodePage(name);
     if (!reportFilePath.isEmpty()) openReportFile(reportFilePath);
+}
+
+void MainFrm::workbookCompressionBox_SelectedIndexChanged() {
+    rememberWorkbookCompression(workbookCompressionBox->currentIndex() == 1 ? Compression::Small
+                                                                            : Compression::Fast);
 }
 
 void MainFrm::openReportFile(const QString& path) {
@@ -247,6 +253,7 @@ SaveOptions MainFrm::saveOptionsFor(WorkbookKind kind) const {
     SaveOptions options = reportSaveOptions(
         experiment, kind,
         provenanceOf(nativePath(reportFilePath), resultsThreshold_, resultsStableCount_));
+    options.compression = rememberedWorkbookCompression();
     // A link the user picked is followed, but no save replaces the report that is open.
     if (!reportFilePath.isEmpty()) {
         if (const std::optional<io::FileIdentity> id = io::identityOf(nativePath(reportFilePath))) {

@@ -1,0 +1,26 @@
+#include "WorkbookCompressionSetting.h"
+
+#include <QSettings>
+#include <QString>
+
+namespace orvane::ui {
+
+namespace {
+
+const QString kKey = QStringLiteral("workbooks/compression");
+const QString kSmall = QStringLiteral("small");
+const QString kFast = QStringLiteral("fast");
+
+QSettings settings() { return QSettings(QStringLiteral("Orvane"), QStringLiteral("orvane")); }
+
+}  // namespace
+
+Compression rememberedWorkbookCompression() {
+    return settings().value(kKey).toString() == kSmall ? Compression::Small : Compression::Fast;
+}
+
+void rememberWorkbookCompression(Compression compression) {
+    settings().setValue(kKey, compression == Compression::Small ? kSmall : kFast);
+}
+
+}  // namespace orvane::ui
