@@ -1,5 +1,9 @@
 #include "ResultsTable.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -244,8 +248,11 @@ void dataRowSurfaceAreaToVolumeRatio(const measurements_t& report, DataTable& tb
                      [ts](std::vector<double>& v) { return surfaceOf(v, ts); });
 }
 
-void fillResultsTable(const measurements_t& report, DataTable& tbl, double threshold,
-                      std::int32_t stableCount) {
+namespace {
+
+// `release`, when given, is the report itself, whose data points may go once transposed.
+void fillResults(const measurements_t& report, DataTable& tbl, double threshold,
+                 std::int32_t stableCount, measurements_t* release) {
     tbl.clearRows();
     tbl.clearColumns();
     tbl.addColumn("Name");
@@ -260,6 +267,14 @@ void fillResultsTable(const measurements_t& report, DataTable& tbl, double thres
     // Two or more data points: no calculation declines a series, so none writes a line but the
     // ratio of standard deviations.
     if (points >= 2 && sensors >= 2 && points * sensors >= kParallelReadings) {
+        if (release != nullptr) {
+            decltype(release->tbl_rows)().swap(release->tbl_rows);
+#ifdef __GLIBC__
+            // The data points were a million small blocks: hand their pages back now, or they
+            // stay counted against the process while the sensors are computed.
+            ::malloc_trim(0);
+#endif
+        }
         appendRowsInParallel(series, tbl, threshold, stableCount, ts);
         return;
     }
@@ -273,6 +288,18 @@ void fillResultsTable(const measurements_t& report, DataTable& tbl, double thres
     dataRowCalculateCurveLength(report, tbl, ts);
     dataRowCalculateSkewness(report, tbl);
     dataRowSurfaceAreaToVolumeRatio(report, tbl, ts);
+}
+
+}  // namespace
+
+void fillResultsTable(const measurements_t& report, DataTable& tbl, double threshold,
+                      std::int32_t stableCount) {
+    fillResults(report, tbl, threshold, stableCount, nullptr);
+}
+
+void fillResultsTable(measurements_t&& report, DataTable& tbl, double threshold,
+                      std::int32_t stableCount) {
+    fillResults(report, tbl, threshold, stableCount, &report);
 }
 
 }  // namespace orvane

@@ -43,4 +43,10 @@ void dataRowSurfaceAreaToVolumeRatio(const measurements_t& report, DataTable& tb
 void fillResultsTable(const measurements_t& report, DataTable& tbl, double threshold,
                       std::int32_t stableCount);
 
+// The same table from a report that is not needed afterwards: a big report's data points are
+// freed once they are transposed, so that they and the sensors' series are not held at once. The
+// report keeps its header; its data points may be gone.
+void fillResultsTable(measurements_t&& report, DataTable& tbl, double threshold,
+                      std::int32_t stableCount);
+
 }  // namespace orvane

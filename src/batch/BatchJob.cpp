@@ -400,7 +400,7 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
 
         stage = ConvertStage::Results;
         DataTable results("Report: " + name, settings.numberFormat);
-        fillResultsTable(*report, results, settings.threshold, settings.stableCount);
+        fillResultsTable(std::move(*report), results, settings.threshold, settings.stableCount);
         report.reset();
         result.times.results = clock.lap();
         if (xlsx) {

@@ -274,6 +274,16 @@ TEST(ResultsTable, BigReportComputedOnThePoolGivesTheBuildersValuesAndLines) {
     EXPECT_EQ(cellTexts(filled), cellTexts(built));
     EXPECT_EQ(filledErr, builtErr);
     EXPECT_NE(builtErr, "") << "the sensor whose low readings are all equal writes a line";
+
+    // From a report given away: the same table and lines, and its data points are freed.
+    measurements_t given = report;
+    DataTable consumed;
+    const std::string consumedErr =
+        stderrOf([&] { fillResultsTable(std::move(given), consumed, 0.01, 5); });
+    EXPECT_EQ(cellTexts(consumed), cellTexts(built));
+    EXPECT_EQ(consumedErr, builtErr);
+    EXPECT_TRUE(
+        given.tbl_rows.empty());  // NOLINT(bugprone-use-after-move): documented to be emptied
 }
 
 }  // namespace
