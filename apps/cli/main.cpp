@@ -48,6 +48,21 @@ CLI::Validator nonEmptyPath() {
         "");
 }
 
+// --threshold and --stable-count of the time to stabilise, as typed.
+void addStabilityOptions(CLI::App& cmd, std::string& threshold, std::string& stableCount) {
+    cmd.add_option("--threshold", threshold,
+                   "Threshold of the time to stabilise: largest step between neighbouring "
+                   "readings that counts as stable")
+        ->type_name("NUMBER")
+        ->check(pointNumber())
+        ->capture_default_str();
+    cmd.add_option("--stable-count", stableCount,
+                   "Minimum number of consecutive stable steps of the time to stabilise")
+        ->type_name("INTEGER")
+        ->check(wholeNumber(INT32_MIN, INT32_MAX))
+        ->capture_default_str();
+}
+
 // --positive and --negative: one or more reports each, both required.
 void addLabelledReports(CLI::App& cmd, std::vector<std::string>& positive,
                         std::vector<std::string>& negative) {
@@ -115,19 +130,7 @@ void addConvert(CLI::App& app, ConvertInput& in) {
         ->type_name("DIR")
         ->required()
         ->check(nonEmptyPath());
-    in.cmd
-        ->add_option("--threshold", in.convertThreshold,
-                     "Threshold of the time to stabilise: largest step between neighbouring "
-                     "readings that counts as stable")
-        ->type_name("NUMBER")
-        ->check(pointNumber())
-        ->capture_default_str();
-    in.cmd
-        ->add_option("--stable-count", in.stableCount,
-                     "Minimum number of consecutive stable steps of the time to stabilise")
-        ->type_name("INTEGER")
-        ->check(wholeNumber(INT32_MIN, INT32_MAX))
-        ->capture_default_str();
+    addStabilityOptions(*in.cmd, in.convertThreshold, in.stableCount);
     in.cmd
         ->add_option("--jobs,-j", in.jobs,
                      "Reports converted at the same time (default: the number of cores)")
@@ -346,19 +349,7 @@ void addMap(CLI::App& app, MapInput& in) {
                      "(for example 0,2,5). Default: every sensor")
         ->type_name("LIST")
         ->check(sensorList());
-    in.cmd
-        ->add_option("--threshold", in.mapThreshold,
-                     "Threshold of the time to stabilise: largest step between neighbouring "
-                     "readings that counts as stable")
-        ->type_name("NUMBER")
-        ->check(pointNumber())
-        ->capture_default_str();
-    in.cmd
-        ->add_option("--stable-count", in.mapStableCount,
-                     "Minimum number of consecutive stable steps of the time to stabilise")
-        ->type_name("INTEGER")
-        ->check(wholeNumber(INT32_MIN, INT32_MAX))
-        ->capture_default_str();
+    addStabilityOptions(*in.cmd, in.mapThreshold, in.mapStableCount);
     in.cmd->add_option("--output,-o", in.args.output, "Map file to write (MAP.csv)")
         ->type_name("FILE")
         ->required()
