@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 #include "ReportReader.h"
@@ -124,16 +125,40 @@ std::string countText(std::uint64_t n) {
     return std::string(buf, r.ptr);
 }
 
-// True when a byte other than NUL follows `offset` in the file: the text that ended at a NUL
-// there left content behind. Reads from `offset` to the first such byte.
+// Stored bytes looked through for content after a text that ended at a NUL. Holes that the file
+// system reports are NULs that cost nothing to pass and are skipped; past this many stored bytes
+// the rest is taken to hold content, so that a huge file padded with written NULs gives the
+// warning at once instead of being read to its end first.
+constexpr std::uint64_t kNulScanLimit = std::uint64_t{64} << 20;
+
+// True when a byte other than NUL may follow `offset` in the file: the text that ended at a NUL
+// there left content behind.
 bool contentAfter(int fd, std::uint64_t offset, std::string& buffer, const std::string& path) {
-    if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+    std::uint64_t scanned = 0;
+    auto at = static_cast<off_t>(offset);
     for (;;) {
-        const std::size_t n = readFully(fd, buffer.data(), buffer.size(), path);
-        if (n == 0) return false;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (buffer[i] != '\0') return true;
+        off_t data = ::lseek(fd, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) return false;  // only a hole from here to the end
+            data = at;                         // holes are not reported: read on from here
         }
+        off_t hole = ::lseek(fd, data, SEEK_HOLE);
+        if (hole <= data) hole = -1;  // no hole reported past the data: read to the end
+        if (::lseek(fd, data, SEEK_SET) < 0) return false;
+        off_t pos = data;
+        while (hole < 0 || pos < hole) {
+            std::size_t want = buffer.size();
+            if (hole >= 0) want = std::min<std::size_t>(want, static_cast<std::size_t>(hole - pos));
+            const std::size_t n = readFully(fd, buffer.data(), want, path);
+            if (n == 0) return false;
+            if (std::any_of(buffer.data(), buffer.data() + n, [](char c) { return c != '\0'; })) {
+                return true;
+            }
+            pos += static_cast<off_t>(n);
+            scanned += n;
+            if (scanned >= kNulScanLimit) return true;
+        }
+        at = pos;
     }
 }
 

@@ -2,6 +2,7 @@
 // rows grown from what was read rather than from the file's size, and a parallel conversion that
 // holds only a bounded number of results finished out of order.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -93,6 +94,32 @@ TEST(ReadWithin, SparseFilePaddedWithNulsReadsItsRows) {
     ASSERT_EQ(truncate((dir / "sparse.txt").c_str(), 60ll << 30), 0);
     const auto record = openReport(dir / "sparse.txt");
     EXPECT_EQ(record->tbl_rows.size(), 200u);
+}
+
+// The same file with a line after its hole, and with the hole running to the end: the holes are
+// passed without reading them, so the warning that text was left after the NUL comes at once and
+// only when there is such text. A file system that does not report holes gets the warning in
+// both cases, after a bounded look, rather than a read of 60 GB.
+TEST(ReadWithin, SparseFileWarnsOfTextAfterItsHoleAtOnce) {
+    constexpr off_t kSize = off_t{60} << 30;
+    for (const bool textAtTheEnd : {false, true}) {
+        SCOPED_TRACE(textAtTheEnd ? "text at the end" : "hole to the end");
+        TempDir dir;
+        const std::string path = dir / "sparse.txt";
+        writeFile(path, table(4, 200) + std::string(1, '\0'));
+        ASSERT_EQ(truncate(path.c_str(), kSize), 0);
+        const int fd = ::open(path.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        if (textAtTheEnd) {
+            ASSERT_EQ(::pwrite(fd, "1\t2\n", 4, kSize - 4), 4);
+        }
+        const off_t firstHole = ::lseek(fd, 0, SEEK_HOLE);
+        const bool holesReported = firstHole >= 0 && firstHole < kSize - 4;
+        ::close(fd);
+        const ReportRead read = readReport(path);
+        EXPECT_EQ(read.record->tbl_rows.size(), 200u);
+        EXPECT_EQ(read.warnings.size(), textAtTheEnd || !holesReported ? 1u : 0u);
+    }
 }
 
 // While the result of the first file waits for its handler, the workers may finish further files
