@@ -2,11 +2,12 @@
 // a PNG of each step:
 //
 //   orvane-screenshots OUT_DIR REPORT --positive P.txt... --negative N.txt... [--folder DIR]
-//                      [--large LARGE.txt]
+//                      [--results DIR] [--large LARGE.txt]
 //
 // OUT_DIR receives open-report.png, report-view.png, chart.png, training.png, map.png,
 // results.png, network-results.png, german-threshold.png (the network results under German
-// settings with a threshold typed with a point), with --folder batch.png (a run over DIR) and with
+// settings with a threshold typed with a point), with --folder batch.png (a run over DIR into the
+// folder --results, else into a temporary one) and with
 // --large large-report.png (a large report under German settings, scrolled to its end). Dialogs
 // are answered by script; numbers use a decimal point (or the German settings, fixed here) so
 // that the pictures do not depend on the machine's settings.
@@ -39,7 +40,7 @@ namespace {
 using orvane::ui::ScriptedDialogs;
 
 struct Args {
-    QString out, report, folder, large;
+    QString out, report, folder, results, large;
     QStringList positive, negative;
 };
 
@@ -54,6 +55,9 @@ bool parse(const QStringList& argv, Args& args) {
             list = &args.negative;
         } else if (a == QLatin1String("--folder") && i + 1 < argv.size()) {
             args.folder = argv[++i];
+            list = nullptr;
+        } else if (a == QLatin1String("--results") && i + 1 < argv.size()) {
+            args.results = QFileInfo(argv[++i]).absoluteFilePath();
             list = nullptr;
         } else if (a == QLatin1String("--large") && i + 1 < argv.size()) {
             args.large = QFileInfo(argv[++i]).absoluteFilePath();
@@ -107,7 +111,7 @@ int main(int argc, char** argv) {
     Args args;
     if (!parse(app.arguments(), args)) {
         std::cerr << "usage: orvane-screenshots OUT_DIR REPORT --positive P.txt... --negative "
-                     "N.txt... [--folder DIR]"
+                     "N.txt... [--folder DIR] [--results DIR] [--large LARGE.txt]"
                   << std::endl;
         return 2;
     }
@@ -211,8 +215,10 @@ int main(int argc, char** argv) {
     }
 
     if (!args.folder.isEmpty()) {
-        QTemporaryDir results;
-        dialogs.folderAnswers = {args.folder, results.path()};
+        QTemporaryDir temporaryResults;
+        const QString results = args.results.isEmpty() ? temporaryResults.path() : args.results;
+        QDir().mkpath(results);
+        dialogs.folderAnswers = {args.folder, results};
         orvane::ui::BatchProcessForm batch(dialogs, orvane::RegionalFormat::invariant(), &window);
         batch.show();
         if (!QTest::qWaitForWindowExposed(&batch))
