@@ -65,7 +65,7 @@ std::string decimal(std::size_t n) {
 std::optional<std::string> notAReport(const fs::directory_entry& entry) {
     std::error_code ec;
     const fs::file_status link = entry.symlink_status(ec);
-    if (ec) return "skipped: " + ec.message();
+    if (ec) return "skipped: " + io::errorText(ec);
     const fs::file_status target = entry.status(ec);
     if (fs::is_symlink(link) && ec) {
         if (ec == std::errc::too_many_symbolic_link_levels) {
@@ -74,9 +74,9 @@ std::optional<std::string> notAReport(const fs::directory_entry& entry) {
         if (ec == std::errc::no_such_file_or_directory) {
             return std::string("skipped: a symbolic link to nothing");
         }
-        return "skipped: a symbolic link that cannot be followed (" + ec.message() + ")";
+        return "skipped: a symbolic link that cannot be followed (" + io::errorText(ec) + ")";
     }
-    if (ec) return "skipped: " + ec.message();
+    if (ec) return "skipped: " + io::errorText(ec);
     if (fs::is_regular_file(target)) return std::nullopt;
     if (fs::is_directory(target)) return std::string("skipped: a folder");
     return std::string("skipped: not a regular file (a pipe, socket or device)");

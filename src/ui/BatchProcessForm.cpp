@@ -180,7 +180,16 @@ void BatchProcessForm::keyPressEvent(QKeyEvent* event) {
 
 void BatchProcessForm::ProcessBtn_Click() {
     if (!InputFolderPath || !OutputFolderPath) return;
-    const std::vector<std::string> files = listReportFiles(nativePath(*InputFolderPath));
+    // Entries named like reports that are not taken are logged as the command-line tool prints
+    // them; a folder without reports starts no run and shows no message.
+    std::vector<std::string> files, skippedEntries;
+    try {
+        files = listReportFiles(nativePath(*InputFolderPath), skippedEntries);
+    } catch (const BatchError& e) {
+        dialogs_.error(this, QString::fromStdString(printable(e.what())));
+        return;
+    }
+    for (const std::string& line : skippedEntries) log(QString::fromStdString(line));
     if (files.empty()) return;
 
     if (WriteSummaryCheckBox->isChecked()) {

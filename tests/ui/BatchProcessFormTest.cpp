@@ -101,6 +101,7 @@ class BatchProcessFormTest : public QObject {
     void workbooksHoldTheTablesUnderTheirNames();
     void secondRunAppendsToTheLog();
     void onlyReportFilesOfTheFolderItselfAreConverted();
+    void inputFolderGoneIsOneError();
     void failureIsLoggedAndTheRunGoesOn_data();
     void failureIsLoggedAndTheRunGoesOn();
     void sameResultsAsTheCommandLineTool();
@@ -257,18 +258,46 @@ void BatchProcessFormTest::secondRunAppendsToTheLog() {
     QCOMPARE(filesIn(out.path()), (QStringList{"only.txt.report.xlsx", "only.txt.xlsx"}));
 }
 
+// Entries named like reports that are not taken are logged, one line each, as the command-line
+// tool prints them; a folder with no report starts no run and shows no message.
 void BatchProcessFormTest::onlyReportFilesOfTheFolderItselfAreConverted() {
     QTemporaryDir in, out;
     QVERIFY(QDir(in.path()).mkdir(QStringLiteral("sub")));
     writeReport(in.filePath(QStringLiteral("sub/inner.txt")));
+    QVERIFY(QDir(in.path()).mkdir(QStringLiteral("folder.txt")));
     writeReport(in.filePath(QStringLiteral("upper.TXT")));
     writeReport(in.filePath(QStringLiteral("notes.csv")));
+    QVERIFY(QFile::link(in.filePath(QStringLiteral("missing")),
+                        in.filePath(QStringLiteral("dangling.txt"))));
     Batch b;
     b.choose(in.path(), out.path());
     b.click("ProcessBtn");
     QVERIFY(b.dialogs.messages.empty());
-    QCOMPARE(b.list()->count(), 0);
+    QCOMPARE(b.lines(),
+             (QStringList{"dangling.txt: skipped: a symbolic link to nothing",
+                          "folder.txt: skipped: a folder",
+                          "upper.TXT: skipped: only names ending in \".txt\" (lower case) are "
+                          "reports"}));
     QVERIFY(filesIn(out.path()).isEmpty());
+}
+
+// An input folder that is gone by the time of the run: one error naming it, nothing written.
+void BatchProcessFormTest::inputFolderGoneIsOneError() {
+    QTemporaryDir parent, out;
+    const QString in = parent.filePath(QStringLiteral("reports"));
+    QVERIFY(QDir(parent.path()).mkdir(QStringLiteral("reports")));
+    writeReport(in + QStringLiteral("/a.txt"));
+    Batch b;
+    b.choose(in, out.path());
+    QVERIFY(QDir(in).removeRecursively());
+    b.click("ProcessBtn");
+    QCOMPARE(b.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(b.dialogs.messages.front().icon, ScriptedDialogs::Icon::Error);
+    const QString text = b.dialogs.messages.front().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Cannot list the folder \"") + in + QLatin1Char('"')),
+             qPrintable(text));
+    QCOMPARE(b.list()->count(), 0);
+    QVERIFY(b.child<QPushButton>("ProcessBtn")->isEnabled());
 }
 
 void BatchProcessFormTest::failureIsLoggedAndTheRunGoesOn_data() {
