@@ -115,4 +115,22 @@ std::optional<double> cellNumber(std::string_view text, const RegionalFormat& fo
     return value;
 }
 
+bool isPlainNumberText(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (p != end && *p == '-') ++p;
+    const char* const digits = p;
+    while (p != end && isDigit(*p)) ++p;
+    const std::size_t whole = static_cast<std::size_t>(p - digits);
+    if (whole == 0 || (whole > 1 && *digits == '0')) return false;
+    std::size_t count = whole;
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        while (p != end && isDigit(*p)) ++p;
+        if (p == fraction) return false;
+        count += static_cast<std::size_t>(p - fraction);
+    }
+    return p == end && count <= 15;
+}
+
 }  // namespace orvane

@@ -17,4 +17,11 @@ namespace orvane {
 // Independent of the process locale.
 std::optional<double> cellNumber(std::string_view text, const RegionalFormat& format);
 
+// Whether `text` is a plain decimal: an optional "-", "0" or digits without a leading zero, and
+// optionally "." and at least one digit, with at most 15 digits in all and no exponent. Such a
+// text is a number for cellNumber under every format (never out of range, never checked for the
+// round trip) and already in the form a workbook stores a number in; a cheap test for the
+// common cell that spares the conversion.
+bool isPlainNumberText(std::string_view text);
+
 }  // namespace orvane

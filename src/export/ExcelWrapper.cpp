@@ -294,6 +294,8 @@ class WorkbookWriter {
                     std::string_view text = row[c];
                     if (text.empty()) {
                         sheet.skipCells();
+                    } else if (isPlainNumberText(text)) {
+                        sheet.numberText(text);
                     } else if (std::optional<double> number = cellNumber(text, format)) {
                         sheet.number(*number, text);
                     } else {

@@ -112,8 +112,11 @@ void ChunkedDeflater::post(std::string&& chunk, bool last) {
     };
     // The task lives in the job and the job in inFlight_ until the task has run: every task is
     // waited for, also when the stream is abandoned.
-    job->task = settings_.pool ? settings_.pool->post(std::move(work))
-                               : std::make_shared<PoolTask>(std::move(work));
+    // A part that is one chunk alone is deflated here: waking a pool thread for it and waiting
+    // costs more than it saves.
+    const bool here = !settings_.pool || (last && inFlight_.empty());
+    job->task =
+        here ? std::make_shared<PoolTask>(std::move(work)) : settings_.pool->post(std::move(work));
     inFlight_.push_back(std::move(job));
 }
 

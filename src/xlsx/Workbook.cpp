@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 
@@ -25,13 +26,6 @@ constexpr std::size_t kMaxSheetNameLength = 31;
 
 void appendNumber(std::string& out, std::uint64_t v) {
     char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
-    (void)ec;
-    out.append(digits, end);
-}
-
-void appendDouble(std::string& out, double v) {
-    char digits[32];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
     (void)ec;
     out.append(digits, end);
@@ -141,82 +135,107 @@ void Sheet::start() {
     ZipWriter& zip = st.zip;
     deflater_ = std::make_unique<ChunkedDeflater>(
         settings, [&zip](std::string_view bytes) { zip.write(bytes); });
-    xml_.reserve(settings.chunkBytes + 65536);
 
-    xml_ += kXmlDeclaration;
-    xml_ += "<worksheet xmlns=\"";
-    xml_ += kMainNs;
-    xml_ += "\" xmlns:r=\"";
-    xml_ += kRelNs;
-    xml_ += "\">";
+    std::string head(kXmlDeclaration);
+    head += "<worksheet xmlns=\"";
+    head += kMainNs;
+    head += "\" xmlns:r=\"";
+    head += kRelNs;
+    head += "\">";
     if (options_.pageSetup && options_.pageSetup->fitToWidth) {
-        xml_ += "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>";
+        head += "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>";
     }
-    xml_ += "<sheetViews><sheetView workbookViewId=\"0\"";
-    if (index_ == 0) xml_ += " tabSelected=\"1\"";
+    head += "<sheetViews><sheetView workbookViewId=\"0\"";
+    if (index_ == 0) head += " tabSelected=\"1\"";
     if (options_.freezeHeaderRow) {
-        xml_ +=
+        head +=
             "><pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
             "<selection pane=\"bottomLeft\" activeCell=\"A2\" sqref=\"A2\"/></sheetView>";
     } else {
-        xml_ += "/>";
+        head += "/>";
     }
-    xml_ += "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    head += "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
     if (!options_.columnWidths.empty()) {
-        xml_ += "<cols>";
+        head += "<cols>";
         for (std::size_t c = 0; c < options_.columnWidths.size(); ++c) {
-            xml_ += "<col min=\"";
-            appendNumber(xml_, c + 1);
-            xml_ += "\" max=\"";
-            appendNumber(xml_, c + 1);
-            xml_ += "\" width=\"";
+            head += "<col min=\"";
+            appendNumber(head, c + 1);
+            head += "\" max=\"";
+            appendNumber(head, c + 1);
+            head += "\" width=\"";
             char w[32];
             const double width = storedWidth(options_.columnWidths[c]);
             const auto [end, ec] = std::to_chars(w, w + sizeof w, width);
             (void)ec;
-            xml_.append(w, end);
-            xml_ += "\" customWidth=\"1\"/>";
+            head.append(w, end);
+            head += "\" customWidth=\"1\"/>";
         }
-        xml_ += "</cols>";
+        head += "</cols>";
     }
-    xml_ += "<sheetData>";
+    head += "<sheetData>";
+    put(head);
+}
+
+void Sheet::grow(std::size_t n) {
+    // Doubling keeps the zero fill of resize() and the copies within twice the bytes written.
+    constexpr std::size_t kFirstRoom = 16384;
+    xml_.resize(std::max({used_ + n, 2 * xml_.size(), kFirstRoom}));
 }
 
 void Sheet::flushIfFull() {
-    if (xml_.size() < deflater_->settings().chunkBytes) return;
-    std::string next;
-    next.reserve(deflater_->settings().chunkBytes + 65536);
+    const std::size_t chunkBytes = deflater_->settings().chunkBytes;
+    if (used_ < chunkBytes) return;
+    xml_.resize(used_);
     deflater_->add(std::move(xml_));
-    xml_ = std::move(next);
+    // More rows follow: the next chunk gets its full room at once.
+    xml_ = std::string();
+    xml_.resize(chunkBytes + 65536);
+    used_ = 0;
 }
 
+namespace {
+
+// Writes the decimal digits of v at `out`; returns their end.
+char* writeNumber(char* out, std::uint64_t v) { return std::to_chars(out, out + 20, v).ptr; }
+
+template <std::size_t N>
+char* writeLiteral(char* out, const char (&literal)[N]) {
+    std::memcpy(out, literal, N - 1);
+    return out + (N - 1);
+}
+
+}  // namespace
+
 void Sheet::beginRow(std::uint64_t skip) {
-    if (rowOpen_) xml_ += "</row>";
+    char* p = room(32);
+    if (rowOpen_) p = writeLiteral(p, "</row>");
     rows_ += skip + 1;
     column_ = 0;
     impliedColumn_ = 0;
-    xml_ += "<row r=\"";
-    appendNumber(xml_, rows_);
-    xml_ += "\">";
+    p = writeLiteral(p, "<row r=\"");
+    p = writeNumber(p, rows_);
+    p = writeLiteral(p, "\">");
+    used_ = static_cast<std::size_t>(p - xml_.data());
     rowOpen_ = true;
     flushIfFull();
 }
 
 void Sheet::skipCells(std::size_t n) { column_ += n; }
 
-void Sheet::cellStart(const char* attributes) {
+void Sheet::cellStart(std::string_view attributes) {
     if (!rowOpen_) beginRow();
     // A cell right after the previous one (or first in its row) needs no reference: readers
     // count it on. Only a cell after a gap says where it is.
     if (column_ == impliedColumn_) {
-        xml_ += "<c";
+        put("<c");
     } else {
-        xml_ += "<c r=\"";
-        appendCellReference(xml_, rows_ - 1, column_);
-        xml_ += '"';
+        std::string reference = "<c r=\"";
+        appendCellReference(reference, rows_ - 1, column_);
+        reference += '"';
+        put(reference);
     }
-    xml_ += attributes;
-    xml_ += '>';
+    put(attributes);
+    put(">");
     ++column_;
     impliedColumn_ = column_;
     if (column_ > maxColumns_) maxColumns_ = column_;
@@ -227,14 +246,19 @@ void Sheet::text(std::string_view text, CellStyle style) {
     const bool bold = style == CellStyle::Bold;
     if (st.options.strings == StringStorage::Shared) {
         cellStart(bold ? " s=\"1\" t=\"s\"" : " t=\"s\"");
-        xml_ += "<v>";
-        appendNumber(xml_, book_.sharedIndex(text));
-        xml_ += "</v></c>";
+        char* p = room(32);
+        p = writeLiteral(p, "<v>");
+        p = writeNumber(p, book_.sharedIndex(text));
+        p = writeLiteral(p, "</v></c>");
+        used_ = static_cast<std::size_t>(p - xml_.data());
     } else {
         cellStart(bold ? " s=\"1\" t=\"inlineStr\"" : " t=\"inlineStr\"");
-        xml_ += "<is>";
-        appendTextElement(xml_, text);
-        xml_ += "</is></c>";
+        char* p = room(kXmlTextGrowth * text.size() + 64);
+        p = needsPreserve(text) ? writeLiteral(p, "<is><t xml:space=\"preserve\">")
+                                : writeLiteral(p, "<is><t>");
+        p = writeXmlText(p, text);
+        p = writeLiteral(p, "</t></is></c>");
+        used_ = static_cast<std::size_t>(p - xml_.data());
     }
     flushIfFull();
 }
@@ -245,9 +269,11 @@ void Sheet::number(double value) {
         return;
     }
     cellStart("");
-    xml_ += "<v>";
-    appendDouble(xml_, value == 0 ? 0.0 : value);
-    xml_ += "</v></c>";
+    char* p = room(48);
+    p = writeLiteral(p, "<v>");
+    p = std::to_chars(p, p + 32, value == 0 ? 0.0 : value).ptr;
+    p = writeLiteral(p, "</v></c>");
+    used_ = static_cast<std::size_t>(p - xml_.data());
     flushIfFull();
 }
 
@@ -256,25 +282,42 @@ void Sheet::number(double value, std::string_view text) {
         number(value);
         return;
     }
-    cellStart("");
-    xml_ += "<v>";
-    xml_ += text;
-    xml_ += "</v></c>";
+    numberText(text);
+}
+
+void Sheet::numberText(std::string_view text) {
+    if (rowOpen_ && column_ == impliedColumn_) {
+        // The common cell, in one piece.
+        char* p = room(text.size() + 16);
+        p = writeLiteral(p, "<c><v>");
+        std::memcpy(p, text.data(), text.size());
+        p = writeLiteral(p + text.size(), "</v></c>");
+        used_ = static_cast<std::size_t>(p - xml_.data());
+        ++column_;
+        impliedColumn_ = column_;
+        if (column_ > maxColumns_) maxColumns_ = column_;
+    } else {
+        cellStart("");
+        put("<v>");
+        put(text);
+        put("</v></c>");
+    }
     flushIfFull();
 }
 
 void Sheet::finish() {
     Workbook::State& st = *book_.state_;
-    if (rowOpen_) xml_ += "</row>";
+    std::string tail;
+    if (rowOpen_) tail += "</row>";
     rowOpen_ = false;
-    xml_ += "</sheetData>";
+    tail += "</sheetData>";
     Workbook::SheetInfo& info = st.sheets[index_];
     if (options_.autoFilter && maxColumns_ > 0) {
         std::string range = "A1:";
         appendCellReference(range, std::max<std::uint64_t>(rows_, 1) - 1, maxColumns_ - 1);
-        xml_ += "<autoFilter ref=\"";
-        xml_ += range;
-        xml_ += "\"/>";
+        tail += "<autoFilter ref=\"";
+        tail += range;
+        tail += "\"/>";
         info.autoFilter = true;
         info.filterRange = "$A$1:$";
         appendColumnName(info.filterRange, maxColumns_ - 1);
@@ -283,24 +326,26 @@ void Sheet::finish() {
     }
     if (options_.pageSetup) {
         const PageSetup& page = *options_.pageSetup;
-        xml_ +=
+        tail +=
             "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
             "footer=\"0.3\"/><pageSetup";
-        if (page.fitToWidth) xml_ += " fitToWidth=\"1\" fitToHeight=\"0\"";
-        xml_ += page.landscape ? " orientation=\"landscape\"/>" : " orientation=\"portrait\"/>";
+        if (page.fitToWidth) tail += " fitToWidth=\"1\" fitToHeight=\"0\"";
+        tail += page.landscape ? " orientation=\"landscape\"/>" : " orientation=\"portrait\"/>";
         if (!page.footer.empty()) {
-            xml_ += "<headerFooter><oddFooter>";
+            tail += "<headerFooter><oddFooter>";
             // Text before any section code is centred; say so for readers that need the code.
             const std::string_view f = page.footer;
             const bool sectioned =
                 f.size() >= 2 && f[0] == '&' && (f[1] == 'L' || f[1] == 'C' || f[1] == 'R');
-            if (!sectioned) xml_ += "&amp;C";
-            appendXmlText(xml_, page.footer);
-            xml_ += "</oddFooter></headerFooter>";
+            if (!sectioned) tail += "&amp;C";
+            appendXmlText(tail, page.footer);
+            tail += "</oddFooter></headerFooter>";
         }
         info.printTitles = page.repeatHeaderRow;
     }
-    xml_ += "</worksheet>";
+    tail += "</worksheet>";
+    put(tail);
+    xml_.resize(used_);
     deflater_->finish(std::move(xml_));
     st.zip.endEntry(deflater_->crc(), deflater_->inputBytes());
     deflater_.reset();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -83,6 +84,9 @@ class Sheet {
     // the table holds, so that the value read back is the one shown), else `value` written
     // exactly.
     void number(double value, std::string_view text);
+    // A number cell that shows `text`, which the caller has found to be a finite value in
+    // xsd:double form (not checked again here; ExcelWrapper tests it with isPlainNumberText).
+    void numberText(std::string_view text);
 
     std::uint64_t rowsWritten() const { return rows_; }
 
@@ -90,14 +94,27 @@ class Sheet {
     friend class Workbook;
     Sheet(Workbook& book, std::size_t index, SheetOptions options);
     void start();
-    void cellStart(const char* attributes);
+    // Room for `n` more bytes of XML at xml_.data() + used_.
+    char* room(std::size_t n) {
+        if (xml_.size() - used_ < n) grow(n);
+        return xml_.data() + used_;
+    }
+    void grow(std::size_t n);
+    void put(std::string_view bytes) {
+        std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+    void cellStart(std::string_view attributes);
     void flushIfFull();
     void finish();
 
     Workbook& book_;
     std::size_t index_;
     SheetOptions options_;
+    // The chunk being filled: xml_[0, used_) is written, the rest room (sized ahead so that a
+    // cell is written with plain copies, without a check per piece).
     std::string xml_;
+    std::size_t used_ = 0;
     std::unique_ptr<ChunkedDeflater> deflater_;
     std::uint64_t rows_ = 0;         // rows begun
     std::size_t column_ = 0;         // next cell of the current row

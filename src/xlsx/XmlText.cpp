@@ -1,6 +1,7 @@
 #include "XmlText.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "text/Ascii.h"
 #include "text/Utf8.h"
@@ -15,35 +16,40 @@ bool plainByte(unsigned char c) {
 
 }  // namespace
 
-void appendXmlText(std::string& out, std::string_view text) {
+char* writeXmlText(char* out, std::string_view text) {
     std::size_t i = 0;
+    const auto put = [&out](std::string_view s) {
+        std::memcpy(out, s.data(), s.size());
+        out += s.size();
+    };
     while (i < text.size()) {
         std::size_t run = i;
         while (run < text.size() && plainByte(static_cast<unsigned char>(text[run]))) ++run;
-        out.append(text.data() + i, run - i);
+        std::memcpy(out, text.data() + i, run - i);
+        out += run - i;
         i = run;
         if (i == text.size()) break;
         const unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
             case '&':
-                out += "&amp;";
+                put("&amp;");
                 ++i;
                 continue;
             case '<':
-                out += "&lt;";
+                put("&lt;");
                 ++i;
                 continue;
             case '>':
-                out += "&gt;";
+                put("&gt;");
                 ++i;
                 continue;
             case '"':
-                out += "&quot;";
+                put("&quot;");
                 ++i;
                 continue;
             case '\t':
             case '\n':
-                out += static_cast<char>(c);
+                *out++ = static_cast<char>(c);
                 ++i;
                 continue;
             default:
@@ -51,10 +57,10 @@ void appendXmlText(std::string& out, std::string_view text) {
         }
         if (c != 0 && c < 0x20) {
             static constexpr char kHex[] = "0123456789ABCDEF";
-            out += "_x00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-            out += '_';
+            put("_x00");
+            *out++ = kHex[c >> 4];
+            *out++ = kHex[c & 0xF];
+            *out++ = '_';
             ++i;
             continue;
         }
@@ -63,13 +69,22 @@ void appendXmlText(std::string& out, std::string_view text) {
         const std::size_t len = text::utf8Sequence(p, p + (text.size() - i), valid);
         // NUL and each byte of an ill-formed sequence become a U+FFFD of their own.
         if (c == 0 || !valid) {
-            out += text::kReplacement;
+            put(text::kReplacement);
             ++i;
         } else {
-            out.append(text.data() + i, len);
+            std::memcpy(out, text.data() + i, len);
+            out += len;
             i += len;
         }
     }
+    return out;
+}
+
+void appendXmlText(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.resize(start + kXmlTextGrowth * text.size());
+    char* const end = writeXmlText(out.data() + start, text);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 bool isXsdDouble(std::string_view t) {
@@ -105,8 +120,10 @@ bool isXsdDouble(std::string_view t) {
 }
 
 std::size_t characterCount(std::string_view text) {
-    std::size_t n = 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t ascii = text::asciiRun(text);
+    if (ascii == text.size()) return ascii;
+    std::size_t n = ascii;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + ascii;
     const auto* const end = p + text.size();
     while (p < end) {
         bool valid = false;

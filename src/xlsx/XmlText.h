@@ -13,6 +13,13 @@ namespace orvane::xlsx {
 // workbook escape _xHHHH_ that spreadsheet programs turn back into the character.
 void appendXmlText(std::string& out, std::string_view text);
 
+// The most bytes one byte of text becomes in appendXmlText (a control character as _x001F_).
+inline constexpr std::size_t kXmlTextGrowth = 7;
+
+// Writes what appendXmlText appends to `out`, which has room for kXmlTextGrowth bytes per byte
+// of `text`; returns the end of what it wrote.
+char* writeXmlText(char* out, std::string_view text);
+
 // Whether `text` is a finite number in the lexical form of xsd:double, the form a cell's
 // value must have: an optional sign, digits with at most one point (at least one digit), and an
 // optional exponent (E or e, an optional sign, digits). "INF", "NaN", white space, group

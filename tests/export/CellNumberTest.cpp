@@ -4,11 +4,13 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "export/CellNumber.h"
 #include "support/CaseName.h"
 #include "support/Locale.h"
 #include "table/NumberText.h"
+#include "xlsx/XmlText.h"
 
 namespace orvane {
 namespace {
@@ -38,6 +40,48 @@ TEST_P(CellNumberCase, Classifies) {
     if (got) {
         EXPECT_EQ(*got, *c.value);
     }
+    // The writer's shortcut may only take texts that are numbers under every format, stored as
+    // they stand.
+    if (isPlainNumberText(c.text)) {
+        EXPECT_TRUE(got);
+        EXPECT_TRUE(cellNumber(c.text, RegionalFormat::decimalComma()));
+        EXPECT_TRUE(xlsx::isXsdDouble(c.text));
+    }
+}
+
+TEST(PlainNumberText, TakesOnlyShortPlainDecimals) {
+    const std::pair<const char*, bool> cases[] = {
+        {"0", true},
+        {"-0", true},
+        {"7", true},
+        {"245.37", true},
+        {"-0.125", true},
+        {"600", true},
+        {"123456789012345", true},
+        {"0.00000000000001", true},
+        {"1234567890.12345", true},
+        {"1234567890123456", false},
+        {"0.000000000000001", false},
+        {"007", false},
+        {"00.5", false},
+        {".5", false},
+        {"5.", false},
+        {"-", false},
+        {"", false},
+        {"+1", false},
+        {" 1", false},
+        {"1 ", false},
+        {"1E5", false},
+        {"1e-05", false},
+        {"1,5", false},
+        {"1.2.3", false},
+        {"--1", false},
+        {"NaN", false},
+        {"\xE2\x88\x92"
+         "1",
+         false},
+    };
+    for (const auto& [text, plain] : cases) EXPECT_EQ(isPlainNumberText(text), plain) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberText, CellNumberCase,

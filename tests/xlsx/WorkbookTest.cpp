@@ -140,6 +140,34 @@ TEST(Workbook, NumberTextIsStoredAsWrittenWhenItIsAnXsdDouble) {
     EXPECT_NE(xml.find("<v>0.1</v>"), std::string::npos) << xml;
 }
 
+TEST(Workbook, CellsOfEveryLengthAndPlaceAreWrittenWhole) {
+    // A cell text that grows past the room a chunk is started with (each "&\x01" becomes 12
+    // bytes), and number text first in the sheet and after a gap.
+    TempDir dir;
+    const std::string path = dir / "l.xlsx";
+    std::string longText, escaped;
+    for (int i = 0; i < 20000; ++i) {
+        longText += "&\x01";
+        escaped += "&amp;_x0001_";
+    }
+    writeWorkbook(path, {}, [&](Workbook& b) {
+        Sheet& s = b.addSheet("L");
+        s.numberText("245.37");
+        s.skipCells();
+        s.numberText("-0.5");
+        s.beginRow();
+        s.text(longText);
+        s.numberText("7");
+    });
+    const std::string xml = sheetXml(path);
+    EXPECT_NE(xml.find("<row r=\"1\"><c><v>245.37</v></c><c r=\"C1\"><v>-0.5</v></c></row>"),
+              std::string::npos)
+        << xml.substr(0, 2000);
+    EXPECT_NE(xml.find("<row r=\"2\"><c t=\"inlineStr\"><is><t>" + escaped +
+                       "</t></is></c><c><v>7</v></c></row></sheetData>"),
+              std::string::npos);
+}
+
 TEST(Workbook, SheetOptionsAndPropertiesReadBack) {
     TempDir dir;
     const std::string path = dir / "o.xlsx";
