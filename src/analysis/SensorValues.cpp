@@ -28,12 +28,21 @@ void forEachSensorValueRow(const measurements_t& record, std::size_t sensorColum
                            const RegionalFormat& format,
                            const std::function<void(const std::vector<std::string_view>&)>& visit,
                            const std::vector<std::vector<double>>* readings) {
+    forEachSensorValueRowIn(record, 0, record.tbl_rows.size(), sensorColumns, format, visit,
+                            readings);
+}
+
+void forEachSensorValueRowIn(const measurements_t& record, std::size_t first, std::size_t last,
+                             std::size_t sensorColumns, const RegionalFormat& format,
+                             const std::function<void(const std::vector<std::string_view>&)>& visit,
+                             const std::vector<std::vector<double>>* readings) {
     // One text per cell serves every data point: after the first rows the strings have their
     // capacity, so making a row allocates nothing.
     std::vector<std::string> texts(sensorColumns + 2);
     std::vector<std::string_view> cells(sensorColumns + 2);
     std::array<char, 16> idDigits{};
-    for (std::size_t r = 0; r < record.tbl_rows.size(); ++r) {
+    last = std::min(last, record.tbl_rows.size());
+    for (std::size_t r = first; r < last; ++r) {
         const auto& point = record.tbl_rows[r];
         const std::vector<double>& values = readings ? (*readings)[r] : point.readings;
 

@@ -38,4 +38,11 @@ void forEachSensorValueRow(const measurements_t& record, std::size_t sensorColum
                            const std::function<void(const std::vector<std::string_view>&)>& visit,
                            const std::vector<std::vector<double>>* readings = nullptr);
 
+// The same for the data points [first, last) only (last is clamped to the record's end); calls
+// for different ranges of one record may run on several threads at once.
+void forEachSensorValueRowIn(const measurements_t& record, std::size_t first, std::size_t last,
+                             std::size_t sensorColumns, const RegionalFormat& format,
+                             const std::function<void(const std::vector<std::string_view>&)>& visit,
+                             const std::vector<std::vector<double>>* readings = nullptr);
+
 }  // namespace orvane

@@ -136,6 +136,10 @@ class RecordSensorRows : public SheetRows {
     void forEachRow(const Visit& visit) const override {
         forEachSensorValueRow(record_, sensors_, format_, visit);
     }
+    bool forEachRowIn(std::size_t first, std::size_t last, const Visit& visit) const override {
+        forEachSensorValueRowIn(record_, first, last, sensors_, format_, visit);
+        return true;
+    }
 
   private:
     const measurements_t& record_;

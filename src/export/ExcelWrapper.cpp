@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "io/AtomicFile.h"
 #include "io/ErrnoText.h"
 #include "xlsx/Workbook.h"
+#include "xlsx/WorkerPool.h"
 #include "xlsx/XmlText.h"
 
 namespace orvane {
@@ -197,19 +200,179 @@ class TableRows : public SheetRows {
     std::size_t rowCount() const override { return table_.rowCount(); }
     const RegionalFormat& numberFormat() const override { return table_.numberFormat(); }
     void forEachRow(const Visit& visit) const override {
+        forEachRowIn(0, table_.rowCount(), visit);
+    }
+    bool forEachRowIn(std::size_t first, std::size_t last, const Visit& visit) const override {
         const std::size_t columns = table_.columnCount();
         Row row;
-        for (std::size_t r = 0; r < table_.rowCount(); ++r) {
+        for (std::size_t r = first; r < std::min(last, table_.rowCount()); ++r) {
             const std::size_t width = std::min(columns, table_.rowWidth(r));
             row.clear();
             for (std::size_t c = 0; c < width; ++c) row.push_back(table_.cell(r, c));
             visit(row);
         }
+        return true;
     }
 
   private:
     const DataTable& table_;
 };
+
+// Rows made while they are written (the sensor values of a record, say), kept as text after the
+// first pass when they are few, so that the second pass replays them instead of making every
+// cell text again. Big sheets are made twice: holding them would cost their size in memory.
+class RememberedRows : public SheetRows {
+  public:
+    explicit RememberedRows(const SheetRows& rows) : rows_(rows) {}
+    std::size_t columnCount() const override { return rows_.columnCount(); }
+    std::string columnName(std::size_t column) const override { return rows_.columnName(column); }
+    std::size_t rowCount() const override { return rows_.rowCount(); }
+    const RegionalFormat& numberFormat() const override { return rows_.numberFormat(); }
+    void forEachRow(const Visit& visit) const override {
+        if (complete_) {
+            replay(visit);
+            return;
+        }
+        const bool keep =
+            rows_.rowCount() * std::max<std::size_t>(1, rows_.columnCount()) <= kMaxRememberedCells;
+        text_.clear();
+        cellLengths_.clear();
+        rowWidths_.clear();
+        rows_.forEachRow([&](const Row& row) {
+            if (keep) {
+                rowWidths_.push_back(row.size());
+                for (std::string_view cell : row) {
+                    text_.append(cell);
+                    cellLengths_.push_back(cell.size());
+                }
+            }
+            visit(row);
+        });
+        complete_ = keep;
+    }
+    bool forEachRowIn(std::size_t first, std::size_t last, const Visit& visit) const override {
+        return rows_.forEachRowIn(first, last, visit);
+    }
+
+  private:
+    static constexpr std::size_t kMaxRememberedCells = std::size_t{1} << 18;
+
+    void replay(const Visit& visit) const {
+        Row row;
+        std::size_t at = 0, cell = 0;
+        for (std::size_t width : rowWidths_) {
+            row.clear();
+            for (std::size_t c = 0; c < width; ++c, ++cell) {
+                row.emplace_back(text_.data() + at, cellLengths_[cell]);
+                at += cellLengths_[cell];
+            }
+            visit(row);
+        }
+    }
+
+    const SheetRows& rows_;
+    mutable bool complete_ = false;
+    mutable std::string text_;
+    mutable std::vector<std::size_t> cellLengths_;
+    mutable std::vector<std::size_t> rowWidths_;
+};
+
+// What the pre-pass finds in a run of rows: the widest cell of each column in characters, the
+// cells and their bytes, and the first cell too long for a worksheet.
+struct Measured {
+    std::vector<std::size_t> widest;
+    std::uint64_t cells = 0;
+    std::uint64_t textBytes = 0;
+    struct Overlong {
+        std::size_t row = 0, column = 0, characters = 0;
+    };
+    std::optional<Overlong> overlong;
+
+    explicit Measured(std::size_t columns) : widest(columns, 0) {}
+
+    // False once a cell is too long: the rest need not be looked at.
+    bool add(std::string_view text, std::size_t row, std::size_t col, bool bold) {
+        const std::size_t chars = xlsx::characterCount(text);
+        if (chars > kCellMaxCharacters) {
+            overlong = Overlong{row, col, chars};
+            return false;
+        }
+        widest[col] = std::max(widest[col], bold ? chars + chars / 10 : chars);
+        textBytes += text.size();
+        return true;
+    }
+    // Row `r` of the sheet (1 for the first below the header).
+    void addRow(const SheetRows::Row& row, std::size_t r) {
+        if (overlong) return;
+        const std::size_t width = std::min(widest.size(), row.size());
+        cells += width;
+        for (std::size_t c = 0; c < width; ++c) {
+            if (!add(row[c], r, c, false)) return;
+        }
+    }
+    // Takes in the rows that follow these.
+    void join(const Measured& next) {
+        if (overlong) return;
+        for (std::size_t c = 0; c < widest.size(); ++c) {
+            widest[c] = std::max(widest[c], next.widest[c]);
+        }
+        cells += next.cells;
+        textBytes += next.textBytes;
+        overlong = next.overlong;
+    }
+};
+
+ExportError overlongCell(const std::string& path, const Measured::Overlong& o) {
+    return ExportError(path, cellPosition(o.row, o.column) + " holds " + withCount(o.characters) +
+                                 " characters; a worksheet cell holds at most " +
+                                 withCount(kCellMaxCharacters));
+}
+
+// Rows from which the pre-pass is spread over the pool's threads, when the rows can be made
+// in ranges.
+constexpr std::size_t kParallelMeasureRows = std::size_t{1} << 16;
+constexpr std::size_t kMeasurePieceRows = std::size_t{1} << 14;
+
+// Measures the rows below the header in pieces on the workbook pool; false when the rows can
+// only be made in order.
+bool measureInParallel(const SheetRows& rows, Measured& total) {
+    const std::size_t n = rows.rowCount();
+    const std::size_t columns = rows.columnCount();
+    if (n < kParallelMeasureRows || !rows.forEachRowIn(0, 0, [](const SheetRows::Row&) {})) {
+        return false;
+    }
+    xlsx::WorkerPool& pool = xlsx::WorkerPool::shared();
+    const std::size_t pieces = std::clamp<std::size_t>(
+        n / kMeasurePieceRows, 1, 4 * std::max<std::size_t>(1, pool.threadCount()));
+    std::vector<Measured> parts(pieces, Measured(columns));
+    std::vector<std::shared_ptr<xlsx::PoolTask>> tasks;
+    tasks.reserve(pieces);
+    std::exception_ptr failure;
+    try {
+        for (std::size_t p = 0; p < pieces; ++p) {
+            const std::size_t first = n * p / pieces, last = n * (p + 1) / pieces;
+            Measured* part = &parts[p];
+            tasks.push_back(pool.post([&rows, part, first, last] {
+                std::size_t r = first;
+                rows.forEachRowIn(first, last,
+                                  [&](const SheetRows::Row& row) { part->addRow(row, ++r); });
+            }));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Every posted piece points into `parts`: each is waited for, whatever one of them threw.
+    for (const std::shared_ptr<xlsx::PoolTask>& task : tasks) {
+        try {
+            task->wait();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+    for (const Measured& part : parts) total.join(part);
+    return true;
+}
 
 // The column widths, the XML bound and the view of a worksheet. A pre-pass over the cells sizes
 // the columns (their widths precede the rows in the file) and refuses an overlong cell before
@@ -217,33 +380,28 @@ class TableRows : public SheetRows {
 xlsx::SheetOptions sheetOptionsFor(const SheetRows& rows, const SaveOptions& options,
                                    const std::string& path) {
     const std::size_t columns = rows.columnCount();
-    std::vector<std::size_t> widest(columns, 0);
-    std::uint64_t cells = columns, textBytes = 0;
-    const auto measure = [&](std::string_view text, std::size_t row, std::size_t col, bool bold) {
-        const std::size_t chars = xlsx::characterCount(text);
-        if (chars > kCellMaxCharacters) {
-            throw ExportError(path, cellPosition(row, col) + " holds " + withCount(chars) +
-                                        " characters; a worksheet cell holds at most " +
-                                        withCount(kCellMaxCharacters));
-        }
-        widest[col] = std::max(widest[col], bold ? chars + chars / 10 : chars);
-        textBytes += text.size();
-    };
-    for (std::size_t c = 0; c < columns; ++c) measure(rows.columnName(c), 0, c, true);
-    std::size_t r = 0;
-    rows.forEachRow([&](const SheetRows::Row& row) {
-        ++r;
-        const std::size_t width = std::min(columns, row.size());
-        cells += width;
-        for (std::size_t c = 0; c < width; ++c) measure(row[c], r, c, false);
-    });
+    Measured measured(columns);
+    measured.cells = columns;
+    for (std::size_t c = 0; c < columns && !measured.overlong; ++c) {
+        measured.add(rows.columnName(c), 0, c, true);
+    }
+    if (!measured.overlong && !measureInParallel(rows, measured)) {
+        std::size_t r = 0;
+        rows.forEachRow([&](const SheetRows::Row& row) {
+            measured.addRow(row, ++r);
+            // Stops making rows at the first cell too long.
+            if (measured.overlong) throw overlongCell(path, *measured.overlong);
+        });
+    }
+    if (measured.overlong) throw overlongCell(path, *measured.overlong);
 
     xlsx::SheetOptions sheetOptions;
     sheetOptions.freezeHeaderRow = columns > 0;
     sheetOptions.autoFilter = options.autoFilter && columns > 0;
     sheetOptions.pageSetup = options.pageSetup;
-    for (std::size_t w : widest) sheetOptions.columnWidths.push_back(columnWidth(w));
-    sheetOptions.maxXmlBytes = xlsx::sheetXmlBound(rows.rowCount() + 1, cells, textBytes);
+    for (std::size_t w : measured.widest) sheetOptions.columnWidths.push_back(columnWidth(w));
+    sheetOptions.maxXmlBytes =
+        xlsx::sheetXmlBound(rows.rowCount() + 1, measured.cells, measured.textBytes);
     return sheetOptions;
 }
 
@@ -412,7 +570,8 @@ void ExcelWrapper::SaveDataTables(const std::vector<SheetTable>& sheets, const s
 
 void ExcelWrapper::SaveSheetRows(const SheetRows& rows, const std::string& path,
                                  const std::string& sheet, const SaveOptions& saveOptions) {
-    saveSheets({{&rows, sheet}}, path, saveOptions);
+    const RememberedRows remembered(rows);
+    saveSheets({{&remembered, sheet}}, path, saveOptions);
 }
 
 }  // namespace orvane

@@ -89,6 +89,15 @@ class SheetRows {
     // twice per save (the column widths are measured before the rows are written), giving the
     // same cells each time.
     virtual void forEachRow(const Visit& visit) const = 0;
+    // Hands the rows [first, last) to `visit` as forEachRow hands them, and returns true; may be
+    // called for different ranges on several threads at once, which lets a big sheet be measured
+    // in parallel. Returns false, visiting nothing, when the rows can only be made in order.
+    virtual bool forEachRowIn(std::size_t first, std::size_t last, const Visit& visit) const {
+        (void)first;
+        (void)last;
+        (void)visit;
+        return false;
+    }
 };
 
 // One worksheet of a workbook of several: the table and the sheet's name.

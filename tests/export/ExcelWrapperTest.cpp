@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <ctime>
@@ -267,6 +268,84 @@ TEST(SaveDataTable, TablesBeyondAWorksheetFailBeforeAnythingIsWritten) {
 
     EXPECT_EQ(readFile(path), "previous contents");
     EXPECT_EQ(test::listFolder(dir.path()), (std::vector<std::string>{"fits.xlsx", "t.xlsx"}));
+}
+
+// Rows made on request, in ranges (measured in parallel when many) or only in order; each cell
+// text is a function of its place, and `overlong` rows get a cell too long for a worksheet.
+class MadeRows : public SheetRows {
+  public:
+    MadeRows(std::size_t rows, bool ranges, std::vector<std::size_t> overlong = {})
+        : rows_(rows), ranges_(ranges), overlong_(std::move(overlong)) {}
+    std::size_t columnCount() const override { return 3; }
+    std::string columnName(std::size_t c) const override { return "C" + std::to_string(c); }
+    std::size_t rowCount() const override { return rows_; }
+    const RegionalFormat& numberFormat() const override { return format_; }
+    void forEachRow(const Visit& visit) const override { make(0, rows_, visit); }
+    bool forEachRowIn(std::size_t first, std::size_t last, const Visit& visit) const override {
+        if (ranges_) make(first, last, visit);
+        return ranges_;
+    }
+    static std::string cell(std::size_t r, std::size_t c) {
+        if (c == 0) return std::to_string(r);
+        if (c == 1) return std::string(r % 7919 == 0 ? r % 50 : 1, r % 7919 == 0 ? 'x' : 't');
+        return numberText(static_cast<double>(r) / 8);
+    }
+
+  private:
+    void make(std::size_t first, std::size_t last, const Visit& visit) const {
+        std::vector<std::string> texts(3);
+        Row row(3);
+        for (std::size_t r = first; r < std::min(last, rows_); ++r) {
+            for (std::size_t c = 0; c < 3; ++c) texts[c] = cell(r, c);
+            if (std::find(overlong_.begin(), overlong_.end(), r) != overlong_.end()) {
+                texts[2] = std::string(kCellMaxCharacters + 1, 'y');
+            }
+            for (std::size_t c = 0; c < 3; ++c) row[c] = texts[c];
+            visit(row);
+        }
+    }
+    std::size_t rows_;
+    bool ranges_;
+    std::vector<std::size_t> overlong_;
+    RegionalFormat format_ = RegionalFormat::invariant();
+};
+
+TEST(SaveSheetRows, GivesTheTablesSheetHoweverTheRowsAreMeasured) {
+    // Few rows (kept between the passes) and many (measured in pieces when they can be made in
+    // ranges): the XML is the table's, column widths included.
+    for (std::size_t n : {std::size_t{40}, std::size_t{100000}}) {
+        SCOPED_TRACE(n);
+        TempDir dir;
+        DataTable table("Test");
+        for (std::size_t c = 0; c < 3; ++c) table.addColumn("C" + std::to_string(c));
+        for (std::size_t r = 0; r < n; ++r) {
+            DataRow row = table.newRow();
+            for (std::size_t c = 0; c < 3; ++c) row.set(c, MadeRows::cell(r, c));
+            table.addRow(row);
+        }
+        ExcelWrapper::SaveDataTable(table, dir / "table.xlsx", "Table");
+        ExcelWrapper::SaveSheetRows(MadeRows(n, true), dir / "ranges.xlsx", "Table");
+        ExcelWrapper::SaveSheetRows(MadeRows(n, false), dir / "order.xlsx", "Table");
+        const std::string xml = test::worksheetXml(dir / "table.xlsx");
+        EXPECT_EQ(test::worksheetXml(dir / "ranges.xlsx"), xml);
+        EXPECT_EQ(test::worksheetXml(dir / "order.xlsx"), xml);
+    }
+}
+
+TEST(SaveSheetRows, NamesTheFirstOverlongCellHoweverTheRowsAreMeasured) {
+    TempDir dir;
+    for (bool ranges : {true, false}) {
+        try {
+            ExcelWrapper::SaveSheetRows(MadeRows(100000, ranges, {99000, 70000, 123}),
+                                        dir / "o.xlsx", "Table");
+            ADD_FAILURE() << "an overlong cell was written";
+        } catch (const ExportError& e) {
+            EXPECT_NE(e.reason().find("the cell at row 125, column 3 holds 32,768 characters"),
+                      std::string::npos)
+                << e.reason();
+        }
+    }
+    EXPECT_TRUE(test::listFolder(dir.path()).empty());
 }
 
 TEST(SaveDataTable, WidestTableFits) {
