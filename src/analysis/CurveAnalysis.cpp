@@ -138,6 +138,17 @@ double calculateSkewness(std::vector<double>& data) {
 }
 
 double calculateSDRatio(std::span<const double> sensorData, double threshold) {
+    const std::optional<SpikeFlushDeviations> deviations =
+        spikeFlushDeviations(sensorData, threshold);
+    return deviations ? divideDeviations(*deviations) : 1.0;
+}
+
+double divideDeviations(const SpikeFlushDeviations& deviations) {
+    return ratioOfDeviations(deviations.spike, deviations.flush);
+}
+
+std::optional<SpikeFlushDeviations> spikeFlushDeviations(std::span<const double> sensorData,
+                                                         double threshold) {
     // The readings above the threshold ("spike") and the others ("flush", NaN included) are
     // visited in place instead of being copied into two lists. Each group has its own
     // accumulators and is summed in its original order, so the results are the very doubles of
@@ -153,7 +164,7 @@ double calculateSDRatio(std::span<const double> sensorData, double threshold) {
         }
     }
     const std::size_t flushCount = sensorData.size() - spikeCount;
-    if (spikeCount == 0 || flushCount == 0) return 1.0;
+    if (spikeCount == 0 || flushCount == 0) return std::nullopt;
     const double spikeMean = spikeSum / static_cast<double>(spikeCount);
     const double flushMean = flushSum / static_cast<double>(flushCount);
     double spikeSquares = 0.0, flushSquares = 0.0;
@@ -166,8 +177,8 @@ double calculateSDRatio(std::span<const double> sensorData, double threshold) {
             flushSquares += d * d;
         }
     }
-    return ratioOfDeviations(std::sqrt(spikeSquares / static_cast<double>(spikeCount)),
-                             std::sqrt(flushSquares / static_cast<double>(flushCount)));
+    return SpikeFlushDeviations{std::sqrt(spikeSquares / static_cast<double>(spikeCount)),
+                                std::sqrt(flushSquares / static_cast<double>(flushCount))};
 }
 
 double calculateSDRatio2D(std::span<const double> spike, std::span<const double> flush) {

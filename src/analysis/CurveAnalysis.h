@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,19 @@ double calculateSkewness(std::vector<double>& data);
 // Ratio of the deviation of the readings above threshold ("spike") to that of the others
 // ("flush", NaN readings included). 1.0 when either group is empty.
 double calculateSDRatio(std::span<const double> sensorData, double threshold);
+
+// The deviations calculateSDRatio divides, spike first, or nothing when either group is empty
+// (the ratio is then 1.0). Writes nothing: a caller computing them on another thread divides
+// with divideDeviations where its diagnostic line belongs.
+struct SpikeFlushDeviations {
+    double spike = 0.0;
+    double flush = 0.0;
+};
+std::optional<SpikeFlushDeviations> spikeFlushDeviations(std::span<const double> sensorData,
+                                                         double threshold);
+
+// spike / flush. A zero deviation of flush: calculateSDRatio2D's line on standard error and 0.0.
+double divideDeviations(const SpikeFlushDeviations& deviations);
 
 // sd(spike) / sd(flush). A zero deviation of flush: "Standard deviation of flush is zero, cannot
 // divide by zero" on standard error and 0.0.

@@ -1,14 +1,14 @@
 #include "ResultsTable.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CurveAnalysis.h"
@@ -136,24 +136,25 @@ void appendFeatureRowPair(const measurements_t& report, DataTable& tbl, const ch
 constexpr std::size_t kResultRows = 11;
 using SensorResults = std::array<double, kResultRows>;
 
-// Every value but the ratio of standard deviations (row 4), each on a fresh copy of the series.
-void computeSensor(const std::vector<double>& series, double threshold, std::int32_t stableCount,
-                   double ts, SensorResults& out) {
-    std::vector<double> copy;
-    const auto fresh = [&]() -> std::vector<double>& {
-        copy.assign(series.begin(), series.end());
-        return copy;
-    };
+// Every value of one sensor, computed on its series itself, which the sensor then uses up: the
+// skewness, last, sorts the series in place, and the series is freed. A sensor so needs no copy of
+// its series, and its memory goes as soon as it is done. The ratio of standard deviations (row 4)
+// is left as its two deviations, for the calling thread to divide where its line belongs.
+void computeSensor(std::vector<double>& series, double threshold, std::int32_t stableCount,
+                   double ts, SensorResults& out, std::optional<SpikeFlushDeviations>& ratio) {
     out[0] = out[1] = 0.0;
-    amplitudeOf(fresh(), out[0], out[1]);
-    out[2] = areaOf(fresh());
-    out[3] = stabilizeOf(fresh(), threshold, stableCount);
+    amplitudeOf(series, out[0], out[1]);
+    out[2] = areaOf(series);
+    out[3] = stabilizeOf(series, threshold, stableCount);
+    // sdRatioOf's threshold: the middle of the amplitudes just computed.
+    ratio = spikeFlushDeviations(series, (out[0] + out[1]) / 2.0);
     out[5] = out[6] = 0.0;
-    gradientOf(fresh(), out[5], out[6]);
-    out[7] = smoothnessOf(fresh(), ts);
-    out[8] = curveLengthOf(fresh(), ts);
-    out[9] = skewnessOf(fresh());
-    out[10] = surfaceOf(fresh(), ts);
+    gradientOf(series, out[5], out[6]);
+    out[7] = smoothnessOf(series, ts);
+    out[8] = curveLengthOf(series, ts);
+    out[10] = surfaceOf(series, ts);
+    out[9] = skewnessOf(series);
+    std::vector<double>().swap(series);
 }
 
 constexpr const char* kRowNames[kResultRows] = {
@@ -173,27 +174,53 @@ constexpr const char* kRowNames[kResultRows] = {
 // Readings from which a report's sensors are computed at once on the shared pool.
 constexpr std::size_t kParallelReadings = std::size_t{1} << 18;
 
-// The eleven rows of a big report with the sensors computed at once on the shared pool. Only
-// the ratio of standard deviations can write a diagnostic line for a series of two or more
-// readings; it is computed here on the calling thread, sensor by sensor, so the lines come in
-// the order the builders write them.
-void appendRowsInParallel(const Series& series, DataTable& tbl, double threshold,
+// Waits for every task, then rethrows the first failure: no task outlives what it refers to.
+void waitForAll(const std::vector<std::shared_ptr<xlsx::PoolTask>>& tasks) {
+    std::exception_ptr failure;
+    for (const auto& task : tasks) {
+        try {
+            task->wait();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+// The eleven rows of a big report with its sensors computed at once on the shared pool; the
+// series are used up. A sensor sorting its series needs a buffer of the series' size: at most
+// half of the sensors are computed at once, so that these buffers never take more than half
+// of what the series do (the series of finished sensors are freed meanwhile). Only the ratio
+// of standard deviations can write a diagnostic line for a series of two or more readings; it
+// is divided here on the calling thread, sensor by sensor, so the lines come in the order the
+// builders write them.
+void appendRowsInParallel(Series& series, DataTable& tbl, double threshold,
                           std::int32_t stableCount, double ts) {
     const std::size_t sensors = series.size();
     std::vector<SensorResults> results(sensors);
+    std::vector<std::optional<SpikeFlushDeviations>> ratios(sensors);
+    const std::size_t atOnce = std::max<std::size_t>(1, sensors / 2);
+    std::atomic<std::size_t> next{0};
+    const auto lane = [&] {
+        for (std::size_t s = next.fetch_add(1); s < sensors; s = next.fetch_add(1)) {
+            computeSensor(series[s], threshold, stableCount, ts, results[s], ratios[s]);
+        }
+    };
     xlsx::WorkerPool& pool = xlsx::WorkerPool::shared();
     std::vector<std::shared_ptr<xlsx::PoolTask>> tasks;
-    tasks.reserve(sensors);
-    for (std::size_t s = 0; s < sensors; ++s) {
-        tasks.push_back(pool.post(
-            [&, s] { computeSensor(series[s], threshold, stableCount, ts, results[s]); }));
+    tasks.reserve(atOnce);
+    try {
+        for (std::size_t l = 0; l < atOnce; ++l) tasks.push_back(pool.post(lane));
+    } catch (...) {
+        next = sensors;  // lanes not yet started take no sensor
+        waitForAll(tasks);
+        throw;
     }
-    std::vector<double> copy;
+    waitForAll(tasks);
     for (std::size_t s = 0; s < sensors; ++s) {
-        copy.assign(series[s].begin(), series[s].end());
-        results[s][4] = sdRatioOf(copy);
+        const DiagnosticSensorScope sensor(s);
+        results[s][4] = ratios[s] ? divideDeviations(*ratios[s]) : 1.0;
     }
-    for (const auto& task : tasks) task->wait();
 
     std::string text;
     for (std::size_t r = 0; r < kResultRows; ++r) {
@@ -262,22 +289,17 @@ void fillResults(const measurements_t& report, DataTable& tbl, double threshold,
     if (!hasReadings(report)) return;
 
     const double ts = timeStep(report);
-    const Series series = transpose_sensor_values(report.tbl_rows);
     const std::size_t points = report.tbl_rows.size();
     // Two or more data points: no calculation declines a series, so none writes a line but the
     // ratio of standard deviations.
     if (points >= 2 && sensors >= 2 && points * sensors >= kParallelReadings) {
-        if (release != nullptr) {
-            decltype(release->tbl_rows)().swap(release->tbl_rows);
-#ifdef __GLIBC__
-            // The data points were a million small blocks: hand their pages back now, or they
-            // stay counted against the process while the sensors are computed.
-            ::malloc_trim(0);
-#endif
-        }
+        // A report given away has its data points freed while they are transposed.
+        Series series = release != nullptr ? transpose_sensor_values(std::move(release->tbl_rows))
+                                           : transpose_sensor_values(report.tbl_rows);
         appendRowsInParallel(series, tbl, threshold, stableCount, ts);
         return;
     }
+    const Series series = transpose_sensor_values(report.tbl_rows);
     SharedSeriesScope shared(report, series);
     dataRowCalculateAmplitude(report, tbl);
     dataRowTrapezoidalArea(report, tbl);

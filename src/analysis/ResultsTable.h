@@ -44,7 +44,7 @@ void fillResultsTable(const measurements_t& report, DataTable& tbl, double thres
                       std::int32_t stableCount);
 
 // The same table from a report that is not needed afterwards: a big report's data points are
-// freed once they are transposed, so that they and the sensors' series are not held at once. The
+// freed as they are transposed, so that they and the sensors' series are never held at once. The
 // report keeps its header; its data points may be gone.
 void fillResultsTable(measurements_t&& report, DataTable& tbl, double threshold,
                       std::int32_t stableCount);

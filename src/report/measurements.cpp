@@ -1,5 +1,9 @@
 #include "measurements.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <charconv>
 #include <iostream>
 #include <string>
@@ -28,9 +32,12 @@ void measurements_t::apply_sensor_list(
     }
 }
 
-std::vector<std::vector<double>> transpose_sensor_values(
+namespace {
+
+// The series of `matrix`, reserved for its rows; a row with fewer readings than the first is an
+// error.
+std::vector<std::vector<double>> emptySeriesFor(
     const std::vector<measurements_t::tbl_row_t>& matrix) {
-    if (matrix.empty()) return {};
     const std::size_t n = matrix.size();
     const std::size_t m = matrix.front().readings.size();
     for (const auto& row : matrix) {
@@ -43,10 +50,50 @@ std::vector<std::vector<double>> transpose_sensor_values(
     // Reserved, then filled in row order: every value is written once, with no zero fill first.
     std::vector<std::vector<double>> series(m);
     for (auto& s : series) s.reserve(n);
+    return series;
+}
+
+// Rows whose freed readings are handed back to the system at once: about 9 MiB of readings of
+// 16 sensors.
+constexpr std::size_t kRowsPerRelease = std::size_t{1} << 16;
+
+}  // namespace
+
+std::vector<std::vector<double>> transpose_sensor_values(
+    const std::vector<measurements_t::tbl_row_t>& matrix) {
+    if (matrix.empty()) return {};
+    std::vector<std::vector<double>> series = emptySeriesFor(matrix);
+    const std::size_t m = series.size();
     for (const auto& row : matrix) {
         const double* readings = row.readings.data();
         for (std::size_t j = 0; j < m; ++j) series[j].push_back(readings[j]);
     }
+    return series;
+}
+
+std::vector<std::vector<double>> transpose_sensor_values(
+    std::vector<measurements_t::tbl_row_t>&& matrix) {
+    if (matrix.empty()) return {};
+    std::vector<std::vector<double>> series = emptySeriesFor(matrix);
+    const std::size_t m = series.size();
+    std::size_t sinceRelease = 0;
+    for (auto& row : matrix) {
+        const double* readings = row.readings.data();
+        for (std::size_t j = 0; j < m; ++j) series[j].push_back(readings[j]);
+        std::vector<double>().swap(row.readings);
+        if (++sinceRelease == kRowsPerRelease) {
+            sinceRelease = 0;
+#ifdef __GLIBC__
+            // The readings were small blocks, one per row, freed in the order they were made:
+            // their pages are whole free runs now, which free() alone keeps for the process.
+            ::malloc_trim(0);
+#endif
+        }
+    }
+    std::vector<measurements_t::tbl_row_t>().swap(matrix);
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
     return series;
 }
 

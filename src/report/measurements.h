@@ -110,6 +110,12 @@ struct measurements_t {
 std::vector<std::vector<double>> transpose_sensor_values(
     const std::vector<measurements_t::tbl_row_t>& matrix);
 
+// The same series from rows that are not needed afterwards: each row's readings are freed once
+// copied, and their pages handed back as the series grow, so that the rows and the series are
+// never held at once. The rows are left empty; on the error above they are unchanged.
+std::vector<std::vector<double>> transpose_sensor_values(
+    std::vector<measurements_t::tbl_row_t>&& matrix);
+
 // Reads a report file into a new record owned by the caller. The file's bytes are decoded as its
 // byte-order mark says (UTF-8, UTF-16 or UTF-32 of either byte order), as UTF-16 when its first
 // lines show it without a mark, else as UTF-8, or from the report code page (setReportCodePage)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -294,6 +295,16 @@ TEST(InPlaceSums, EqualTheDefinitionsOverListsAndDerivativeSeries) {
         });
         EXPECT_TRUE(sameDouble(inPlace, fromLists)) << trial;
         EXPECT_EQ(inPlaceErr, listsErr) << trial;
+        // Its deviations computed without a word and divided later: the same double and line.
+        std::optional<SpikeFlushDeviations> parts;
+        EXPECT_EQ(stderrOf([&] { parts = spikeFlushDeviations(v, level); }), "") << trial;
+        EXPECT_EQ(parts.has_value(), !spike.empty() && !flush.empty()) << trial;
+        double divided = 1.0;
+        const std::string dividedErr = stderrOf([&] {
+            if (parts) divided = divideDeviations(*parts);
+        });
+        EXPECT_TRUE(sameDouble(divided, fromLists)) << trial;
+        EXPECT_EQ(dividedErr, listsErr) << trial;
 
         double length = 0.0;
         for (double d : calculateDerivative(v, dt)) length += std::sqrt(1.0 + d * d) * dt;

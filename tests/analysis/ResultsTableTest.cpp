@@ -2,12 +2,16 @@
 
 #include <clocale>
 #include <cmath>
+#include <iostream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "ReportFixtures.h"
+#include "analysis/DiagnosticSensor.h"
 #include "analysis/ResultsTable.h"
 #include "support/Capture.h"
 #include "support/Locale.h"
@@ -241,8 +245,45 @@ TEST(ResultsTable, ShorterLaterDataPointIsAnError) {
     EXPECT_THROW(fillResultsTable(makeReport({{1, 2}, {3}}), tbl, 1.0, 5), std::invalid_argument);
 }
 
+// What f writes to std::cerr, each line led by the sensor its thread was computing then ("3: "),
+// as a caller collecting the lines sees it, or by "-: " outside any sensor.
+template <class F>
+std::string sensorTaggedCerrOf(F&& f) {
+    class Tagging : public std::streambuf {
+      public:
+        std::string text;
+
+      protected:
+        int_type overflow(int_type ch) override {
+            if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+            if (atLineStart_) {
+                const std::optional<std::size_t> sensor = diagnosticSensor();
+                text += sensor ? std::to_string(*sensor) + ": " : std::string("-: ");
+            }
+            const char c = traits_type::to_char_type(ch);
+            text += c;
+            atLineStart_ = c == '\n';
+            return ch;
+        }
+
+      private:
+        bool atLineStart_ = true;
+    } tagging;
+    std::streambuf* old = std::cerr.rdbuf(&tagging);
+    try {
+        std::forward<F>(f)();
+    } catch (...) {
+        std::cerr.rdbuf(old);
+        throw;
+    }
+    std::cerr.rdbuf(old);
+    return tagging.text;
+}
+
 TEST(ResultsTable, BigReportComputedOnThePoolGivesTheBuildersValuesAndLines) {
     // Large enough for the sensors to be computed at once: the values must be the doubles of
+    // the builders called one by one, and the diagnostic lines the same in the same order, each
+    // said of the same sensor.
     // the builders called one by one, and the diagnostic lines the same in the same order.
     std::vector<std::vector<double>> points;
     for (int i = 0; i < 20000; ++i) {
@@ -256,11 +297,12 @@ TEST(ResultsTable, BigReportComputedOnThePoolGivesTheBuildersValuesAndLines) {
     }
     const measurements_t report = makeReport(points);
     DataTable filled;
-    const std::string filledErr = stderrOf([&] { fillResultsTable(report, filled, 0.01, 5); });
+    const std::string filledErr =
+        sensorTaggedCerrOf([&] { fillResultsTable(report, filled, 0.01, 5); });
 
     DataTable built;
     for (const auto& name : resultColumns(16)) built.addColumn(name);
-    const std::string builtErr = stderrOf([&] {
+    const std::string builtErr = sensorTaggedCerrOf([&] {
         dataRowCalculateAmplitude(report, built);
         dataRowTrapezoidalArea(report, built);
         dataRowTimeToStabilize(report, built, 0.01, 5);
@@ -273,13 +315,14 @@ TEST(ResultsTable, BigReportComputedOnThePoolGivesTheBuildersValuesAndLines) {
     });
     EXPECT_EQ(cellTexts(filled), cellTexts(built));
     EXPECT_EQ(filledErr, builtErr);
-    EXPECT_NE(builtErr, "") << "the sensor whose low readings are all equal writes a line";
+    EXPECT_EQ(builtErr, "3: Standard deviation of flush is zero, cannot divide by zero\n")
+        << "the sensor whose low readings are all equal writes a line, as its own";
 
     // From a report given away: the same table and lines, and its data points are freed.
     measurements_t given = report;
     DataTable consumed;
     const std::string consumedErr =
-        stderrOf([&] { fillResultsTable(std::move(given), consumed, 0.01, 5); });
+        sensorTaggedCerrOf([&] { fillResultsTable(std::move(given), consumed, 0.01, 5); });
     EXPECT_EQ(cellTexts(consumed), cellTexts(built));
     EXPECT_EQ(consumedErr, builtErr);
     EXPECT_TRUE(

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -138,6 +139,25 @@ TEST(Transpose, WidthComesFromTheFirstRowAndAShorterRowIsAnError) {
     EXPECT_EQ(series[0], (Readings{0.1, 0.2}));
     const Rows shorter = {{1, {0.1, 0.2}, 0}, {2, {0.3}, 0}};
     EXPECT_THROW(transpose_sensor_values(shorter), std::invalid_argument);
+}
+
+TEST(Transpose, RowsGivenAwayGiveTheSameSeriesAndAreFreed) {
+    // More rows than are freed between two hand-backs of their pages.
+    Rows rows;
+    for (std::int32_t i = 0; i < 70000; ++i) {
+        rows.push_back({i, {i * 0.5, -i * 0.25, 1e300 / (i + 1)}, 40});
+    }
+    const auto kept = transpose_sensor_values(rows);
+    const auto given = transpose_sensor_values(std::move(rows));
+    EXPECT_EQ(given, kept);
+    EXPECT_TRUE(rows.empty());  // NOLINT(bugprone-use-after-move): documented to be emptied
+
+    Rows shorter = {{1, {0.1, 0.2}, 0}, {2, {0.3}, 0}};
+    const Rows before = shorter;
+    EXPECT_THROW(transpose_sensor_values(std::move(shorter)), std::invalid_argument);
+    ASSERT_EQ(shorter.size(), 2u);  // NOLINT(bugprone-use-after-move): unchanged on the error
+    for (std::size_t r = 0; r < before.size(); ++r)
+        EXPECT_EQ(shorter[r].readings, before[r].readings);
 }
 
 TEST(TimeStep, IsTheInverseRateOrOne) {
