@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kNameAttempts = 100;
 
-std::mt19937::result_type seed() {
+std::mt19937::result_type entropy() {
     try {
         return std::random_device{}();
     } catch (const std::exception&) {
@@ -28,6 +28,13 @@ std::mt19937::result_type seed() {
         return static_cast<std::mt19937::result_type>(::time(nullptr)) ^
                static_cast<std::mt19937::result_type>(::getpid());
     }
+}
+
+// A seed per file from an engine per thread, which asks the entropy source once: opening it
+// for each of a run's many small files costs more than writing some of them.
+std::mt19937::result_type seed() {
+    thread_local std::mt19937 seeds(entropy());
+    return seeds();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
+#include <mutex>
 #include <unordered_map>
 
 #include "WorkerPool.h"
@@ -387,14 +389,71 @@ std::uint32_t Workbook::sharedIndex(std::string_view text) {
     return index;
 }
 
-void Workbook::writePart(const std::string& name, std::string&& xml) {
+namespace {
+
+// The small parts that workbook after workbook holds word for word (the styles, the
+// relationships, the workbook part of a sheet named alike), deflated once per process and level:
+// deflating a part of a few hundred bytes costs as much as setting zlib up for it.
+class DeflatedParts {
+  public:
+    struct Part {
+        std::string bytes;
+        std::uint32_t crc = 0;
+    };
+    static constexpr std::size_t kMaxPartBytes = 4096;
+    static constexpr std::size_t kMaxParts = 64;
+
+    static DeflatedParts& shared() {
+        static DeflatedParts parts;
+        return parts;
+    }
+    std::optional<Part> find(int level, const std::string& xml) {
+        std::lock_guard lock(mutex_);
+        const auto found = parts_.find({level, xml});
+        if (found == parts_.end()) return std::nullopt;
+        return found->second;
+    }
+    // Keeps `part` unless the cache is full (parts of ever new names then go uncached).
+    void keep(int level, const std::string& xml, Part part) {
+        std::lock_guard lock(mutex_);
+        if (parts_.size() < kMaxParts) parts_.emplace(std::make_pair(level, xml), std::move(part));
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::pair<int, std::string>, Part> parts_;
+};
+
+}  // namespace
+
+void Workbook::writePart(const std::string& name, std::string&& xml, bool recurring) {
     State& st = *state_;
+    const bool cached = recurring && xml.size() <= DeflatedParts::kMaxPartBytes;
+    if (cached) {
+        if (std::optional<DeflatedParts::Part> part =
+                DeflatedParts::shared().find(st.options.level, xml)) {
+            st.zip.beginEntry(name, false);
+            st.zip.write(part->bytes);
+            st.zip.endEntry(part->crc, xml.size());
+            return;
+        }
+    }
     st.zip.beginEntry(name, xml.size() >= 0x7FFFFFFFull);
     DeflateSettings settings = st.deflate();
     // Small parts are deflated here: handing them to the pool costs more than it saves.
     if (xml.size() < settings.chunkBytes) settings.pool = nullptr;
-    ChunkedDeflater deflater(settings, [&](std::string_view bytes) { st.zip.write(bytes); });
-    deflater.finish(std::move(xml));
+    std::string deflated;
+    ChunkedDeflater deflater(settings, [&](std::string_view bytes) {
+        if (cached) deflated.append(bytes);
+        st.zip.write(bytes);
+    });
+    if (!cached) {
+        deflater.finish(std::move(xml));
+    } else {
+        deflater.finish(std::string(xml));
+        DeflatedParts::shared().keep(st.options.level, xml,
+                                     DeflatedParts::Part{std::move(deflated), deflater.crc()});
+    }
     st.zip.endEntry(deflater.crc(), deflater.inputBytes());
 }
 
@@ -611,13 +670,14 @@ void Workbook::close() {
         deflater.finish(std::move(x));
         st.zip.endEntry(deflater.crc(), deflater.inputBytes());
     }
-    writePart("xl/styles.xml", stylesXml());
-    writePart("xl/workbook.xml", workbookXml());
-    writePart("xl/_rels/workbook.xml.rels", workbookRels());
-    writePart("docProps/core.xml", coreProperties());
-    writePart("docProps/app.xml", appProperties());
-    writePart("_rels/.rels", std::string(kXmlDeclaration) + std::string(kPackageRels));
-    writePart("[Content_Types].xml", contentTypes());
+    writePart("xl/styles.xml", stylesXml(), true);
+    writePart("xl/workbook.xml", workbookXml(), true);
+    writePart("xl/_rels/workbook.xml.rels", workbookRels(), true);
+    // The properties differ from workbook to workbook (the time, the source's name).
+    writePart("docProps/core.xml", coreProperties(), false);
+    writePart("docProps/app.xml", appProperties(), true);
+    writePart("_rels/.rels", std::string(kXmlDeclaration) + std::string(kPackageRels), true);
+    writePart("[Content_Types].xml", contentTypes(), true);
     st.zip.finish();
     st.closed = true;
 }

@@ -149,7 +149,8 @@ class Workbook {
         bool printTitles = false;
         std::string filterRange;
     };
-    void writePart(const std::string& name, std::string&& xml);
+    // `recurring`: a part that other workbooks are likely to hold word for word.
+    void writePart(const std::string& name, std::string&& xml, bool recurring);
     std::uint32_t sharedIndex(std::string_view text);
     std::string contentTypes() const;
     std::string workbookXml() const;

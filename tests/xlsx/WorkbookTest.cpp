@@ -168,6 +168,23 @@ TEST(Workbook, CellsOfEveryLengthAndPlaceAreWrittenWhole) {
               std::string::npos);
 }
 
+TEST(Workbook, PartsSharedWithEarlierWorkbooksReadBack) {
+    // The parts other workbooks hold alike are deflated once; each workbook still gets its own.
+    TempDir dir;
+    for (int level : {kFastLevel, kSmallLevel}) {
+        for (const char* name : {"Table", "Other", "Table", "Other"}) {
+            const std::string path = dir / "p.xlsx";
+            WorkbookOptions o;
+            o.level = level;
+            writeWorkbook(path, o, [&](Workbook& b) { b.addSheet(name).text(name); });
+            const Facts f = readBack(path);
+            EXPECT_EQ(f.one("zip"), "ok");
+            EXPECT_EQ(f.one("sheets"), name);
+            EXPECT_EQ(f.one("cell"), std::string(name) + "\t1\t1\ts\t" + name + "\t0");
+        }
+    }
+}
+
 TEST(Workbook, SheetOptionsAndPropertiesReadBack) {
     TempDir dir;
     const std::string path = dir / "o.xlsx";
