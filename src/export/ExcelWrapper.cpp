@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -405,6 +406,85 @@ xlsx::SheetOptions sheetOptionsFor(const SheetRows& rows, const SaveOptions& opt
     return sheetOptions;
 }
 
+// One row of a worksheet: number text as numbers (the text itself as the value when it is in
+// the file's number form), other text as text, empty cells blank.
+void writeRow(xlsx::CellWriter& out, const SheetRows::Row& row, std::size_t columns,
+              const RegionalFormat& format) {
+    out.beginRow();
+    const std::size_t width = std::min(columns, row.size());
+    for (std::size_t c = 0; c < width; ++c) {
+        std::string_view text = row[c];
+        if (text.empty()) {
+            out.skipCells();
+        } else if (isPlainNumberText(text)) {
+            out.numberText(text);
+        } else if (std::optional<double> number = cellNumber(text, format)) {
+            out.number(*number, text);
+        } else {
+            out.text(text);
+        }
+    }
+}
+
+// Rows from which the XML of a sheet whose rows can be made in ranges is made in pieces on the
+// workbook pool (the sheet's bytes stay those of writing it row by row), and the rows per piece.
+constexpr std::size_t kParallelWriteRows = std::size_t{1} << 16;
+constexpr std::size_t kWritePieceRows = 4096;
+
+// Writes the rows below the header row in pieces made on the pool, at most about twice as many
+// in flight as the pool has threads; false, writing nothing, when the rows are too few or can
+// only be made in order.
+bool writeInParallel(xlsx::Sheet& sheet, const SheetRows& rows) {
+    const std::size_t n = rows.rowCount();
+    if (n < kParallelWriteRows || !rows.forEachRowIn(0, 0, [](const SheetRows::Row&) {})) {
+        return false;
+    }
+    xlsx::WorkerPool& pool = xlsx::WorkerPool::shared();
+    const std::size_t maxInFlight = std::max<std::size_t>(2, 2 * pool.threadCount());
+    const std::size_t columns = rows.columnCount();
+    const RegionalFormat& format = rows.numberFormat();
+    struct Piece {
+        std::unique_ptr<xlsx::SheetPiece> rows;
+        std::shared_ptr<xlsx::PoolTask> task;
+    };
+    std::deque<Piece> inFlight;
+    const auto appendOldest = [&] {
+        Piece piece = std::move(inFlight.front());
+        inFlight.pop_front();
+        piece.task->wait();
+        sheet.append(*piece.rows);
+    };
+    try {
+        const std::uint64_t headerRows = sheet.rowsWritten();
+        for (std::size_t first = 0; first < n; first += kWritePieceRows) {
+            while (inFlight.size() >= maxInFlight) appendOldest();
+            const std::size_t last = std::min(n, first + kWritePieceRows);
+            auto piece = std::make_unique<xlsx::SheetPiece>(headerRows + first, true);
+            xlsx::SheetPiece* out = piece.get();
+            // Held before it is posted, so that every posted task is waited for below.
+            inFlight.push_back(Piece{std::move(piece), nullptr});
+            inFlight.back().task = pool.post([&rows, &format, out, first, last, columns] {
+                rows.forEachRowIn(first, last, [&](const SheetRows::Row& row) {
+                    writeRow(*out, row, columns, format);
+                });
+            });
+        }
+        while (!inFlight.empty()) appendOldest();
+    } catch (...) {
+        // Posted pieces point into the rows and into themselves: let them end first.
+        for (Piece& piece : inFlight) {
+            if (!piece.task) continue;
+            try {
+                piece.task->wait();
+            } catch (...) {
+                // The sheet is abandoned with what was thrown first.
+            }
+        }
+        throw;
+    }
+    return true;
+}
+
 // Writes tables as the worksheets of a workbook into the save target, in the order sheet by
 // sheet, then finish; the rows stream to the file through the deflate chunks. Throws
 // ExportError for the caller's path.
@@ -445,22 +525,9 @@ class WorkbookWriter {
                 sheet.text(rows.columnName(c), xlsx::CellStyle::Bold);
             }
             const RegionalFormat& format = rows.numberFormat();
-            rows.forEachRow([&](const SheetRows::Row& row) {
-                sheet.beginRow();
-                const std::size_t width = std::min(columns, row.size());
-                for (std::size_t c = 0; c < width; ++c) {
-                    std::string_view text = row[c];
-                    if (text.empty()) {
-                        sheet.skipCells();
-                    } else if (isPlainNumberText(text)) {
-                        sheet.numberText(text);
-                    } else if (std::optional<double> number = cellNumber(text, format)) {
-                        sheet.number(*number, text);
-                    } else {
-                        sheet.text(text);
-                    }
-                }
-            });
+            if (writeInParallel(sheet, rows)) return;
+            rows.forEachRow(
+                [&](const SheetRows::Row& row) { writeRow(sheet, row, columns, format); });
         });
     }
 

@@ -123,7 +123,7 @@ std::uint64_t sheetXmlBound(std::uint64_t rows, std::uint64_t cells, std::uint64
 // ---- Sheet ----
 
 Sheet::Sheet(Workbook& book, std::size_t index, SheetOptions options)
-    : book_(book), index_(index), options_(std::move(options)) {}
+    : CellWriter(0, false), book_(book), index_(index), options_(std::move(options)) {}
 
 void Sheet::start() {
     Workbook::State& st = *book_.state_;
@@ -178,20 +178,22 @@ void Sheet::start() {
     put(head);
 }
 
-void Sheet::grow(std::size_t n) {
+void CellWriter::grow(std::size_t n) {
     // Doubling keeps the zero fill of resize() and the copies within twice the bytes written.
     constexpr std::size_t kFirstRoom = 16384;
     xml_.resize(std::max({used_ + n, 2 * xml_.size(), kFirstRoom}));
 }
 
-void Sheet::flushIfFull() {
-    const std::size_t chunkBytes = deflater_->settings().chunkBytes;
-    if (used_ < chunkBytes) return;
+void Sheet::checkpoint() {
+    if (used_ >= deflater_->settings().chunkBytes) flush();
+}
+
+void Sheet::flush() {
     xml_.resize(used_);
     deflater_->add(std::move(xml_));
     // More rows follow: the next chunk gets its full room at once.
     xml_ = std::string();
-    xml_.resize(chunkBytes + 65536);
+    xml_.resize(deflater_->settings().chunkBytes + 65536);
     used_ = 0;
 }
 
@@ -208,7 +210,7 @@ char* writeLiteral(char* out, const char (&literal)[N]) {
 
 }  // namespace
 
-void Sheet::beginRow(std::uint64_t skip) {
+void CellWriter::beginRow(std::uint64_t skip) {
     char* p = room(32);
     if (rowOpen_) p = writeLiteral(p, "</row>");
     rows_ += skip + 1;
@@ -219,12 +221,12 @@ void Sheet::beginRow(std::uint64_t skip) {
     p = writeLiteral(p, "\">");
     used_ = static_cast<std::size_t>(p - xml_.data());
     rowOpen_ = true;
-    flushIfFull();
+    checkpoint();
 }
 
-void Sheet::skipCells(std::size_t n) { column_ += n; }
+void CellWriter::skipCells(std::size_t n) { column_ += n; }
 
-void Sheet::cellStart(std::string_view attributes) {
+void CellWriter::cellStart(std::string_view attributes) {
     if (!rowOpen_) beginRow();
     // A cell right after the previous one (or first in its row) needs no reference: readers
     // count it on. Only a cell after a gap says where it is.
@@ -243,29 +245,32 @@ void Sheet::cellStart(std::string_view attributes) {
     if (column_ > maxColumns_) maxColumns_ = column_;
 }
 
-void Sheet::text(std::string_view text, CellStyle style) {
-    Workbook::State& st = *book_.state_;
-    const bool bold = style == CellStyle::Bold;
-    if (st.options.strings == StringStorage::Shared) {
-        cellStart(bold ? " s=\"1\" t=\"s\"" : " t=\"s\"");
-        char* p = room(32);
-        p = writeLiteral(p, "<v>");
-        p = writeNumber(p, book_.sharedIndex(text));
-        p = writeLiteral(p, "</v></c>");
-        used_ = static_cast<std::size_t>(p - xml_.data());
-    } else {
-        cellStart(bold ? " s=\"1\" t=\"inlineStr\"" : " t=\"inlineStr\"");
-        char* p = room(kXmlTextGrowth * text.size() + 64);
-        p = needsPreserve(text) ? writeLiteral(p, "<is><t xml:space=\"preserve\">")
-                                : writeLiteral(p, "<is><t>");
-        p = writeXmlText(p, text);
-        p = writeLiteral(p, "</t></is></c>");
-        used_ = static_cast<std::size_t>(p - xml_.data());
-    }
-    flushIfFull();
+void CellWriter::inlineText(std::string_view text, CellStyle style) {
+    cellStart(style == CellStyle::Bold ? " s=\"1\" t=\"inlineStr\"" : " t=\"inlineStr\"");
+    char* p = room(kXmlTextGrowth * text.size() + 64);
+    p = needsPreserve(text) ? writeLiteral(p, "<is><t xml:space=\"preserve\">")
+                            : writeLiteral(p, "<is><t>");
+    p = writeXmlText(p, text);
+    p = writeLiteral(p, "</t></is></c>");
+    used_ = static_cast<std::size_t>(p - xml_.data());
+    checkpoint();
 }
 
-void Sheet::number(double value) {
+void Sheet::text(std::string_view text, CellStyle style) {
+    if (book_.state_->options.strings == StringStorage::Inline) {
+        inlineText(text, style);
+        return;
+    }
+    cellStart(style == CellStyle::Bold ? " s=\"1\" t=\"s\"" : " t=\"s\"");
+    char* p = room(32);
+    p = writeLiteral(p, "<v>");
+    p = writeNumber(p, book_.sharedIndex(text));
+    p = writeLiteral(p, "</v></c>");
+    used_ = static_cast<std::size_t>(p - xml_.data());
+    checkpoint();
+}
+
+void CellWriter::number(double value) {
     if (!std::isfinite(value)) {
         text(std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity");
         return;
@@ -276,10 +281,10 @@ void Sheet::number(double value) {
     p = std::to_chars(p, p + 32, value == 0 ? 0.0 : value).ptr;
     p = writeLiteral(p, "</v></c>");
     used_ = static_cast<std::size_t>(p - xml_.data());
-    flushIfFull();
+    checkpoint();
 }
 
-void Sheet::number(double value, std::string_view text) {
+void CellWriter::number(double value, std::string_view text) {
     if (!std::isfinite(value) || !isXsdDouble(text)) {
         number(value);
         return;
@@ -287,7 +292,7 @@ void Sheet::number(double value, std::string_view text) {
     numberText(text);
 }
 
-void Sheet::numberText(std::string_view text) {
+void CellWriter::numberText(std::string_view text) {
     if (rowOpen_ && column_ == impliedColumn_) {
         // The common cell, in one piece.
         char* p = room(text.size() + 16);
@@ -304,7 +309,43 @@ void Sheet::numberText(std::string_view text) {
         put(text);
         put("</v></c>");
     }
-    flushIfFull();
+    checkpoint();
+}
+
+SheetPiece::SheetPiece(std::uint64_t rowsBefore, bool rowOpen)
+    : CellWriter(rowsBefore, rowOpen), rowsBefore_(rowsBefore), rowOpenBefore_(rowOpen) {}
+
+void SheetPiece::text(std::string_view text, CellStyle style) { inlineText(text, style); }
+
+void SheetPiece::checkpoint() { checkpoints_.push_back(used_); }
+
+void Sheet::append(const SheetPiece& piece) {
+    if (book_.state_->options.strings != StringStorage::Inline) {
+        throw std::logic_error("sheet pieces hold their texts inline");
+    }
+    if (piece.rowsBefore_ != rows_ || piece.rowOpenBefore_ != rowOpen_) {
+        throw std::logic_error("a sheet piece does not follow the rows written");
+    }
+    // The chunks end where writing the cells here would have ended them: at the first row
+    // start or cell that fills the chunk.
+    const std::size_t chunkBytes = deflater_->settings().chunkBytes;
+    const std::vector<std::size_t>& marks = piece.checkpoints_;
+    auto next = marks.begin();
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t needed = used_ < chunkBytes ? chunkBytes - used_ : 1;
+        next = std::lower_bound(next, marks.end(), at + needed);
+        if (next == marks.end()) break;
+        put(std::string_view(piece.xml_.data() + at, *next - at));
+        at = *next;
+        flush();
+    }
+    put(std::string_view(piece.xml_.data() + at, piece.used_ - at));
+    rows_ = piece.rows_;
+    column_ = piece.column_;
+    impliedColumn_ = piece.impliedColumn_;
+    maxColumns_ = std::max(maxColumns_, piece.maxColumns_);
+    rowOpen_ = piece.rowOpen_;
 }
 
 void Sheet::finish() {

@@ -68,15 +68,18 @@ enum class CellStyle { Normal, Bold };
 
 class Workbook;
 
-// The worksheet being written: rows from the top, cells from the left, each once. Cells left
-// out stay blank.
-class Sheet {
+// The rows of a worksheet as XML: what a sheet and a piece of one write alike.
+class CellWriter {
   public:
+    virtual ~CellWriter() = default;
+    CellWriter(const CellWriter&) = delete;
+    CellWriter& operator=(const CellWriter&) = delete;
+
     // Starts the next row; `skip` rows above it stay empty.
     void beginRow(std::uint64_t skip = 0);
     // Leaves the next `n` cells of the row blank.
     void skipCells(std::size_t n = 1);
-    void text(std::string_view text, CellStyle style = CellStyle::Normal);
+    virtual void text(std::string_view text, CellStyle style = CellStyle::Normal) = 0;
     // A number cell. Not-a-number and infinities, which a cell cannot hold as numbers, are
     // written as the texts NaN, Infinity and -Infinity.
     void number(double value);
@@ -90,10 +93,11 @@ class Sheet {
 
     std::uint64_t rowsWritten() const { return rows_; }
 
-  private:
-    friend class Workbook;
-    Sheet(Workbook& book, std::size_t index, SheetOptions options);
-    void start();
+  protected:
+    // Writes rows below `rowsBefore` rows (a row of them open when `rowOpen`).
+    CellWriter(std::uint64_t rowsBefore, bool rowOpen) : rows_(rowsBefore), rowOpen_(rowOpen) {}
+    // After each row start and cell: the places a sheet may end a deflate chunk.
+    virtual void checkpoint() = 0;
     // Room for `n` more bytes of XML at xml_.data() + used_.
     char* room(std::size_t n) {
         if (xml_.size() - used_ < n) grow(n);
@@ -105,22 +109,60 @@ class Sheet {
         used_ += bytes.size();
     }
     void cellStart(std::string_view attributes);
-    void flushIfFull();
-    void finish();
+    void inlineText(std::string_view text, CellStyle style);
 
-    Workbook& book_;
-    std::size_t index_;
-    SheetOptions options_;
-    // The chunk being filled: xml_[0, used_) is written, the rest room (sized ahead so that a
-    // cell is written with plain copies, without a check per piece).
+    // xml_[0, used_) is written, the rest room (sized ahead so that a cell is written with
+    // plain copies, without a check per piece).
     std::string xml_;
     std::size_t used_ = 0;
-    std::unique_ptr<ChunkedDeflater> deflater_;
     std::uint64_t rows_ = 0;         // rows begun
     std::size_t column_ = 0;         // next cell of the current row
     std::size_t impliedColumn_ = 0;  // where a reader puts a cell without a reference
     std::size_t maxColumns_ = 0;
     bool rowOpen_ = false;
+};
+
+// Rows written apart from their sheet, on any thread, then appended to it in order with
+// Sheet::append: lets the XML of a big sheet be made on several threads at once. The sheet is
+// then byte for byte what writing the same cells into it directly gives. Texts are inline.
+class SheetPiece : public CellWriter {
+  public:
+    // Rows that follow the first `rowsBefore` rows of the sheet, the last of which is still
+    // open when `rowOpen` (it is after a header row).
+    SheetPiece(std::uint64_t rowsBefore, bool rowOpen);
+    void text(std::string_view text, CellStyle style = CellStyle::Normal) override;
+
+  private:
+    friend class Sheet;
+    void checkpoint() override;
+
+    std::uint64_t rowsBefore_;
+    bool rowOpenBefore_;
+    std::vector<std::size_t> checkpoints_;  // ends of the row starts and cells
+};
+
+// The worksheet being written: rows from the top, cells from the left, each once. Cells left
+// out stay blank.
+class Sheet : public CellWriter {
+  public:
+    void text(std::string_view text, CellStyle style = CellStyle::Normal) override;
+    // Appends the rows of `piece`, which must follow the rows written so far (its rowsBefore
+    // and rowOpen as this sheet is now; std::logic_error otherwise, and for a workbook of
+    // shared strings).
+    void append(const SheetPiece& piece);
+
+  private:
+    friend class Workbook;
+    Sheet(Workbook& book, std::size_t index, SheetOptions options);
+    void start();
+    void checkpoint() override;
+    void flush();
+    void finish();
+
+    Workbook& book_;
+    std::size_t index_;
+    SheetOptions options_;
+    std::unique_ptr<ChunkedDeflater> deflater_;
 };
 
 // A workbook streamed into a file: worksheets one after the other (each finished when the next

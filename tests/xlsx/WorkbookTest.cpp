@@ -20,6 +20,7 @@
 namespace orvane::xlsx {
 namespace {
 
+using test::readFile;
 using test::runProcess;
 using test::TempDir;
 
@@ -239,6 +240,56 @@ TEST(Workbook, SheetCutIntoManyChunksOnAPoolReadsBackWhole) {
         EXPECT_EQ(cells[0], "Table\t1\t1\tn\t0.0\t0");
         EXPECT_EQ(cells[8998], "Table\t3000\t2\ts\trow 2999\t0");
         EXPECT_EQ(cells[8999], "Table\t3000\t3\tn\t1499.5\t0");
+    }
+}
+
+// Row r of a sheet for the piece test: numbers, number texts, texts, a gap, rows of any length.
+void fillRow(CellWriter& out, int r) {
+    out.beginRow(r % 97 == 0 ? 2 : 0);
+    out.numberText(std::to_string(r));
+    if (r % 5 == 0) out.skipCells(2);
+    out.text(r % 11 == 0 ? std::string(300 + r % 700, 'w') : "row & " + std::to_string(r));
+    for (int c = 0; c < r % 7; ++c) out.number(r * 0.25 + c, std::to_string(r) + ".5");
+    if (r % 13 == 0) out.number(std::numeric_limits<double>::quiet_NaN());
+}
+
+TEST(Workbook, SheetWrittenInPiecesIsByteForByteTheSheetWrittenWhole) {
+    // Pieces of every size against chunks small enough to end inside, at and across them.
+    TempDir dir;
+    const std::vector<int> pieceRows = {1, 2, 7, 50, 3, 400, 1, 137, 900, 1};
+    for (std::size_t chunk : {std::size_t{64}, std::size_t{1000}, std::size_t{1} << 20}) {
+        SCOPED_TRACE(chunk);
+        WorkerPool pool(2);
+        WorkbookOptions o;
+        o.chunkBytes = chunk;
+        o.pool = &pool;
+        o.created = 1700000000;
+        const auto header = [](Sheet& s) {
+            s.beginRow();
+            for (const char* h : {"ID", "Text", "Value"}) s.text(h, CellStyle::Bold);
+        };
+        writeWorkbook(dir / "whole.xlsx", o, [&](Workbook& b) {
+            Sheet& s = b.addSheet("Table");
+            header(s);
+            int r = 0;
+            for (int rows : pieceRows) {
+                for (int i = 0; i < rows; ++i) fillRow(s, r++);
+            }
+        });
+        writeWorkbook(dir / "pieces.xlsx", o, [&](Workbook& b) {
+            Sheet& s = b.addSheet("Table");
+            header(s);
+            int r = 0;
+            for (int rows : pieceRows) {
+                SheetPiece piece(s.rowsWritten(), true);
+                for (int i = 0; i < rows; ++i) fillRow(piece, r++);
+                s.append(piece);
+            }
+            SheetPiece late(1, true);
+            EXPECT_THROW(s.append(late), std::logic_error);
+        });
+        EXPECT_EQ(readFile(dir / "pieces.xlsx"), readFile(dir / "whole.xlsx"));
+        EXPECT_EQ(readBack(dir / "pieces.xlsx").one("zip"), "ok");
     }
 }
 
