@@ -429,18 +429,18 @@ void writeRow(xlsx::CellWriter& out, const SheetRows::Row& row, std::size_t colu
 // Rows from which the XML of a sheet whose rows can be made in ranges is made in pieces on the
 // workbook pool (the sheet's bytes stay those of writing it row by row), and the rows per piece.
 constexpr std::size_t kParallelWriteRows = std::size_t{1} << 16;
-constexpr std::size_t kWritePieceRows = 4096;
+constexpr std::size_t kWritePieceRows = 2048;
 
-// Writes the rows below the header row in pieces made on the pool, at most about twice as many
-// in flight as the pool has threads; false, writing nothing, when the rows are too few or can
-// only be made in order.
+// Writes the rows below the header row in pieces made on the pool, one more in flight than the
+// pool has threads (enough to keep them busy; each holds its XML until it is appended); false,
+// writing nothing, when the rows are too few or can only be made in order.
 bool writeInParallel(xlsx::Sheet& sheet, const SheetRows& rows) {
     const std::size_t n = rows.rowCount();
     if (n < kParallelWriteRows || !rows.forEachRowIn(0, 0, [](const SheetRows::Row&) {})) {
         return false;
     }
     xlsx::WorkerPool& pool = xlsx::WorkerPool::shared();
-    const std::size_t maxInFlight = std::max<std::size_t>(2, 2 * pool.threadCount());
+    const std::size_t maxInFlight = pool.threadCount() + 1;
     const std::size_t columns = rows.columnCount();
     const RegionalFormat& format = rows.numberFormat();
     struct Piece {
