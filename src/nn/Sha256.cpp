@@ -9,6 +9,11 @@
 
 #include "io/ErrnoText.h"
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 namespace orvane {
 
 namespace {
@@ -25,31 +30,94 @@ constexpr std::array<std::uint32_t, 64> kRound = {
 
 std::uint32_t rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
+#if defined(__x86_64__)
+
+// The SHA extensions of x86 processors (with SSSE3 and SSE4.1, which they come with) compress a
+// block several times faster than the portable rounds: hashing a report of 150 MB for a
+// workbook's properties then takes a tenth of a second instead of most of one.
+bool hasShaExtensions() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    const bool ssse3 = (c >> 9) & 1, sse41 = (c >> 19) & 1;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    const bool sha = (b >> 29) & 1;
+    return ssse3 && sse41 && sha;
+}
+
+__attribute__((target("sha,ssse3,sse4.1"))) void compressWithShaExtensions(
+    std::uint32_t* state, const unsigned char* data, std::size_t blocks) {
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    // The state as the instructions hold it: ABEF and CDGH.
+    __m128i tmp = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0xB1);
+    __m128i state1 =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4)), 0x1B);
+    __m128i state0 = _mm_alignr_epi8(tmp, state1, 8);
+    state1 = _mm_blend_epi16(state1, tmp, 0xF0);
+    for (; blocks > 0; --blocks, data += 64) {
+        const __m128i abefBefore = state0, cdghBefore = state1;
+        // w[j] holds the message words 4j .. 4j + 3 of the current group of four rounds.
+        __m128i w[4];
+        for (int i = 0; i < 16; ++i) {
+            if (i < 4) {
+                w[i] = _mm_shuffle_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), byteSwap);
+            }
+            __m128i msg = _mm_add_epi32(
+                w[i % 4], _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRound[4 * i])));
+            state1 = _mm_sha256rnds2_epu32(state1, state0, msg);
+            if (i >= 3 && i <= 14) {
+                __m128i& next = w[(i + 1) % 4];
+                next = _mm_add_epi32(next, _mm_alignr_epi8(w[i % 4], w[(i + 3) % 4], 4));
+                next = _mm_sha256msg2_epu32(next, w[i % 4]);
+            }
+            msg = _mm_shuffle_epi32(msg, 0x0E);
+            state0 = _mm_sha256rnds2_epu32(state0, state1, msg);
+            if (i >= 1 && i <= 12) w[(i + 3) % 4] = _mm_sha256msg1_epu32(w[(i + 3) % 4], w[i % 4]);
+        }
+        state0 = _mm_add_epi32(state0, abefBefore);
+        state1 = _mm_add_epi32(state1, cdghBefore);
+    }
+    tmp = _mm_shuffle_epi32(state0, 0x1B);
+    state1 = _mm_shuffle_epi32(state1, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_blend_epi16(tmp, state1, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(state1, tmp, 8));
+}
+
+#endif
+
 class Sha256 {
   public:
     void update(const unsigned char* data, std::size_t n) {
         length_ += n;
-        while (n > 0) {
+        if (used_ > 0) {
             const std::size_t take = std::min(n, block_.size() - used_);
             std::memcpy(block_.data() + used_, data, take);
             used_ += take;
             data += take;
             n -= take;
-            if (used_ == block_.size()) {
-                compress();
-                used_ = 0;
-            }
+            if (used_ < block_.size()) return;
+            compress(block_.data(), 1);
+            used_ = 0;
         }
+        // Whole blocks straight from the input.
+        const std::size_t blocks = n / block_.size();
+        if (blocks > 0) compress(data, blocks);
+        data += blocks * block_.size();
+        n -= blocks * block_.size();
+        std::memcpy(block_.data(), data, n);
+        used_ = n;
     }
 
     std::string hex() {
         const std::uint64_t bits = length_ * 8;
-        const unsigned char one = 0x80, zero = 0;
-        update(&one, 1);
-        while (used_ != 56) update(&zero, 1);
-        unsigned char tail[8];
-        for (int i = 0; i < 8; ++i) tail[i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
-        update(tail, 8);
+        // 0x80, zeros up to 8 bytes before a block's end, and the length in bits.
+        std::array<unsigned char, 128> padding{};
+        padding[0] = 0x80;
+        const std::size_t zeros = (used_ < 56 ? 56 : 120) - used_;
+        for (int i = 0; i < 8; ++i) {
+            padding[zeros + i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
+        }
+        update(padding.data(), zeros + 8);
         static const char digits[] = "0123456789abcdef";
         std::string out;
         for (std::uint32_t word : state_) {
@@ -59,13 +127,24 @@ class Sha256 {
     }
 
   private:
-    void compress() {
+    void compress(const unsigned char* data, std::size_t blocks) {
+#if defined(__x86_64__)
+        static const bool extensions = hasShaExtensions();
+        if (extensions) {
+            compressWithShaExtensions(state_.data(), data, blocks);
+            return;
+        }
+#endif
+        for (std::size_t b = 0; b < blocks; ++b) compressBlock(data + 64 * b);
+    }
+
+    void compressBlock(const unsigned char* block) {
         std::uint32_t w[64];
         for (int i = 0; i < 16; ++i) {
-            w[i] = static_cast<std::uint32_t>(block_[4 * i]) << 24 |
-                   static_cast<std::uint32_t>(block_[4 * i + 1]) << 16 |
-                   static_cast<std::uint32_t>(block_[4 * i + 2]) << 8 |
-                   static_cast<std::uint32_t>(block_[4 * i + 3]);
+            w[i] = static_cast<std::uint32_t>(block[4 * i]) << 24 |
+                   static_cast<std::uint32_t>(block[4 * i + 1]) << 16 |
+                   static_cast<std::uint32_t>(block[4 * i + 2]) << 8 |
+                   static_cast<std::uint32_t>(block[4 * i + 3]);
         }
         for (int i = 16; i < 64; ++i) {
             const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
