@@ -1,7 +1,5 @@
 // orvane-cli: the batch conversion, the network training and the classification without the
 // window, for servers, scripts and production lines.
-#include <malloc.h>
-#include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -14,6 +12,7 @@
 #include "Options.h"
 #include "OutputCheck.h"
 #include "batch/BatchJob.h"
+#include "io/Allocator.h"
 #include "io/Temporaries.h"
 #include "orvane/Version.h"
 
@@ -454,12 +453,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     // Ctrl-C or a kill during a save removes the save's temporary file.
     orvane::io::removeTemporariesOnSignals();
-    // Under a limit of the address space (ulimit -v) every thread's own allocator arena would
-    // reserve 64 MB of it; two arenas leave the room to the workers' stacks and their work.
-    struct rlimit space {};
-    if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) {
-        ::mallopt(M_ARENA_MAX, 2);
-    }
+    // A few allocator arenas for the workers, two under a limit of the address space.
+    orvane::io::boundAllocatorArenas();
     CheckedStdout out;
     int code = kExitFailed;
     try {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "io/Allocator.h"
 #include "io/Temporaries.h"
 #include "orvane/Version.h"
 #include "report/CodePages.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     // save interrupted by Ctrl-C or a kill leaves no temporary file.
     std::signal(SIGXFSZ, SIG_IGN);
     orvane::io::removeTemporariesOnSignals();
+    // A few allocator arenas for the workers: fewer pages kept after a big save.
+    orvane::io::boundAllocatorArenas();
 
     // The platform style and Qt's own text rendering are Qt's defaults; the application object
     // must exist before any window.
