@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds orvane-cli with ThreadSanitizer into build/tsan and runs a parallel convert over a
 # generated folder (good reports, one without data points, one that does not parse), so that the
-# workers meet every path: converted, skipped, failed.
+# workers meet every path: converted, skipped, failed; then over one big report (about 10 MB),
+# whose sensors are computed and whose worksheet is measured and made on the workbook threads.
 #
 #   scripts/tsan-convert.sh [REPORTS] [JOBS]     default: 120 reports, 8 jobs
 #
@@ -44,6 +45,22 @@ fi
 # The folder holds one unparsable report, so the run must end with exit code 1, not 0 or 2.
 if [ "$rc" -ne 1 ]; then
   echo "unexpected exit code $rc (expected 1: one report does not parse)" >&2
+  tail -n 20 "$tmp/stderr.txt" >&2
+  exit 1
+fi
+
+echo "== orvane-cli convert, one big report, under ThreadSanitizer"
+mkdir "$tmp/big"
+/usr/bin/python3 bench/scale/make_reports.py big "$tmp/big/big.txt" 10 --sensors 8
+set +e
+TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1 history_size=4" \
+  "$cli" convert "$tmp/big" "$tmp/big-out" >"$tmp/stdout.txt" 2>"$tmp/stderr.txt"
+rc=$?
+set -e
+races=$(grep -c 'WARNING: ThreadSanitizer' "$tmp/stderr.txt" || true)
+echo "convert exit code $rc; ThreadSanitizer reports: $races"
+if [ "$races" -ne 0 ] || [ "$rc" -ne 0 ]; then
+  grep -A 30 'WARNING: ThreadSanitizer' "$tmp/stderr.txt" | head -n 200 >&2
   tail -n 20 "$tmp/stderr.txt" >&2
   exit 1
 fi
