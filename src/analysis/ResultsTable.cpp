@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -174,19 +173,6 @@ constexpr const char* kRowNames[kResultRows] = {
 // Readings from which a report's sensors are computed at once on the shared pool.
 constexpr std::size_t kParallelReadings = std::size_t{1} << 18;
 
-// Waits for every task, then rethrows the first failure: no task outlives what it refers to.
-void waitForAll(const std::vector<std::shared_ptr<xlsx::PoolTask>>& tasks) {
-    std::exception_ptr failure;
-    for (const auto& task : tasks) {
-        try {
-            task->wait();
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
-    }
-    if (failure) std::rethrow_exception(failure);
-}
-
 // The eleven rows of a big report with its sensors computed at once on the shared pool; the
 // series are used up. A sensor sorting its series needs a buffer of the series' size: at most
 // half of the sensors are computed at once, so that these buffers never take more than half
@@ -213,10 +199,10 @@ void appendRowsInParallel(Series& series, DataTable& tbl, double threshold,
         for (std::size_t l = 0; l < atOnce; ++l) tasks.push_back(pool.post(lane));
     } catch (...) {
         next = sensors;  // lanes not yet started take no sensor
-        waitForAll(tasks);
+        xlsx::waitForAll(tasks);
         throw;
     }
-    waitForAll(tasks);
+    xlsx::waitForAll(tasks);
     for (std::size_t s = 0; s < sensors; ++s) {
         const DiagnosticSensorScope sensor(s);
         results[s][4] = ratios[s] ? divideDeviations(*ratios[s]) : 1.0;

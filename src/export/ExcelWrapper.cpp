@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <deque>
-#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -348,7 +347,7 @@ bool measureInParallel(const SheetRows& rows, Measured& total) {
     std::vector<Measured> parts(pieces, Measured(columns));
     std::vector<std::shared_ptr<xlsx::PoolTask>> tasks;
     tasks.reserve(pieces);
-    std::exception_ptr failure;
+    // Every posted piece points into `parts`: each is waited for, whatever one of them threw.
     try {
         for (std::size_t p = 0; p < pieces; ++p) {
             const std::size_t first = n * p / pieces, last = n * (p + 1) / pieces;
@@ -360,17 +359,14 @@ bool measureInParallel(const SheetRows& rows, Measured& total) {
             }));
         }
     } catch (...) {
-        failure = std::current_exception();
-    }
-    // Every posted piece points into `parts`: each is waited for, whatever one of them threw.
-    for (const std::shared_ptr<xlsx::PoolTask>& task : tasks) {
         try {
-            task->wait();
+            xlsx::waitForAll(tasks);
         } catch (...) {
-            if (!failure) failure = std::current_exception();
+            // What could not be posted is the failure to report.
         }
+        throw;
     }
-    if (failure) std::rethrow_exception(failure);
+    xlsx::waitForAll(tasks);
     for (const Measured& part : parts) total.join(part);
     return true;
 }

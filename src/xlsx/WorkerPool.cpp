@@ -35,6 +35,18 @@ void PoolTask::wait() {
     if (error_) std::rethrow_exception(error_);
 }
 
+void waitForAll(const std::vector<std::shared_ptr<PoolTask>>& tasks) {
+    std::exception_ptr failure;
+    for (const std::shared_ptr<PoolTask>& task : tasks) {
+        try {
+            task->wait();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
 WorkerPool::WorkerPool(std::size_t threads) {
     threads_.reserve(threads);
     // Threads that cannot be started (a small address space, a thread limit) leave fewer; with

@@ -67,4 +67,8 @@ class WorkerPool {
     std::vector<std::thread> threads_;
 };
 
+// Waits for every task, then rethrows what the first of them threw, so that no task outlives what
+// it refers to whichever of them failed.
+void waitForAll(const std::vector<std::shared_ptr<PoolTask>>& tasks);
+
 }  // namespace orvane::xlsx
