@@ -17,15 +17,15 @@
 #include <thread>
 #include <vector>
 
+#include "run/WorkerPool.h"
 #include "xlsx/Workbook.h"
-#include "xlsx/WorkerPool.h"
 
 namespace {
 
+using orvane::run::WorkerPool;
 using orvane::xlsx::Sheet;
 using orvane::xlsx::Workbook;
 using orvane::xlsx::WorkbookOptions;
-using orvane::xlsx::WorkerPool;
 
 // Values like a sensor's, rounded to 6 significant digits, with their number text.
 struct Cell {

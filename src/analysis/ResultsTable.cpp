@@ -14,7 +14,7 @@
 #include "DiagnosticSensor.h"
 #include "ReadingText.h"
 #include "SensorValues.h"
-#include "xlsx/WorkerPool.h"
+#include "run/WorkerPool.h"
 
 namespace orvane {
 
@@ -192,17 +192,17 @@ void appendRowsInParallel(Series& series, DataTable& tbl, double threshold,
             computeSensor(series[s], threshold, stableCount, ts, results[s], ratios[s]);
         }
     };
-    xlsx::WorkerPool& pool = xlsx::WorkerPool::shared();
-    std::vector<std::shared_ptr<xlsx::PoolTask>> tasks;
+    run::WorkerPool& pool = run::WorkerPool::shared();
+    std::vector<std::shared_ptr<run::PoolTask>> tasks;
     tasks.reserve(atOnce);
     try {
         for (std::size_t l = 0; l < atOnce; ++l) tasks.push_back(pool.post(lane));
     } catch (...) {
         next = sensors;  // lanes not yet started take no sensor
-        xlsx::waitForAll(tasks);
+        run::waitForAll(tasks);
         throw;
     }
-    xlsx::waitForAll(tasks);
+    run::waitForAll(tasks);
     for (std::size_t s = 0; s < sensors; ++s) {
         const DiagnosticSensorScope sensor(s);
         results[s][4] = ratios[s] ? divideDeviations(*ratios[s]) : 1.0;

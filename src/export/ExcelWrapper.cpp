@@ -19,8 +19,8 @@
 #include "CellNumber.h"
 #include "io/AtomicFile.h"
 #include "io/ErrnoText.h"
+#include "run/WorkerPool.h"
 #include "xlsx/Workbook.h"
-#include "xlsx/WorkerPool.h"
 #include "xlsx/XmlText.h"
 
 namespace orvane {
@@ -341,11 +341,11 @@ bool measureInParallel(const SheetRows& rows, Measured& total) {
     if (n < kParallelMeasureRows || !rows.forEachRowIn(0, 0, [](const SheetRows::Row&) {})) {
         return false;
     }
-    xlsx::WorkerPool& pool = xlsx::WorkerPool::shared();
+    run::WorkerPool& pool = run::WorkerPool::shared();
     const std::size_t pieces = std::clamp<std::size_t>(
         n / kMeasurePieceRows, 1, 4 * std::max<std::size_t>(1, pool.threadCount()));
     std::vector<Measured> parts(pieces, Measured(columns));
-    std::vector<std::shared_ptr<xlsx::PoolTask>> tasks;
+    std::vector<std::shared_ptr<run::PoolTask>> tasks;
     tasks.reserve(pieces);
     // Every posted piece points into `parts`: each is waited for, whatever one of them threw.
     try {
@@ -360,13 +360,13 @@ bool measureInParallel(const SheetRows& rows, Measured& total) {
         }
     } catch (...) {
         try {
-            xlsx::waitForAll(tasks);
+            run::waitForAll(tasks);
         } catch (...) {
             // What could not be posted is the failure to report.
         }
         throw;
     }
-    xlsx::waitForAll(tasks);
+    run::waitForAll(tasks);
     for (const Measured& part : parts) total.join(part);
     return true;
 }
@@ -435,13 +435,13 @@ bool writeInParallel(xlsx::Sheet& sheet, const SheetRows& rows) {
     if (n < kParallelWriteRows || !rows.forEachRowIn(0, 0, [](const SheetRows::Row&) {})) {
         return false;
     }
-    xlsx::WorkerPool& pool = xlsx::WorkerPool::shared();
+    run::WorkerPool& pool = run::WorkerPool::shared();
     const std::size_t maxInFlight = pool.threadCount() + 1;
     const std::size_t columns = rows.columnCount();
     const RegionalFormat& format = rows.numberFormat();
     struct Piece {
         std::unique_ptr<xlsx::SheetPiece> rows;
-        std::shared_ptr<xlsx::PoolTask> task;
+        std::shared_ptr<run::PoolTask> task;
     };
     std::deque<Piece> inFlight;
     const auto appendOldest = [&] {

@@ -6,7 +6,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "WorkerPool.h"
+#include "run/WorkerPool.h"
 
 namespace orvane::xlsx {
 
@@ -74,7 +74,7 @@ struct ChunkedDeflater::Job {
     std::uint32_t crc = 0;
     bool last = false;
     bool ok = false;
-    std::shared_ptr<PoolTask> task;
+    std::shared_ptr<run::PoolTask> task;
 };
 
 ChunkedDeflater::ChunkedDeflater(const DeflateSettings& settings, Sink sink)
@@ -115,8 +115,8 @@ void ChunkedDeflater::post(std::string&& chunk, bool last) {
     // A part that is one chunk alone is deflated here: waking a pool thread for it and waiting
     // costs more than it saves.
     const bool here = !settings_.pool || (last && inFlight_.empty());
-    job->task =
-        here ? std::make_shared<PoolTask>(std::move(work)) : settings_.pool->post(std::move(work));
+    job->task = here ? std::make_shared<run::PoolTask>(std::move(work))
+                     : settings_.pool->post(std::move(work));
     inFlight_.push_back(std::move(job));
 }
 

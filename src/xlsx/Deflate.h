@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
-namespace orvane::xlsx {
-
+namespace orvane::run {
 class WorkerPool;
+}
+
+namespace orvane::xlsx {
 
 // zlib levels: 1 writes fast, 6 writes files about a sixth smaller at about three times the CPU.
 inline constexpr int kFastLevel = 1;
@@ -21,7 +23,7 @@ struct DeflateSettings {
     // Input bytes per chunk that one pool thread deflates.
     std::size_t chunkBytes = std::size_t{1} << 20;
     // Where the chunks are deflated; null: on the calling thread.
-    WorkerPool* pool = nullptr;
+    run::WorkerPool* pool = nullptr;
 };
 
 // One raw deflate stream (as a ZIP entry holds it) made of independently deflated chunks:

@@ -10,9 +10,9 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "WorkerPool.h"
 #include "XmlText.h"
 #include "ZipWriter.h"
+#include "run/WorkerPool.h"
 #include "text/Ascii.h"
 
 namespace orvane::xlsx {
@@ -80,7 +80,7 @@ struct Workbook::State {
         : options(std::move(o)),
           created(options.created ? *options.created : std::time(nullptr)),
           zip(fd, created) {
-        if (!options.pool) options.pool = &WorkerPool::shared();
+        if (!options.pool) options.pool = &run::WorkerPool::shared();
     }
     WorkbookOptions options;
     std::time_t created;

@@ -14,9 +14,11 @@
 #include "Deflate.h"
 #include "WriteError.h"
 
-namespace orvane::xlsx {
-
+namespace orvane::run {
 class WorkerPool;
+}
+
+namespace orvane::xlsx {
 
 // How a text cell holds its text: in the cell itself, or as an index into one table of the
 // workbook's distinct texts (smaller when the same texts repeat, but the table is kept in memory
@@ -58,7 +60,7 @@ struct DocumentProperties {
 struct WorkbookOptions {
     int level = kFastLevel;                         // zlib level, 1 to 9
     std::size_t chunkBytes = std::size_t{1} << 20;  // XML per deflate chunk
-    WorkerPool* pool = nullptr;                     // null: WorkerPool::shared()
+    run::WorkerPool* pool = nullptr;                // null: WorkerPool::shared()
     StringStorage strings = StringStorage::Inline;
     DocumentProperties properties;
     std::optional<std::time_t> created;  // stamps the file; default: now

@@ -7,11 +7,14 @@
 #include <thread>
 #include <vector>
 
+#include "run/WorkerPool.h"
 #include "xlsx/Deflate.h"
-#include "xlsx/WorkerPool.h"
 
 namespace orvane::xlsx {
 namespace {
+
+using run::PoolTask;
+using run::WorkerPool;
 
 std::string inflateRaw(const std::string& in) {
     z_stream s{};

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "run/WorkerPool.h"
 #include "support/Workbook.h"
 #include "xlsx/Workbook.h"
-#include "xlsx/WorkerPool.h"
 
 #ifndef ORVANE_PYTHON
 #define ORVANE_PYTHON "/usr/bin/python3"
@@ -20,6 +20,7 @@
 namespace orvane::xlsx {
 namespace {
 
+using run::WorkerPool;
 using test::readFile;
 using test::runProcess;
 using test::TempDir;

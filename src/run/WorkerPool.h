@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace orvane::xlsx {
+namespace orvane::run {
 
 // A piece of work that either a pool thread or the thread waiting for it runs, exactly once.
 // Waiting never blocks on work that nobody has started: the waiter then runs it itself, so a
@@ -71,4 +71,4 @@ class WorkerPool {
 // it refers to whichever of them failed.
 void waitForAll(const std::vector<std::shared_ptr<PoolTask>>& tasks);
 
-}  // namespace orvane::xlsx
+}  // namespace orvane::run

@@ -4,7 +4,7 @@
 #include <exception>
 #include <system_error>
 
-namespace orvane::xlsx {
+namespace orvane::run {
 
 bool PoolTask::tryRun() {
     {
@@ -99,4 +99,4 @@ void WorkerPool::run() {
     }
 }
 
-}  // namespace orvane::xlsx
+}  // namespace orvane::run
