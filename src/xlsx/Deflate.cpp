@@ -3,8 +3,15 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <vector>
+
+#if ORVANE_HAVE_ISAL
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
+#endif
 
 #include "run/WorkerPool.h"
 
@@ -60,12 +67,80 @@ class ThreadDeflater {
     int level_ = 0;
 };
 
+#if ORVANE_HAVE_ISAL
+// ISA-L's one-shot deflate for the fast level. A chunk that is not the last ends with a full
+// flush: its output ends on a byte boundary with a block that is not final, and it refers to
+// nothing before it, which is what the chunks joined in order need (the same shape as zlib's
+// sync flush). The last chunk ends the stream with a final block. The state and the level
+// buffer are kept per thread: together they are a few hundred KiB.
+class ThreadIsalDeflater {
+  public:
+    ThreadIsalDeflater()
+        : stream_(std::make_unique<isal_zstream>()), levelBuf_(ISAL_DEF_LVL1_DEFAULT) {}
+
+    bool run(const std::string& input, bool last, std::string& output) {
+        if (input.size() > UINT32_MAX / 2) return false;
+        // A chunk that does not compress is stored: 5 bytes per block of at most 64 KiB, plus
+        // the header of a block and the flush.
+        output.resize(input.size() + input.size() / 16000 * 5 + ISAL_DEF_MAX_HDR_SIZE + 64);
+        isal_deflate_stateless_init(stream_.get());
+        stream_->level = 1;
+        stream_->level_buf = levelBuf_.data();
+        stream_->level_buf_size = static_cast<std::uint32_t>(levelBuf_.size());
+        stream_->flush = last ? NO_FLUSH : FULL_FLUSH;
+        stream_->end_of_stream = last ? 1 : 0;
+        stream_->next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(input.data()));
+        stream_->avail_in = static_cast<std::uint32_t>(input.size());
+        stream_->next_out = reinterpret_cast<std::uint8_t*>(output.data());
+        stream_->avail_out = static_cast<std::uint32_t>(output.size());
+        if (isal_deflate_stateless(stream_.get()) != COMP_OK) return false;
+        output.resize(stream_->total_out);
+        return true;
+    }
+
+  private:
+    std::unique_ptr<isal_zstream> stream_;
+    std::vector<std::uint8_t> levelBuf_;
+};
+#endif
+
 bool deflateChunk(const std::string& input, bool last, int level, std::string& output) {
+#if ORVANE_HAVE_ISAL
+    if (level == kFastLevel) {
+        thread_local ThreadIsalDeflater isal;
+        return isal.run(input, last, output);
+    }
+#endif
     thread_local ThreadDeflater deflater;
     return deflater.run(input, last, level, output);
 }
 
 }  // namespace
+
+std::uint32_t crc32Of(const char* data, std::size_t size) {
+#if ORVANE_HAVE_ISAL
+    // The reflected CRC-32 of gzip and ZIP, the same value as zlib's crc32.
+    std::uint32_t crc = 0;
+    while (size > 0) {
+        const std::size_t n = std::min<std::size_t>(size, std::size_t{1} << 30);
+        crc = crc32_gzip_refl(crc, reinterpret_cast<const unsigned char*>(data), n);
+        data += n;
+        size -= n;
+    }
+    return crc;
+#else
+    return static_cast<std::uint32_t>(
+        crc32_z(0L, reinterpret_cast<const Bytef*>(data), static_cast<z_size_t>(size)));
+#endif
+}
+
+const char* deflateLibrary() {
+#if ORVANE_HAVE_ISAL
+    return "ISA-L igzip (fast), zlib (small)";
+#else
+    return "zlib";
+#endif
+}
 
 struct ChunkedDeflater::Job {
     std::string input;
@@ -105,8 +180,7 @@ void ChunkedDeflater::post(std::string&& chunk, bool last) {
     inputBytes_ += job->length;
     const int level = settings_.level;
     auto work = [job = job.get(), level] {
-        job->crc = static_cast<std::uint32_t>(
-            crc32_z(0L, reinterpret_cast<const Bytef*>(job->input.data()), job->input.size()));
+        job->crc = crc32Of(job->input.data(), job->input.size());
         job->ok = deflateChunk(job->input, job->last, level, job->output);
         std::string().swap(job->input);
     };

@@ -14,9 +14,17 @@ class WorkerPool;
 
 namespace orvane::xlsx {
 
-// zlib levels: 1 writes fast, 6 writes files about a sixth smaller at about three times the CPU.
+// Levels: 1 writes fast, 6 writes files about a sixth smaller at about three times the CPU.
+// Level 1 is ISA-L's igzip where the build found it (several times faster than zlib's level 1
+// at about the same ratio), zlib's otherwise; level 6 is always zlib's.
 inline constexpr int kFastLevel = 1;
 inline constexpr int kSmallLevel = 6;
+
+// The CRC-32 of ZIP (ISA-L's where the build has it, else zlib's: the same value).
+std::uint32_t crc32Of(const char* data, std::size_t size);
+
+// Which deflate the build uses, for --version and the about box.
+const char* deflateLibrary();
 
 struct DeflateSettings {
     int level = kFastLevel;

@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DeflateCase{"ManyChunksOneThread", 300000, 4096, 1, 1},
                       DeflateCase{"ManyChunksFourThreads", 1000000, 10000, 4, 1},
                       DeflateCase{"LevelSmall", 1000000, 65536, 4, 6},
-                      DeflateCase{"ExactChunkMultiple", 40960, 4096, 3, 1}),
+                      DeflateCase{"ExactChunkMultiple", 40960, 4096, 3, 1},
+                      DeflateCase{"ChunksOfOneStoredBlock", 4 * 65536, 65536, 2, 1},
+                      DeflateCase{"OneByteChunks", 64, 1, 2, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChunkedDeflate, UncompressibleInputStaysWithinTheBound) {
@@ -111,6 +113,18 @@ TEST(ChunkedDeflate, UncompressibleInputStaysWithinTheBound) {
     d.finish(input.substr(250000));
     EXPECT_EQ(inflateRaw(output), input);
     EXPECT_LE(output.size(), ChunkedDeflater::bound(input.size(), 70000));
+}
+
+TEST(Crc32Of, EqualsZlibsCrcOfTheSameBytes) {
+    // Whichever library computes it, the CRC in the ZIP directory must be zlib's.
+    std::mt19937 rng(11);
+    for (const std::size_t size : {0u, 1u, 3u, 15u, 16u, 17u, 63u, 64u, 65u, 4095u, 100001u}) {
+        std::string bytes(size, '\0');
+        for (char& ch : bytes) ch = static_cast<char>(rng());
+        EXPECT_EQ(crc32Of(bytes.data(), bytes.size()),
+                  crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()))
+            << size << " bytes";
+    }
 }
 
 TEST(ChunkedDeflate, KeepsAtMostTwiceThePoolsThreadsInFlight) {
