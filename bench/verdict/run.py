@@ -1,0 +1,403 @@
+#!/usr/bin/env python3
+"""How good the network's verdict is next to a data scientist's baselines, on generated
+scenarios (make_scenario.py beside this file).
+
+For every scenario and seed: write the training and test reports, run `orvane-cli train` (its
+defaults unless --train-arg says otherwise) and `orvane-cli classify --format csv` on the test
+reports, and, on the same reports, fit the baselines on the features of
+`orvane-cli convert --format csv` (the results table: 11 rows per sensor): scaled logistic
+regression, LDA (shrinkage), random forest, and PCA + logistic regression on the readings. Prints
+one table with the mean over the seeds (and the range when there are several).
+
+  run.py [--cli PATH] [--scenarios a,b,...] [--seeds 1,2,3] [--jobs N]
+         [--train-arg=--learning-rate --train-arg=0.003 ...] [--work DIR] [--keep]
+         [--check-strong MARGIN]
+
+Columns: scenario; net, the network's test accuracy; lr, lda, rf, pca, the baselines'; best, the
+best baseline; diff, net - best; cv, the network's cross-validated accuracy (train's output);
+bal, its cross-validated balanced accuracy when train prints one; train, its training accuracy;
+wrong net / wrong lr, the confidently wrong test verdicts (P >= 0.9 on a Negative, P <= 0.1 on
+a Positive) of the network and of logistic regression, summed over the seeds; refused, the seeds
+whose `train` exited non-zero (their network accuracy counts as 0.5: the user has no verdict);
+train s, the processor seconds of one `train` (user + system, on one core).
+
+Each task runs on one core of its own (at most --jobs at a time, default 4), so `train s` is
+the cost on one core.
+
+--check-strong MARGIN: exit 1 unless, in the scenario "strong", the network's mean test accuracy
+is at least 0.9 and (when scikit-learn is present) not below the best baseline by more than
+MARGIN. Used by the small case in CTest.
+
+The baselines need scikit-learn (Debian: apt-get install python3-sklearn); without it the
+network's columns are still printed and the baselines read "-".
+"""
+import argparse
+import concurrent.futures
+import csv
+import json
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+import make_scenario  # noqa: E402
+
+try:
+    import numpy as np
+    from sklearn.discriminant_analysis import LinearDiscriminantAnalysis
+    from sklearn.decomposition import PCA
+    from sklearn.ensemble import RandomForestClassifier
+    from sklearn.linear_model import LogisticRegression
+    from sklearn.pipeline import make_pipeline
+    from sklearn.preprocessing import StandardScaler
+    HAVE_SKLEARN = True
+except ImportError:
+    HAVE_SKLEARN = False
+
+BASELINES = ("lr", "lda", "rf", "pca")
+
+
+def find_cli(given):
+    if given:
+        return given
+    for preset in ("release", "ci", "debug", "ci-debug"):
+        path = os.path.join(ROOT, "build", preset, "apps", "cli", "orvane-cli")
+        if os.access(path, os.X_OK):
+            return path
+    sys.exit("run.py: no orvane-cli found; build a preset or pass --cli PATH")
+
+
+class Cores:
+    """Hands out one core of this process's set to each running task."""
+
+    def __init__(self, jobs):
+        allowed = sorted(os.sched_getaffinity(0))
+        self.free = allowed[:max(1, jobs)]
+        self.lock = threading.Lock()
+
+    def take(self):
+        with self.lock:
+            return self.free.pop()
+
+    def give(self, core):
+        with self.lock:
+            self.free.append(core)
+
+
+def on_core(args, core):
+    # taskset (util-linux) execs the command in its own process, so the process measured is
+    # the command's; a preexec_fn would not be safe with the worker threads.
+    return ["taskset", "-c", str(core)] + args
+
+
+def run_cmd(args, core):
+    """Runs a command on one core; returns (exit code, stdout, stderr)."""
+    proc = subprocess.run(on_core(args, core), capture_output=True, text=True, check=False)
+    return proc.returncode, proc.stdout, proc.stderr
+
+
+def timed_cmd(args, core):
+    """Like run_cmd, with the processor seconds of the child (user + system)."""
+    proc = subprocess.Popen(on_core(args, core), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    # Read the output on threads so that the child never blocks on a full pipe, and reap it
+    # with wait4 to get its own processor time.
+    chunks = {"out": b"", "err": b""}
+
+    def drain(name, stream):
+        chunks[name] = stream.read()
+    readers = [threading.Thread(target=drain, args=("out", proc.stdout)),
+               threading.Thread(target=drain, args=("err", proc.stderr))]
+    for r in readers:
+        r.start()
+    _, status, usage = os.wait4(proc.pid, 0)
+    for r in readers:
+        r.join()
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    return (proc.returncode, chunks["out"].decode(), chunks["err"].decode(),
+            usage.ru_utime + usage.ru_stime)
+
+
+def parse_percent(line):
+    # "Training accuracy: 95.0 % (38 of 40 reports)"
+    try:
+        return float(line.split(":", 1)[1].split("%")[0]) / 100.0
+    except (IndexError, ValueError):
+        return None
+
+
+def parse_train(out):
+    found = {}
+    for line in out.splitlines():
+        for key, name in (("Training accuracy:", "train"),
+                          ("Cross-validated accuracy:", "cv"),
+                          ("Balanced accuracy:", "bal")):
+            if line.startswith(key):
+                found[name] = parse_percent(line)
+    return found
+
+
+def read_labels(test_dir):
+    with open(os.path.join(test_dir, "labels.csv"), newline="") as f:
+        return {row["File"]: row["Class"] == "Positive" for row in csv.DictReader(f)}
+
+
+def read_features(csv_dir, names):
+    """The results table of every report as one row: every cell of its 11 rows x sensors."""
+    rows = []
+    for name in names:
+        with open(os.path.join(csv_dir, name + ".report.csv"), newline="") as f:
+            table = list(csv.reader(f))[1:]
+        rows.append([to_float(cell) for line in table for cell in line[1:]])
+    return rows
+
+
+def to_float(text):
+    try:
+        v = float(text)
+    except ValueError:
+        return 0.0
+    return v if math.isfinite(v) else 0.0
+
+
+def read_readings(path):
+    values = []
+    in_table = False
+    with open(path) as f:
+        for line in f:
+            if line.startswith("Data Points"):
+                in_table = True
+                continue
+            if not in_table:
+                continue
+            if line.startswith("End of iteration."):
+                break
+            fields = line.rstrip("\n").split("\t")
+            values.extend(float(x) for x in fields[1:-1])
+    return values
+
+
+def confident_wrong(probs, truth):
+    return sum(1 for p, t in zip(probs, truth) if (p >= 0.9 and not t) or (p <= 0.1 and t))
+
+
+def accuracy(probs, truth):
+    return sum(1 for p, t in zip(probs, truth) if (p >= 0.5) == t) / len(truth)
+
+
+def baselines(work, train_names, train_y, test_names, test_y, seed):
+    """Test accuracy of each baseline and the confidently wrong verdicts of logistic regression."""
+    xf = np.array(read_features(os.path.join(work, "train-csv"), train_names))
+    tf = np.array(read_features(os.path.join(work, "test-csv"), test_names))
+    y = np.array(train_y)
+    if len(set(train_y)) < 2:
+        return {}, None
+    models = {
+        "lr": make_pipeline(StandardScaler(), LogisticRegression(max_iter=5000)),
+        "lda": make_pipeline(StandardScaler(),
+                             LinearDiscriminantAnalysis(solver="lsqr", shrinkage="auto")),
+        "rf": RandomForestClassifier(n_estimators=300, random_state=seed, n_jobs=1),
+    }
+    result = {}
+    lr_wrong = None
+    for name, model in models.items():
+        model.fit(xf, y)
+        p = model.predict_proba(tf)[:, 1]
+        result[name] = accuracy(p, test_y)
+        if name == "lr":
+            lr_wrong = confident_wrong(p, test_y)
+    xr = np.array([read_readings(os.path.join(work, "all-train", n)) for n in train_names])
+    tr = np.array([read_readings(os.path.join(work, "test", n)) for n in test_names])
+    components = max(1, min(10, len(train_y) - 1))
+    pca = make_pipeline(StandardScaler(), PCA(n_components=components, random_state=seed),
+                        LogisticRegression(max_iter=5000))
+    pca.fit(xr, y)
+    result["pca"] = accuracy(pca.predict_proba(tr)[:, 1], test_y)
+    return result, lr_wrong
+
+
+def one_task(cli, scenario, seed, train_args, work_root, cores, opts):
+    core = cores.take()
+    work = os.path.join(work_root, f"{scenario}-{seed}")
+    try:
+        shutil.rmtree(work, ignore_errors=True)
+        make_scenario.make(scenario, work, seed, 600, 8, opts.test_per_class)
+        pos_dir = os.path.join(work, "train", "positive")
+        neg_dir = os.path.join(work, "train", "negative")
+        positives = sorted(os.listdir(pos_dir))
+        negatives = sorted(os.listdir(neg_dir))
+        net = os.path.join(work, "net.nn")
+        args = [cli, "train", "-o", net, "--seed", str(seed)]
+        args += ["-p"] + [os.path.join(pos_dir, n) for n in positives]
+        args += ["-n"] + [os.path.join(neg_dir, n) for n in negatives]
+        args += train_args
+        rc, out, err, cpu = timed_cmd(args, core)
+        row = {"scenario": scenario, "seed": seed, "train_rc": rc, "train_s": cpu}
+        row.update(parse_train(out))
+        test_dir = os.path.join(work, "test")
+        labels = read_labels(test_dir)
+        test_names = sorted(labels)
+        truth = [labels[n] for n in test_names]
+        if rc == 0:
+            crc, cout, cerr = run_cmd(
+                [cli, "classify", "--network", net, "--format", "csv"]
+                + [os.path.join(test_dir, n) for n in test_names], core)
+            scores = {}
+            for rec in csv.DictReader(cout.splitlines()):
+                try:
+                    scores[os.path.basename(rec["File"])] = float(rec["P score"])
+                except (KeyError, ValueError):
+                    pass
+            # A report without a score counts as wrong, confidently.
+            probs = [scores.get(n, 0.0 if labels[n] else 1.0) for n in test_names]
+            row["net"] = accuracy(probs, truth)
+            row["net_wrong"] = confident_wrong(probs, truth)
+            row["warnings"] = cerr.count("warning")
+        else:
+            row["net"] = 0.5
+            row["net_wrong"] = 0
+            row["train_message"] = (err.strip().splitlines() or [""])[-1]
+        if HAVE_SKLEARN:
+            # The features of the training reports, as listed (mislabelled ones included).
+            all_train = os.path.join(work, "all-train")
+            os.makedirs(all_train, exist_ok=True)
+            for d, names in ((pos_dir, positives), (neg_dir, negatives)):
+                for n in names:
+                    os.link(os.path.join(d, n), os.path.join(all_train, n))
+            for src, dst in ((all_train, "train-csv"), (test_dir, "test-csv")):
+                crc, _, cerr = run_cmd([cli, "convert", "--format", "csv", "--jobs", "1", src,
+                                        os.path.join(work, dst)], core)
+                if crc != 0:
+                    raise RuntimeError(f"convert failed: {cerr.strip()}")
+            train_names = positives + negatives
+            train_y = [True] * len(positives) + [False] * len(negatives)
+            base, lr_wrong = baselines(work, train_names, train_y, test_names, truth, seed)
+            row.update(base)
+            row["lr_wrong"] = lr_wrong
+        return row
+    finally:
+        cores.give(core)
+        if not opts.keep:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+def mean(values):
+    values = [v for v in values if v is not None]
+    return sum(values) / len(values) if values else None
+
+
+def fmt(values, digits=2):
+    values = [v for v in values if v is not None]
+    if not values:
+        return "-"
+    m = sum(values) / len(values)
+    if len(values) == 1 or max(values) - min(values) < 0.5 * 10 ** -digits:
+        return f"{m:.{digits}f}"
+    return f"{m:.{digits}f} ({min(values):.{digits}f}..{max(values):.{digits}f})"
+
+
+def table(rows, scenarios):
+    head = ["scenario", "net", "lr", "lda", "rf", "pca", "best", "diff", "cv", "bal", "train",
+            "wrong net", "wrong lr", "refused", "train s"]
+    lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
+    for sc in scenarios:
+        rs = [r for r in rows if r["scenario"] == sc]
+        if not rs:
+            continue
+        best = [max((r[b] for b in BASELINES if r.get(b) is not None), default=None) for r in rs]
+        diff = [r["net"] - b if b is not None else None for r, b in zip(rs, best)]
+        cells = [sc, fmt([r["net"] for r in rs])]
+        cells += [fmt([r.get(b) for r in rs]) for b in BASELINES]
+        cells += [fmt(best), fmt(diff), fmt([r.get("cv") for r in rs]),
+                  fmt([r.get("bal") for r in rs]), fmt([r.get("train") for r in rs])]
+        lr_wrong = [r.get("lr_wrong") for r in rs]
+        cells += [str(sum(r["net_wrong"] for r in rs)),
+                  str(sum(lr_wrong)) if None not in lr_wrong else "-",
+                  str(sum(1 for r in rs if r["train_rc"] != 0)),
+                  fmt([r["train_s"] for r in rs], 2)]
+        lines.append("| " + " | ".join(cells) + " |")
+    return "\n".join(lines)
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        description=__doc__.split("\n\n")[0],
+        formatter_class=argparse.RawDescriptionHelpFormatter,
+        epilog="\n\n".join(__doc__.split("\n\n")[1:]))
+    parser.add_argument("--cli", help="orvane-cli to measure (default: build/<preset>/apps/cli)")
+    parser.add_argument("--scenarios", default=",".join(make_scenario.SCENARIOS),
+                        help="comma-separated scenarios (default: all; see make_scenario.py "
+                             "--list)")
+    parser.add_argument("--seeds", default="1,2,3", help="comma-separated seeds (default 1,2,3)")
+    parser.add_argument("--jobs", type=int, default=4, help="tasks at a time, one core each "
+                        "(default 4)")
+    parser.add_argument("--train-arg", action="append", default=[],
+                        help="extra argument for train, once per word "
+                             "(--train-arg=--epochs --train-arg=300)")
+    parser.add_argument("--work", help="scratch folder (default: a new one under /tmp)")
+    parser.add_argument("--test-per-class", type=int, default=50,
+                        help="test reports of each class (default 50)")
+    parser.add_argument("--keep", action="store_true", help="keep the generated reports")
+    parser.add_argument("--json", help="also write every task's figures to this file")
+    parser.add_argument("--check-strong", type=float, metavar="MARGIN")
+    args = parser.parse_args(argv)
+
+    cli = find_cli(args.cli)
+    scenarios = [s for s in args.scenarios.split(",") if s]
+    for s in scenarios:
+        if s not in make_scenario.SCENARIOS:
+            parser.error(f"unknown scenario {s!r}; see make_scenario.py --list")
+    seeds = [int(s) for s in args.seeds.split(",") if s]
+    work_root = args.work or tempfile.mkdtemp(prefix="orvane-verdict.")
+    os.makedirs(work_root, exist_ok=True)
+    jobs = max(1, min(args.jobs, len(os.sched_getaffinity(0))))
+    cores = Cores(jobs)
+
+    started = time.monotonic()
+    rows = []
+    try:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            futures = [pool.submit(one_task, cli, sc, seed, args.train_arg, work_root, cores,
+                                   args) for sc in scenarios for seed in seeds]
+            for fut in futures:
+                rows.append(fut.result())
+    finally:
+        if not args.work and not args.keep:
+            shutil.rmtree(work_root, ignore_errors=True)
+
+    print(f"orvane-cli: {cli}")
+    print(f"train arguments: {' '.join(args.train_arg) or '(defaults)'}; seeds {args.seeds}; "
+          f"{time.monotonic() - started:.0f} s")
+    if not HAVE_SKLEARN:
+        print("scikit-learn not found: no baselines (apt-get install python3-sklearn)")
+    print(table(rows, scenarios))
+    for r in rows:
+        if r["train_rc"] != 0:
+            print(f"refused: {r['scenario']} seed {r['seed']}: {r.get('train_message', '')}")
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump(rows, f, indent=1)
+
+    if args.check_strong is not None:
+        rs = [r for r in rows if r["scenario"] == "strong"]
+        if not rs:
+            print("check: the scenario strong was not run", file=sys.stderr)
+            return 1
+        net = mean([r["net"] for r in rs])
+        best = mean([max((r[b] for b in BASELINES if r.get(b) is not None), default=None)
+                     for r in rs])
+        if net < 0.9 or (best is not None and net < best - args.check_strong):
+            print(f"check failed: strong effect, network {net:.2f}, best baseline "
+                  f"{best if best is None else round(best, 2)}", file=sys.stderr)
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
