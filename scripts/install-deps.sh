@@ -22,7 +22,7 @@ build=(
 )
 test=(
   libgtest-dev libgmock-dev googletest
-  python3 python3-openpyxl libreoffice-calc-nogui
+  python3 python3-openpyxl python3-pandas libreoffice-calc-nogui
   locales xvfb xauth time
 )
 fuzz=(

@@ -3,11 +3,13 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "Commands.h"
 #include "Progress.h"
 #include "batch/BatchJob.h"
+#include "batch/BatchRun.h"
 #include "batch/Summary.h"
 #include "io/ErrnoText.h"
 #include "io/Temporaries.h"
@@ -18,10 +20,6 @@
 namespace orvane::cli {
 
 namespace {
-
-std::string counted(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 std::string fixed(double value, int digits) {
     char buf[64];
@@ -51,41 +49,34 @@ void printTimings(const ConvertTimes& t, std::size_t cells, std::size_t bytes, d
     std::cerr << "  input " << bytes << " bytes, " << cells << " cells written" << std::endl;
 }
 
-// The settings of the summary and of the classification for it; false (the message shown) when
-// the network cannot be used.
-bool setUpSummary(const ConvertArgs& args, ConvertSettings& settings,
-                  SummarySettings& summarySettings, LoadedNetwork& network) {
-    summarySettings.threshold = args.threshold;
-    summarySettings.stableCount = args.stableCount;
-    summarySettings.program = std::string("orvane-cli ") + programVersion();
-    settings.program = summarySettings.program;
-    if (args.network.empty()) return true;
-    network = loadNetwork(args.network);
-    if (!network.network) {
-        std::cerr << network.error << std::endl;
-        return false;
+// The files of the summary: the one --summary-name names (a workbook or the CSV pair, by its
+// extension), and with --format csv or both the CSV pair beside a workbook.
+std::vector<std::string> summaryPaths(const ConvertArgs& args) {
+    const std::string path = (std::filesystem::path(args.outputFolder) / args.summaryName).string();
+    std::vector<std::string> paths{path};
+    if (args.format != "xlsx" && summaryFormatOf(path) == SummaryFormat::Xlsx) {
+        paths.push_back(path.substr(0, path.size() - 5) + ".csv");
     }
-    if (!network.warning.empty()) std::cerr << "Warning: " << network.warning << std::endl;
-    settings.network =
-        ConvertNetwork{network.network.get(), network.sensors, args.verdictThreshold};
-    summarySettings.networkFile = args.network;
-    summarySettings.networkSha256 = network.sha256;
-    summarySettings.verdictThreshold = args.verdictThreshold;
-    return true;
+    return paths;
 }
 
-// Writes the summary workbook into the output folder; false (the message shown) when it cannot.
-bool writeSummary(const ConvertArgs& args, const SummaryBuilder& summary, double& seconds) {
+// Writes the summary into the output folder; false (the message shown) when it cannot.
+bool writeSummary(const ConvertArgs& args, BatchRun& run, double& seconds) {
     const auto start = std::chrono::steady_clock::now();
-    const std::string path = (std::filesystem::path(args.outputFolder) / args.summaryName).string();
     bool written = true;
-    try {
-        saveSummary(summary.tables(), path, DiskSync::WhenReplacing);
-        std::cerr << "Summary of " << counted(summary.size(), "report", "reports")
-                  << " written to \"" << printable(path) << "\"" << std::endl;
-    } catch (const ExportError& e) {
-        std::cerr << printable(e.what()) << std::endl;
-        written = false;
+    for (const std::string& path : summaryPaths(args)) {
+        try {
+            const std::string warning = run.writeSummary(path, DiskSync::WhenReplacing);
+            if (!warning.empty()) std::cerr << "Warning: " << warning << std::endl;
+            std::cerr << "Summary of " << countedWord(run.summary().size(), "report", "reports")
+                      << " written to \"" << printable(path) << "\"";
+            if (summaryFormatOf(path) == SummaryFormat::Csv)
+                std::cerr << " and \"" << printable(summaryFeaturesCsvPath(path)) << "\"";
+            std::cerr << std::endl;
+        } catch (const ExportError& e) {
+            std::cerr << printable(e.what()) << std::endl;
+            written = false;
+        }
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return written;
@@ -142,27 +133,33 @@ int runConvert(const ConvertArgs& args) {
     if (args.format != "xlsx")
         stale += io::sweepStaleTemporaries(args.outputFolder, runStart, ".csv");
     if (stale > 0) {
-        std::cerr << "Removed " << counted(stale, "temporary file", "temporary files")
+        std::cerr << "Removed " << countedWord(stale, "temporary file", "temporary files")
                   << " left by an earlier run that was interrupted" << std::endl;
     }
 
-    ConvertSettings settings;
-    settings.threshold = args.threshold;
-    settings.stableCount = args.stableCount;
+    BatchRunOptions runOptions;
+    runOptions.convert.threshold = args.threshold;
+    runOptions.convert.stableCount = args.stableCount;
     // New workbooks are not waited for one by one; replaced ones are (see DiskSync).
-    settings.sync = DiskSync::WhenReplacing;
-    settings.format = args.format == "csv"    ? OutputFormat::Csv
-                      : args.format == "both" ? OutputFormat::Both
-                                              : OutputFormat::Xlsx;
-    settings.keepSummary = args.summary;
+    runOptions.convert.sync = DiskSync::WhenReplacing;
+    runOptions.convert.format = args.format == "csv"    ? OutputFormat::Csv
+                                : args.format == "both" ? OutputFormat::Both
+                                                        : OutputFormat::Xlsx;
+    runOptions.convert.compression = args.compression;
+    runOptions.summary = args.summary;
+    runOptions.networkPath = args.network;
+    runOptions.verdictThreshold = args.verdictThreshold;
+    runOptions.program = std::string("orvane-cli ") + programVersion();
+    std::optional<BatchRun> batch;
+    try {
+        batch.emplace(std::move(runOptions));
+    } catch (const BatchError& e) {
+        std::cerr << e.what() << std::endl;
+        return kExitFailed;
+    }
+    if (!batch->networkWarning().empty())
+        std::cerr << "Warning: " << batch->networkWarning() << std::endl;
 
-    SummarySettings summarySettings;
-    LoadedNetwork network;
-    if (!setUpSummary(args, settings, summarySettings, network)) return kExitFailed;
-    SummaryBuilder summary(summarySettings);
-    settings.compression = args.compression;
-
-    std::size_t converted = 0, skipped = 0, failed = 0;
     std::size_t cells = 0, bytes = 0;
     ConvertTimes times;
     ProgressBar bar(files.size());
@@ -173,45 +170,31 @@ int runConvert(const ConvertArgs& args) {
     options.captureDiagnostics = true;
     options.tagDiagnostics = true;
     const ConvertRun run = convertFiles(
-        files, args.outputFolder, settings, options,
+        files, args.outputFolder, batch->settings(), options,
         [&](std::size_t, const std::string& path, ConvertResult& r) {
             bar.clear();
             printFileLines(r);
-            switch (r.status) {
-                case ConvertStatus::Converted:
-                    ++converted;
-                    break;
-                case ConvertStatus::NoDataPoints:
-                    ++skipped;
-                    std::cerr << reportFileName(path) << ": " << kNoDataPointsMessage << std::endl;
-                    break;
-                case ConvertStatus::Failed:
-                    ++failed;
-                    if (r.error.empty()) {
-                        std::cerr << printable(reportFileName(path)) << ": out of memory"
-                                  << std::endl;
-                    } else {
-                        std::cerr << r.error << std::endl;
-                    }
-                    break;
+            if (r.status == ConvertStatus::NoDataPoints) {
+                std::cerr << noDataPointsLine(path) << std::endl;
+            } else if (r.status == ConvertStatus::Failed) {
+                std::cerr << failureLine(path, r) << std::endl;
             }
             cells += r.cellsWritten;
             bytes += r.inputBytes;
             times += r.times;
-            if (args.summary) summary.add(reportFileName(path), r);
+            batch->take(path, r);
             bar.draw();
         },
         [&](std::size_t done, std::size_t) { bar.update(done); });
     bar.clear();
-    std::cerr << counted(converted, "report converted", "reports converted") << ", " << skipped
-              << " skipped (no data points), " << failed << " failed";
+    std::cerr << batch->doneLine();
     if (!run.fewerWorkers.empty()) {
-        std::cerr << "; " << counted(run.workers, "job", "jobs") << " of " << run.jobsAsked
+        std::cerr << "; " << countedWord(run.workers, "job", "jobs") << " of " << run.jobsAsked
                   << " ran: " << run.fewerWorkers;
     }
     std::cerr << std::endl;
     double summarySeconds = 0;
-    const bool summaryFailed = args.summary && !writeSummary(args, summary, summarySeconds);
+    const bool summaryFailed = args.summary && !writeSummary(args, *batch, summarySeconds);
     if (args.timings) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -219,7 +202,7 @@ int runConvert(const ConvertArgs& args) {
         if (args.summary)
             std::cerr << "  summary: " << seconds(summarySeconds) << " s" << std::endl;
     }
-    return failed == 0 && !summaryFailed ? kExitOk : kExitFailed;
+    return batch->tally().failed == 0 && !summaryFailed ? kExitOk : kExitFailed;
 }
 
 }  // namespace orvane::cli

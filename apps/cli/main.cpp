@@ -12,6 +12,7 @@
 #include "Options.h"
 #include "OutputCheck.h"
 #include "batch/BatchJob.h"
+#include "batch/Summary.h"
 #include "io/Allocator.h"
 #include "io/Temporaries.h"
 #include "orvane/Version.h"
@@ -153,7 +154,10 @@ void addConvert(CLI::App& app, ConvertInput& in) {
         "sensor, and \"Settings\"");
     in.cmd
         ->add_option("--summary-name", in.args.summaryName,
-                     "File name of the summary workbook in OUTPUT_DIR")
+                     "File name of the summary in OUTPUT_DIR; its extension picks the format: "
+                     ".xlsx a workbook, .csv the sheet Summary as NAME.csv and Features as "
+                     "NAME.features.csv (with --format csv or both, a workbook's name also gets "
+                     "these two beside it)")
         ->type_name("NAME")
         ->needs(summaryFlag)
         ->check(CLI::Validator(
@@ -161,6 +165,9 @@ void addConvert(CLI::App& app, ConvertInput& in) {
                 if (name.empty() || name == "." || name == ".." ||
                     name.find('/') != std::string::npos) {
                     return "\"" + name + "\" is not a file name (no folder allowed)";
+                }
+                if (!orvane::summaryFormatOf(name)) {
+                    return "\"" + name + "\": a summary is written as .xlsx or .csv";
                 }
                 return {};
             },

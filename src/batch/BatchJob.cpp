@@ -357,19 +357,22 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         result.warnings = std::move(read.warnings);
         std::unique_ptr<measurements_t> report = std::move(read.record);
         result.times.read = clock.lap();
-        if (settings.keepSummary) summarize(*report, settings, result.summary);
+        Provenance provenance{name, {}, settings.threshold, settings.stableCount, settings.program};
+        if (xlsx || settings.keepSummary) {
+            provenance = provenanceOf(reportPath, settings.threshold, settings.stableCount,
+                                      settings.program);
+            provenance.source = name;
+        }
+        if (settings.keepSummary) {
+            summarize(*report, settings, result.summary);
+            result.summary.sha256 = provenance.sourceSha256;
+        }
         if (report->tbl_rows.empty()) {
             result.status = ConvertStatus::NoDataPoints;
             return result;
         }
         const std::size_t sensors = report->tbl_rows.front().readings.size();
         const std::string experiment = ansiToDisplay(report->experiment_name);
-        Provenance provenance{name, {}, settings.threshold, settings.stableCount, settings.program};
-        if (xlsx) {
-            provenance = provenanceOf(reportPath, settings.threshold, settings.stableCount,
-                                      settings.program);
-            provenance.source = name;
-        }
 
         stage = ConvertStage::SensorValues;
         {

@@ -132,6 +132,7 @@ struct ResultsCells {
 struct ReportSummary {
     bool read = false;  // the report was read; the header fields hold its values
     std::string date, time, experimentName, repeatNo;  // as shown (UTF-8)
+    std::string sha256;  // of the report's bytes as converted; empty when unknown
     std::size_t dataPoints = 0;
     std::optional<ResultsCells> results;  // the results table, when it was computed
     bool classified = false;              // a network was given and the report was read

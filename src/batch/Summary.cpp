@@ -1,10 +1,14 @@
 #include "Summary.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Provenance.h"
 #include "analysis/SensorValues.h"
+#include "export/CellNumber.h"
+#include "export/CsvFile.h"
 #include "table/NumberText.h"
+#include "text/Ascii.h"
 #include "text/TimeText.h"
 
 namespace orvane {
@@ -62,24 +66,115 @@ std::string verdictWord(Verdict verdict) {
     return "Unclassifiable";
 }
 
+std::optional<std::string> reportDateTime(std::string_view date, std::string_view time) {
+    const auto trim = [](std::string_view t) {
+        while (!t.empty() && text::isSpace(t.front())) t.remove_prefix(1);
+        while (!t.empty() && text::isSpace(t.back())) t.remove_suffix(1);
+        return t;
+    };
+    date = trim(date);
+    time = trim(time);
+    const auto number = [](std::string_view t, std::size_t at, std::size_t n, unsigned& v) {
+        if (at + n > t.size()) return false;
+        v = 0;
+        for (std::size_t i = at; i < at + n; ++i) {
+            if (!text::isDigit(t[i])) return false;
+            v = v * 10 + static_cast<unsigned>(t[i] - '0');
+        }
+        return true;
+    };
+    unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    if (date.size() == 10 && date[4] == '-' && date[7] == '-') {
+        if (!number(date, 0, 4, y) || !number(date, 5, 2, mo) || !number(date, 8, 2, d))
+            return std::nullopt;
+    } else if ((date.size() == 10 || date.size() == 8) && date[2] == date[5] &&
+               (date[2] == '/' || date[2] == '.' || date[2] == '-')) {
+        if (!number(date, 0, 2, d) || !number(date, 3, 2, mo) ||
+            !number(date, 6, date.size() - 6, y))
+            return std::nullopt;
+        if (date.size() == 8 && date[2] == '/') {
+            y += 2000;
+        } else if (date.size() == 8) {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (time.size() != 5 && time.size() != 8) return std::nullopt;
+    if (!number(time, 0, 2, h) || time[2] != ':' || !number(time, 3, 2, mi)) return std::nullopt;
+    if (time.size() == 8 && (time[5] != ':' || !number(time, 6, 2, sec))) return std::nullopt;
+    std::string iso;
+    const auto put = [&](unsigned v, int digits, char after) {
+        std::string part = std::to_string(v);
+        if (part.size() < static_cast<std::size_t>(digits))
+            iso.append(static_cast<std::size_t>(digits) - part.size(), '0');
+        iso += part;
+        if (after != 0) iso += after;
+    };
+    put(y, 4, '-');
+    put(mo, 2, '-');
+    put(d, 2, 'T');
+    put(h, 2, ':');
+    put(mi, 2, ':');
+    put(sec, 2, 0);
+    // The calendar check (days of the month, leap years, the hours) is the workbook cell's.
+    if (!isoDateTimeSerial(iso)) return std::nullopt;
+    return iso;
+}
+
 SummaryBuilder::SummaryBuilder(SummarySettings settings) : settings_(std::move(settings)) {}
 
-void SummaryBuilder::add(const std::string& fileName, ConvertResult& result) {
-    entries_.push_back(Entry{fileName, summaryStatus(result), std::move(result.summary)});
+void SummaryBuilder::add(const std::string& fileName, ConvertResult& result,
+                         const std::string& folder) {
+    Entry entry{fileName, folder, summaryStatus(result), std::move(result.summary)};
     result.summary = {};
+    const auto [at, inserted] = index_.emplace(std::make_pair(folder, fileName), entries_.size());
+    if (inserted) {
+        entries_.push_back(std::move(entry));
+    } else {
+        entries_[at->second] = std::move(entry);
+    }
 }
+
+namespace {
+
+// The columns before the features.
+struct HeaderColumns {
+    std::size_t folder = 0, status = 0, dateTime = 0, dateText = 0, name = 0, repeat = 0,
+                points = 0, sha = 0, firstFeature = 0;
+};
+
+HeaderColumns addHeaderColumns(DataTable& summary, bool folders) {
+    HeaderColumns c;
+    summary.addColumn("File");
+    if (folders) {
+        c.folder = summary.columnCount();
+        summary.addColumn("Folder");
+    }
+    std::size_t* const places[] = {&c.status, &c.dateTime, &c.dateText, &c.name,
+                                   &c.repeat, &c.points,   &c.sha};
+    const char* const names[] = {
+        "Status",     "Date and time", "Date text", "Name of the experiment",
+        "Repeat No.", "Data points",   "SHA-256"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        *places[i] = summary.columnCount();
+        summary.addColumn(names[i]);
+    }
+    c.firstFeature = summary.columnCount();
+    return c;
+}
+
+}  // namespace
 
 SummaryTables SummaryBuilder::tables() const {
     SummaryTables out;
     const FeatureLayout layout = featureLayout(entries_);
     const bool network = !settings_.networkFile.empty();
+    const bool folders = settings_.folders;
 
     DataTable& summary = out.summary;
-    for (const char* name : {"File", "Status", "Date", "Time", "Name of the experiment",
-                             "Repeat No.", "Data points"}) {
-        summary.addColumn(name);
-    }
-    constexpr std::size_t kFirstFeature = 7;
+    const HeaderColumns columns = addHeaderColumns(summary, folders);
+    out.dateTimeColumn = columns.dateTime;
     for (std::size_t s = 0; s < layout.sensors; ++s) {
         for (const std::string& row : layout.rowNames) {
             summary.addColumn(sensorColumnName(s) + " " + row);
@@ -92,23 +187,33 @@ SummaryTables SummaryBuilder::tables() const {
 
     DataTable& features = out.features;
     features.addColumn("File");
+    if (folders) features.addColumn("Folder");
     features.addColumn("Sensor");
+    const std::size_t firstLongFeature = features.columnCount();
     for (const std::string& row : layout.rowNames) features.addColumn(row);
 
     for (const Entry& e : entries_) {
         const ReportSummary& r = e.report;
         DataRow row = summary.newRow();
         row.set(0, e.file);
-        row.set(1, e.status);
+        if (folders) row.set(columns.folder, e.folder);
+        row.set(columns.status, e.status);
         if (r.read) {
-            row.set(2, r.date);
-            row.set(3, r.time);
-            row.set(4, r.experimentName);
-            row.set(5, r.repeatNo);
-            row.set(6, std::to_string(r.dataPoints));
+            if (std::optional<std::string> when = reportDateTime(r.date, r.time)) {
+                row.set(columns.dateTime, *when);
+            } else if (!r.date.empty() || !r.time.empty()) {
+                const std::string shown =
+                    r.date.empty() || r.time.empty() ? r.date + r.time : r.date + " " + r.time;
+                row.set(columns.dateText, shown);
+                out.undated.push_back(e.file + ": \"" + shown + "\"");
+            }
+            row.set(columns.name, r.experimentName);
+            row.set(columns.repeat, r.repeatNo);
+            row.set(columns.points, std::to_string(r.dataPoints));
         }
+        row.set(columns.sha, r.sha256);
         if (r.results) {
-            std::size_t column = kFirstFeature;
+            std::size_t column = columns.firstFeature;
             for (std::size_t s = 0; s < layout.sensors; ++s) {
                 for (std::size_t f = 0; f < layout.rowNames.size(); ++f) {
                     row.set(column++, r.results->at(f, s));
@@ -117,9 +222,10 @@ SummaryTables SummaryBuilder::tables() const {
             for (std::size_t s = 0; s < r.results->sensors; ++s) {
                 DataRow long_ = features.newRow();
                 long_.set(0, e.file);
-                long_.set(1, sensorColumnName(s));
+                if (folders) long_.set(1, e.folder);
+                long_.set(firstLongFeature - 1, sensorColumnName(s));
                 for (std::size_t f = 0; f < layout.rowNames.size(); ++f) {
-                    long_.set(2 + f, r.results->at(f, s));
+                    long_.set(firstLongFeature + f, r.results->at(f, s));
                 }
                 features.addRow(long_);
             }
@@ -136,8 +242,12 @@ SummaryTables SummaryBuilder::tables() const {
         }
         summary.addRow(row);
     }
+    fillSettings(out.settings);
+    return out;
+}
 
-    DataTable& settings = out.settings;
+void SummaryBuilder::fillSettings(DataTable& settings) const {
+    const bool network = !settings_.networkFile.empty();
     settings.addColumn("Setting");
     settings.addColumn("Value");
     addSetting(settings, "Threshold", numberText(settings_.threshold));
@@ -148,7 +258,6 @@ SummaryTables SummaryBuilder::tables() const {
     addSetting(settings, "Program", settings_.program);
     addSetting(settings, "Written",
                settings_.written.empty() ? text::utcTimestamp() : settings_.written);
-    return out;
 }
 
 void saveSummary(const SummaryTables& tables, const std::string& path, DiskSync sync) {
@@ -167,10 +276,50 @@ void saveSummary(const SummaryTables& tables, const std::string& path, DiskSync 
     // Wide: landscape with the header on every page, but not shrunk to one page width.
     options.pageSetup = printLayout();
     options.pageSetup->fitToWidth = false;
-    ExcelWrapper::SaveDataTables({{&tables.summary, "Summary"},
+    ExcelWrapper::SaveDataTables({{&tables.summary, "Summary", {tables.dateTimeColumn}},
                                   {&tables.features, "Features"},
                                   {&tables.settings, "Settings"}},
                                  path, options);
+}
+
+std::string summaryFeaturesCsvPath(const std::string& summaryCsvPath) {
+    std::string stem = summaryCsvPath;
+    if (summaryFormatOf(stem) == SummaryFormat::Csv) stem.resize(stem.size() - 4);
+    return stem + ".features.csv";
+}
+
+void saveSummaryCsv(const SummaryTables& tables, const std::string& path, DiskSync sync) {
+    SaveOptions options;
+    options.sync = sync;
+    SaveCsv(tables.summary, path, options);
+    SaveCsv(tables.features, summaryFeaturesCsvPath(path), options);
+}
+
+std::optional<SummaryFormat> summaryFormatOf(const std::string& name) {
+    const auto endsWith = [&](std::string_view suffix) {
+        if (name.size() <= suffix.size()) return false;
+        for (std::size_t i = 0; i < suffix.size(); ++i) {
+            const char c = name[name.size() - suffix.size() + i];
+            const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            if (lower != suffix[i]) return false;
+        }
+        return true;
+    };
+    if (endsWith(".xlsx")) return SummaryFormat::Xlsx;
+    if (endsWith(".csv")) return SummaryFormat::Csv;
+    return std::nullopt;
+}
+
+void saveSummaryAs(const SummaryTables& tables, const std::string& path, DiskSync sync) {
+    const std::optional<SummaryFormat> format = summaryFormatOf(path);
+    if (!format) {
+        throw ExportError(path, "a summary is written as .xlsx or .csv; the name says neither");
+    }
+    if (*format == SummaryFormat::Csv) {
+        saveSummaryCsv(tables, path, sync);
+    } else {
+        saveSummary(tables, path, sync);
+    }
 }
 
 }  // namespace orvane

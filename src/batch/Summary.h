@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/BatchJob.h"
@@ -21,21 +25,34 @@ struct SummarySettings {
     std::string networkFile;       // empty: the reports were not classified
     std::string networkSha256;
     double verdictThreshold = 0.5;
-    std::string program;  // name and version of the program, "orvane-cli 0.2.0"
-    std::string written;  // when, UTC: "2026-05-04T13:02:11Z"; empty: when tables() is called
+    std::string program;   // name and version of the program, "orvane-cli 0.2.0"
+    std::string written;   // when, UTC: "2026-05-04T13:02:11Z"; empty: when tables() is called
+    bool folders = false;  // reports from subfolders: a "Folder" column after "File"
 };
 
 // The three sheets of the summary workbook.
 struct SummaryTables {
-    // "Summary": File, Status, Date, Time, Name of the experiment, Repeat No., Data points, then
-    // "Sensor-<s> <results row>" for every sensor and results row (sensor by sensor, the rows in
-    // the results table's order), then with a network P score, N score and Verdict.
+    // "Summary": File, (Folder), Status, Date and time (ISO 8601, "2024-06-28T11:41:00"), Date
+    // text (the header's date and time when they do not read as one), Name of the experiment,
+    // Repeat No., Data points, SHA-256, then "Sensor-<s> <results row>" for every sensor and
+    // results row (sensor by sensor, the rows in the results table's order), then with a network
+    // P score, N score and Verdict.
     DataTable summary{"Summary"};
-    // "Features": File, Sensor, then one column per results row; a row per report and sensor.
+    // "Features": File, (Folder), Sensor, then one column per results row; a row per report and
+    // sensor.
     DataTable features{"Features"};
     // "Settings": Setting, Value.
     DataTable settings{"Settings"};
+    std::size_t dateTimeColumn = 0;  // of "Date and time" in `summary`
+    // Reports whose header date and time do not read as a date-time, as "<file>: <text>".
+    std::vector<std::string> undated;
 };
+
+// The ISO 8601 date-time "YYYY-MM-DDTHH:MM:SS" of a report header's date and time, or nothing
+// when they are not in a form the devices write. Dates: DD/MM/YYYY, DD.MM.YYYY, DD-MM-YYYY (the
+// day first, as the devices write it), DD/MM/YY (years 2000 to 2099) and YYYY-MM-DD; times:
+// HH:MM:SS and HH:MM (seconds 0), hours 0 to 23; white space around either is ignored.
+std::optional<std::string> reportDateTime(std::string_view date, std::string_view time);
 
 // "converted", "no data points" or "failed: <reason>".
 std::string summaryStatus(const ConvertResult& result);
@@ -50,8 +67,9 @@ class SummaryBuilder {
   public:
     explicit SummaryBuilder(SummarySettings settings);
 
-    // Adds one report; takes its results table out of `result`.
-    void add(const std::string& fileName, ConvertResult& result);
+    // Adds one report, or replaces the one of the same file and folder (a report converted
+    // again) in its place; takes its results table out of `result`.
+    void add(const std::string& fileName, ConvertResult& result, const std::string& folder = {});
     std::size_t size() const { return entries_.size(); }
 
     // The tables; sensors that a report does not have leave its cells empty.
@@ -60,11 +78,15 @@ class SummaryBuilder {
   private:
     struct Entry {
         std::string file;
+        std::string folder;
         std::string status;
         ReportSummary report;
     };
+    void fillSettings(DataTable& settings) const;
+
     SummarySettings settings_;
     std::vector<Entry> entries_;
+    std::map<std::pair<std::string, std::string>, std::size_t> index_;  // (folder, file)
 };
 
 // Writes the summary workbook: the sheets "Summary", "Features" and "Settings" in that order,
@@ -72,5 +94,20 @@ class SummaryBuilder {
 // Throws ExportError.
 void saveSummary(const SummaryTables& tables, const std::string& path,
                  DiskSync sync = DiskSync::Always);
+
+// The two CSV files of a summary: "Summary" to `path` and "Features" to <stem>.features.csv
+// (UTF-8, comma-separated, CR LF); the date-time as its ISO 8601 text. Throws ExportError.
+void saveSummaryCsv(const SummaryTables& tables, const std::string& path,
+                    DiskSync sync = DiskSync::Always);
+// "<folder>/summary.features.csv" for "<folder>/summary.csv".
+std::string summaryFeaturesCsvPath(const std::string& summaryCsvPath);
+
+// Which kind of file a summary name asks for, by its extension (letter case ignored): ".xlsx" a
+// workbook, ".csv" the two CSV files; nothing for any other name.
+enum class SummaryFormat { Xlsx, Csv };
+std::optional<SummaryFormat> summaryFormatOf(const std::string& name);
+// saveSummary or saveSummaryCsv by the extension of `path`; throws ExportError for another one.
+void saveSummaryAs(const SummaryTables& tables, const std::string& path,
+                   DiskSync sync = DiskSync::Always);
 
 }  // namespace orvane

@@ -133,4 +133,52 @@ bool isPlainNumberText(std::string_view text) {
     return p == end && count <= 15;
 }
 
+namespace {
+
+// Days from 1970-01-01 to the given civil date (proleptic Gregorian).
+long long daysFromCivil(long long y, unsigned m, unsigned d) {
+    y -= m <= 2 ? 1 : 0;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+bool digitsAt(std::string_view text, std::size_t at, std::size_t n, unsigned& value) {
+    if (at + n > text.size()) return false;
+    value = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<double> isoDateTimeSerial(std::string_view text) {
+    unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (text.size() != 10 && text.size() != 19) return std::nullopt;
+    if (!digitsAt(text, 0, 4, y) || text[4] != '-' || !digitsAt(text, 5, 2, mo) || text[7] != '-' ||
+        !digitsAt(text, 8, 2, d)) {
+        return std::nullopt;
+    }
+    if (text.size() == 19 &&
+        (text[10] != 'T' || !digitsAt(text, 11, 2, h) || text[13] != ':' ||
+         !digitsAt(text, 14, 2, mi) || text[16] != ':' || !digitsAt(text, 17, 2, s))) {
+        return std::nullopt;
+    }
+    static constexpr unsigned kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (y < 1900 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] ||
+        (mo == 2 && d == 29 && !leap) || h > 23 || mi > 59 || s > 59) {
+        return std::nullopt;
+    }
+    // 1899-12-30 is day 0; the serials before 1900-03-01 count a 29 February 1900 that never was.
+    if (y == 1900 && mo < 3) return std::nullopt;
+    const long long days = daysFromCivil(y, mo, d) - daysFromCivil(1899, 12, 30);
+    return static_cast<double>(days) + (h * 3600.0 + mi * 60.0 + s) / 86400.0;
+}
+
 }  // namespace orvane

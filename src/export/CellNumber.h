@@ -24,4 +24,9 @@ std::optional<double> cellNumber(std::string_view text, const RegionalFormat& fo
 // common cell that spares the conversion.
 bool isPlainNumberText(std::string_view text);
 
+// The date serial of an ISO 8601 date-time "YYYY-MM-DDTHH:MM:SS" (or "YYYY-MM-DD"): days since
+// 1899-12-30, the time of day as the fraction, as spreadsheet programs count dates from 1900-03-01
+// on. Nothing for any other text, an invalid date, or a date before 1900-03-01.
+std::optional<double> isoDateTimeSerial(std::string_view text);
+
 }  // namespace orvane

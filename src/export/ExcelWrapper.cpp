@@ -194,7 +194,11 @@ std::string cellPosition(std::size_t row, std::size_t col) {
 // A table seen as the rows of a worksheet.
 class TableRows : public SheetRows {
   public:
-    explicit TableRows(const DataTable& table) : table_(table) {}
+    explicit TableRows(const DataTable& table, std::vector<std::size_t> dateTimes = {})
+        : table_(table), dateTimes_(std::move(dateTimes)) {}
+    bool dateTimeColumn(std::size_t column) const override {
+        return std::find(dateTimes_.begin(), dateTimes_.end(), column) != dateTimes_.end();
+    }
     std::size_t columnCount() const override { return table_.columnCount(); }
     std::string columnName(std::size_t column) const override { return table_.columnName(column); }
     std::size_t rowCount() const override { return table_.rowCount(); }
@@ -216,6 +220,7 @@ class TableRows : public SheetRows {
 
   private:
     const DataTable& table_;
+    std::vector<std::size_t> dateTimes_;
 };
 
 // Rows made while they are written (the sensor values of a record, say), kept as text after the
@@ -228,6 +233,7 @@ class RememberedRows : public SheetRows {
     std::string columnName(std::size_t column) const override { return rows_.columnName(column); }
     std::size_t rowCount() const override { return rows_.rowCount(); }
     const RegionalFormat& numberFormat() const override { return rows_.numberFormat(); }
+    bool dateTimeColumn(std::size_t column) const override { return rows_.dateTimeColumn(column); }
     void forEachRow(const Visit& visit) const override {
         if (complete_) {
             replay(visit);
@@ -404,14 +410,18 @@ xlsx::SheetOptions sheetOptionsFor(const SheetRows& rows, const SaveOptions& opt
 
 // One row of a worksheet: number text as numbers (the text itself as the value when it is in
 // the file's number form), other text as text, empty cells blank.
+// `dateTimes`, when given, marks the columns of ISO 8601 date-times.
 void writeRow(xlsx::CellWriter& out, const SheetRows::Row& row, std::size_t columns,
-              const RegionalFormat& format) {
+              const RegionalFormat& format, const std::vector<bool>* dateTimes = nullptr) {
     out.beginRow();
     const std::size_t width = std::min(columns, row.size());
     for (std::size_t c = 0; c < width; ++c) {
         std::string_view text = row[c];
+        std::optional<double> serial;
         if (text.empty()) {
             out.skipCells();
+        } else if (dateTimes && (*dateTimes)[c] && (serial = isoDateTimeSerial(text))) {
+            out.dateTime(*serial);
         } else if (isPlainNumberText(text)) {
             out.numberText(text);
         } else if (std::optional<double> number = cellNumber(text, format)) {
@@ -420,6 +430,19 @@ void writeRow(xlsx::CellWriter& out, const SheetRows::Row& row, std::size_t colu
             out.text(text);
         }
     }
+}
+
+// Which columns of `rows` hold date-times; nothing when none does.
+std::optional<std::vector<bool>> dateTimeColumns(const SheetRows& rows) {
+    std::vector<bool> dates(rows.columnCount());
+    bool any = false;
+    for (std::size_t c = 0; c < dates.size(); ++c) {
+        if (!rows.dateTimeColumn(c)) continue;
+        dates[c] = true;
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    return dates;
 }
 
 // Rows from which the XML of a sheet whose rows can be made in ranges is made in pieces on the
@@ -432,7 +455,8 @@ constexpr std::size_t kWritePieceRows = 2048;
 // writing nothing, when the rows are too few or can only be made in order.
 bool writeInParallel(xlsx::Sheet& sheet, const SheetRows& rows) {
     const std::size_t n = rows.rowCount();
-    if (n < kParallelWriteRows || !rows.forEachRowIn(0, 0, [](const SheetRows::Row&) {})) {
+    if (n < kParallelWriteRows || dateTimeColumns(rows) ||
+        !rows.forEachRowIn(0, 0, [](const SheetRows::Row&) {})) {
         return false;
     }
     run::WorkerPool& pool = run::WorkerPool::shared();
@@ -522,8 +546,10 @@ class WorkbookWriter {
             }
             const RegionalFormat& format = rows.numberFormat();
             if (writeInParallel(sheet, rows)) return;
-            rows.forEachRow(
-                [&](const SheetRows::Row& row) { writeRow(sheet, row, columns, format); });
+            const std::optional<std::vector<bool>> dates = dateTimeColumns(rows);
+            rows.forEachRow([&](const SheetRows::Row& row) {
+                writeRow(sheet, row, columns, format, dates ? &*dates : nullptr);
+            });
         });
     }
 
@@ -625,7 +651,7 @@ void ExcelWrapper::SaveDataTables(const std::vector<SheetTable>& sheets, const s
                                   const SaveOptions& saveOptions) {
     std::vector<TableRows> tables;
     tables.reserve(sheets.size());
-    for (const SheetTable& s : sheets) tables.emplace_back(*s.table);
+    for (const SheetTable& s : sheets) tables.emplace_back(*s.table, s.dateTimeColumns);
     std::vector<std::pair<const SheetRows*, std::string>> views;
     for (std::size_t i = 0; i < sheets.size(); ++i) views.emplace_back(&tables[i], sheets[i].name);
     saveSheets(views, path, saveOptions);

@@ -98,12 +98,20 @@ class SheetRows {
         (void)visit;
         return false;
     }
+    // Whether the cells of `column` are date-times as ISO 8601 text ("2024-06-28T11:41:00"),
+    // written as date-time cells (a date serial with a date format); other texts stay text.
+    virtual bool dateTimeColumn(std::size_t column) const {
+        (void)column;
+        return false;
+    }
 };
 
 // One worksheet of a workbook of several: the table and the sheet's name.
 struct SheetTable {
     const DataTable* table = nullptr;
     std::string name;
+    // Columns whose cells are ISO 8601 date-times (see SheetRows::dateTimeColumn).
+    std::vector<std::size_t> dateTimeColumns = {};
 };
 
 class ExcelWrapper {

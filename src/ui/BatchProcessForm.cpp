@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "batch/BatchJob.h"
+#include "batch/BatchRun.h"
 #include "batch/Provenance.h"
 #include "batch/Summary.h"
 #include "nn/NetworkLoad.h"
@@ -28,12 +29,6 @@
 #include "ui/WorkbookCompressionSetting.h"
 
 namespace orvane::ui {
-
-struct BatchProcessForm::SummaryRun {
-    LoadedNetwork network;
-    SummaryBuilder builder;
-    std::optional<ConvertNetwork> convertNetwork;
-};
 
 BatchProcessForm::BatchProcessForm(Dialogs& dialogs, const RegionalFormat& regional,
                                    QWidget* parent)
@@ -192,26 +187,7 @@ void BatchProcessForm::ProcessBtn_Click() {
     for (const std::string& line : skippedEntries) log(QString::fromStdString(line));
     if (files.empty()) return;
 
-    if (WriteSummaryCheckBox->isChecked()) {
-        SummarySettings settings;
-        settings.program = programName();
-        LoadedNetwork network;
-        if (NetworkFilePath) {
-            network = loadNetwork(nativePath(*NetworkFilePath));
-            if (!network.network) {
-                dialogs_.error(this, QString::fromStdString(network.error));
-                return;
-            }
-            if (!network.warning.empty()) log(QString::fromStdString(network.warning));
-            settings.networkFile = nativePath(*NetworkFilePath);
-            settings.networkSha256 = network.sha256;
-        }
-        summary_.reset(new SummaryRun{std::move(network), SummaryBuilder(settings), {}});
-        if (summary_->network.network) {
-            summary_->convertNetwork =
-                ConvertNetwork{summary_->network.network.get(), summary_->network.sensors, 0.5};
-        }
-    }
+    if (!startRun(WriteSummaryCheckBox->isChecked())) return;
 
     // The run works in the background; the window paints, its log scrolls and it can be moved
     // and resized, but the folders, the summary choice and Process wait for the end.
@@ -233,24 +209,16 @@ void BatchProcessForm::ProcessBtn_Click() {
             w->ProcessProgressBar->hide();
             for (auto& [widget, enabled] : before) widget->setEnabled(enabled);
             w->running_ = false;
-            w->summary_.reset();
+            w->run_.reset();
         }
     } runEnd{this, before};
 
-    ConvertSettings settings;
-    settings.threshold = 1.0;
-    settings.stableCount = 5;
-    settings.numberFormat = regional_;
-    settings.compression = rememberedWorkbookCompression();
-    if (summary_) {
-        settings.keepSummary = true;
-        settings.network = summary_->convertNetwork;
-    }
+    const ConvertSettings& settings = run_->settings();
     ConvertFilesOptions options;
     options.jobs = std::max(1, QThread::idealThreadCount());
     options.captureDiagnostics = true;
     options.tagDiagnostics = true;
-    RunCounts counts;
+    QStringList failures;
     const std::string outputFolder = nativePath(*OutputFolderPath);
     runInBackground([&] {
         convertFiles(
@@ -259,7 +227,8 @@ void BatchProcessForm::ProcessBtn_Click() {
                 // Handed to the window's thread one file at a time, in file-name order; the
                 // run waits meanwhile, also while a message box is open.
                 QMetaObject::invokeMethod(
-                    this, [&] { takeResult(path, result, counts); }, Qt::BlockingQueuedConnection);
+                    this, [&] { takeResult(path, result, failures); },
+                    Qt::BlockingQueuedConnection);
             },
             [this](std::size_t finished, std::size_t) {
                 QMetaObject::invokeMethod(
@@ -272,85 +241,94 @@ void BatchProcessForm::ProcessBtn_Click() {
     });
     ProcessProgressBar->setValue(static_cast<int>(files.size()));
 
-    if (summary_) {
+    if (run_->summarizing()) {
         // The reports converted so far, also when some failed.
         const QString path = QDir(*OutputFolderPath).filePath(summaryFileName);
         try {
-            runInBackground([&] { saveSummary(summary_->builder.tables(), nativePath(path)); });
+            std::string warning;
+            runInBackground(
+                [&] { warning = run_->writeSummary(nativePath(path), DiskSync::Always); });
+            if (!warning.empty())
+                log(QStringLiteral("Warning: %1").arg(QString::fromStdString(warning)));
             log(QStringLiteral("Summary: %1 written").arg(summaryFileName));
         } catch (const ExportError& e) {
-            ++counts.failed;
-            counts.failures << QString::fromStdString(e.what());
+            run_->countFailure();
+            failures << QString::fromStdString(e.what());
             log(QStringLiteral("Failed: %1").arg(QString::fromStdString(e.what())));
         }
     }
 
-    const QString summary =
-        QStringLiteral("%1, %2 skipped (no data points), %3 failed")
-            .arg(counted(counts.converted, "report converted", "reports converted"))
-            .arg(counts.skipped)
-            .arg(counts.failed);
-    log(QStringLiteral("Done: %1").arg(summary));
-    if (counts.failures.isEmpty()) {
-        dialogs_.message(this, QStringLiteral("Done: %1.").arg(summary), windowTitleText,
+    const QString done = QString::fromStdString(run_->doneLine());
+    log(done);
+    if (failures.isEmpty()) {
+        dialogs_.message(this, done + QLatin1Char('.'), windowTitleText,
                          Dialogs::Icon::Information);
     } else {
-        dialogs_.message(
-            this,
-            QStringLiteral("Done: %1.\n\n%2").arg(summary, counts.failures.join(QLatin1Char('\n'))),
-            windowTitleText, Dialogs::Icon::Warning);
+        dialogs_.message(this,
+                         QStringLiteral("%1.\n\n%2").arg(done, failures.join(QLatin1Char('\n'))),
+                         windowTitleText, Dialogs::Icon::Warning);
     }
 }
 
-QString BatchProcessForm::counted(std::size_t n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+bool BatchProcessForm::startRun(bool summary) {
+    BatchRunOptions options;
+    options.convert.threshold = 1.0;
+    options.convert.stableCount = 5;
+    options.convert.numberFormat = regional_;
+    options.convert.compression = rememberedWorkbookCompression();
+    options.summary = summary;
+    if (summary && NetworkFilePath) options.networkPath = nativePath(*NetworkFilePath);
+    options.program = programName();
+    try {
+        run_ = std::make_unique<BatchRun>(std::move(options));
+    } catch (const BatchError& e) {
+        dialogs_.error(this, QString::fromStdString(e.what()));
+        return false;
+    }
+    if (!run_->networkWarning().empty()) log(QString::fromStdString(run_->networkWarning()));
+    return true;
 }
 
 void BatchProcessForm::takeResult(const std::string& reportPath, ConvertResult& result,
-                                  RunCounts& counts) {
+                                  QStringList& failures) {
     for (const std::string& line : result.log) log(QString::fromStdString(line));
     for (const std::string& warning : result.warnings) {
         log(QStringLiteral("Warning: %1").arg(QString::fromStdString(warning)));
     }
     // The calculations' notes go where they always went, in file order.
     if (!result.diagnostics.empty()) std::cerr << result.diagnostics << std::flush;
-    if (summary_) summary_->builder.add(reportFileName(reportPath), result);
-    const QString name = QString::fromStdString(printable(reportFileName(reportPath)));
-    switch (result.status) {
-        case ConvertStatus::Converted:
-            ++counts.converted;
-            return;
-        case ConvertStatus::NoDataPoints:
-            // Nothing was written or logged for this file; the run goes on once the box is
-            // closed.
-            ++counts.skipped;
-            dialogs_.error(
-                this, QStringLiteral("%1: %2").arg(name, QString::fromUtf8(kNoDataPointsMessage)));
-            return;
-        case ConvertStatus::Failed:
-            break;
+    const ConvertStatus status = result.status;
+    const std::string failure =
+        status == ConvertStatus::Failed ? failureLine(reportPath, result) : std::string();
+    run_->take(reportPath, result);
+    if (status == ConvertStatus::NoDataPoints) {
+        // Nothing was written or logged for this file; the run goes on once the box is closed.
+        dialogs_.error(this, QString::fromStdString(noDataPointsLine(reportPath)));
+    } else if (status == ConvertStatus::Failed) {
+        // The run goes on with the next report; the failure is logged here and listed at the
+        // end.
+        const QString error = QString::fromStdString(failure);
+        log(QStringLiteral("Failed: %1").arg(error));
+        failures << error;
     }
-    // The run goes on with the next report; the failure is logged here and listed at the end.
-    ++counts.failed;
-    const QString error = result.error.empty() ? name + QStringLiteral(": out of memory")
-                                               : QString::fromStdString(result.error);
-    log(QStringLiteral("Failed: %1").arg(error));
-    counts.failures << error;
 }
 
 bool BatchProcessForm::process_file(const QString& reportFilePath) {
-    ConvertSettings settings;
-    settings.threshold = 1.0;
-    settings.stableCount = 5;
-    settings.numberFormat = regional_;
-    settings.compression = rememberedWorkbookCompression();
+    // One report as a run of its own.
+    std::unique_ptr<BatchRun> outer = std::move(run_);
+    if (!startRun(false)) {
+        run_ = std::move(outer);
+        return false;
+    }
     ConvertResult result;
     runInBackground([&] {
-        result = convertReport(nativePath(reportFilePath), nativePath(*OutputFolderPath), settings);
+        result = convertReport(nativePath(reportFilePath), nativePath(*OutputFolderPath),
+                               run_->settings());
     });
-    RunCounts counts;
-    takeResult(nativePath(reportFilePath), result, counts);
-    return counts.failed == 0;
+    QStringList failures;
+    takeResult(nativePath(reportFilePath), result, failures);
+    run_ = std::move(outer);
+    return failures.isEmpty();
 }
 
 void BatchProcessForm::OpenOutputFolderBtn_LinkClicked() {

@@ -18,7 +18,8 @@ class QPushButton;
 
 namespace orvane {
 struct ConvertResult;
-}
+class BatchRun;
+}  // namespace orvane
 
 namespace orvane::ui {
 
@@ -66,14 +67,12 @@ class BatchProcessForm : public QDialog {
   private:
     void InitializeComponent();
     void log(const QString& line);
-    // What a run counted, for its summary line and closing message.
-    struct RunCounts {
-        std::size_t converted = 0, skipped = 0, failed = 0;
-        QStringList failures;  // "<file name>: <reason>" of each failed file
-    };
-    // Logs what one file of a run gave, counts it and shows the box of a report without data.
-    void takeResult(const std::string& reportPath, ConvertResult& result, RunCounts& counts);
-    static QString counted(std::size_t n, const char* one, const char* many);
+    // Logs what one file of the run gave, counts it and shows the box of a report without data;
+    // a failure goes into `failures` ("<file name>: <reason>").
+    void takeResult(const std::string& reportPath, ConvertResult& result, QStringList& failures);
+    // The run's settings as the window chooses them; false (the error shown) when the network
+    // cannot be used.
+    bool startRun(bool summary);
 
     Dialogs& dialogs_;
     RegionalFormat regional_;
@@ -81,9 +80,8 @@ class BatchProcessForm : public QDialog {
     std::optional<QString> OutputFolderPath;
     std::optional<QString> NetworkFilePath;
     bool running_ = false;
-    // While a run writes a summary: what it collects, and the network that classifies.
-    struct SummaryRun;
-    std::unique_ptr<SummaryRun> summary_;
+    // The run in progress: its summary, network and tally.
+    std::unique_ptr<BatchRun> run_;
 
     LinkLabel* OpenInputDirBtn = nullptr;
     LinkLabel* OpenOutputDirBtn = nullptr;

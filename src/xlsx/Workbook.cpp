@@ -284,6 +284,20 @@ void CellWriter::number(double value) {
     checkpoint();
 }
 
+void CellWriter::dateTime(double serial) {
+    if (!std::isfinite(serial)) {
+        number(serial);
+        return;
+    }
+    cellStart(" s=\"2\"");
+    char* p = room(48);
+    p = writeLiteral(p, "<v>");
+    p = std::to_chars(p, p + 32, serial).ptr;
+    p = writeLiteral(p, "</v></c>");
+    used_ = static_cast<std::size_t>(p - xml_.data());
+    checkpoint();
+}
+
 void CellWriter::number(double value, std::string_view text) {
     if (!std::isfinite(value) || !isXsdDouble(text)) {
         number(value);
@@ -643,7 +657,8 @@ std::string stylesXml() {
     std::string x(kXmlDeclaration);
     x += "<styleSheet xmlns=\"";
     x += kMainNs;
-    x += "\"><fonts count=\"2\">"
+    x += "\"><numFmts count=\"1\"><numFmt numFmtId=\"164\" "
+         "formatCode=\"yyyy-mm-dd hh:mm:ss\"/></numFmts><fonts count=\"2\">"
          "<font><sz val=\"11\"/><color rgb=\"FF000000\"/><name val=\"Calibri\"/>"
          "<family val=\"2\"/></font>"
          "<font><b/><sz val=\"11\"/><color rgb=\"FF000000\"/><name val=\"Calibri\"/>"
@@ -654,9 +669,10 @@ std::string stylesXml() {
          "</borders>"
          "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
          "</cellStyleXfs>"
-         "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+         "<cellXfs count=\"3\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
          "xfId=\"0\"/><xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
-         "applyFont=\"1\"/></cellXfs>"
+         "applyFont=\"1\"/><xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+         "xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs>"
          "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
          "</cellStyles><dxfs count=\"0\"/><tableStyles count=\"0\"/></styleSheet>";
     return x;

@@ -85,6 +85,9 @@ class CellWriter {
     // A number cell. Not-a-number and infinities, which a cell cannot hold as numbers, are
     // written as the texts NaN, Infinity and -Infinity.
     void number(double value);
+    // A date and time: `serial` days since 1899-12-30 (the spreadsheet programs' date serial,
+    // the fraction the time of day), shown as "2024-06-28 11:41:00".
+    void dateTime(double serial);
     // A number cell that shows `text` when it is the value in xsd:double form (the number text
     // the table holds, so that the value read back is the one shown), else `value` written
     // exactly.

@@ -72,16 +72,20 @@ TEST(Summary, OneRowPerReportWithItsHeaderAndTheResultsTablesOwnCells) {
 
     const DataTable& s = t.summary;
     ASSERT_EQ(s.rowCount(), 4u);
-    EXPECT_EQ(s.columnCount(), 7u + 3 * 11) << "three sensors of eleven rows, no network";
-    EXPECT_EQ(s.columnName(7), "Sensor-0 Maximum amplitude");
-    EXPECT_EQ(s.columnName(7 + 11), "Sensor-1 Maximum amplitude");
+    EXPECT_EQ(s.columnCount(), 8u + 3 * 11) << "three sensors of eleven rows, no network";
+    EXPECT_EQ(s.columnName(8), "Sensor-0 Maximum amplitude");
+    EXPECT_EQ(s.columnName(8 + 11), "Sensor-1 Maximum amplitude");
     EXPECT_EQ(cell(s, 0, "Status"), "converted");
     EXPECT_EQ(cell(s, 1, "Status"), "converted");
     EXPECT_EQ(cell(s, 2, "Status"), "no data points");
     EXPECT_EQ(cell(s, 3, "Status").rfind("failed: the report does not parse: line 3", 0), 0u)
         << cell(s, 3, "Status");
     EXPECT_EQ(cell(s, 1, "Name of the experiment"), "Lot 7");
-    EXPECT_EQ(cell(s, 1, "Date"), "12/03/2024");
+    EXPECT_EQ(cell(s, 1, "Date and time"), "2024-03-12T11:41:00");
+    EXPECT_EQ(cell(s, 1, "Date text"), "");
+    EXPECT_EQ(cell(s, 1, "SHA-256"), *sha256OfFile(dir / "b.txt"));
+    EXPECT_EQ(cell(s, 2, "SHA-256"), *sha256OfFile(dir / "c.txt")) << "read, though empty";
+    EXPECT_EQ(cell(s, 3, "SHA-256"), "") << "not read";
     EXPECT_EQ(cell(s, 1, "Data points"), "30");
     EXPECT_EQ(cell(s, 2, "Data points"), "0");
     EXPECT_EQ(cell(s, 3, "Data points"), "") << "a report that was not read has no header";

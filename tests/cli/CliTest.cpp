@@ -78,7 +78,7 @@ TEST(Convert, ConvertsSkipsAndFailsFileByFileWithASummary) {
     ASSERT_EQ(err.size(), 3u) << r.err;
     EXPECT_EQ(err[0], "b.txt: Opened report doesn't contains a sensor values");
     EXPECT_EQ(err[1].rfind("c.txt: the report does not parse: line 3", 0), 0u) << err[1];
-    EXPECT_EQ(err[2], "2 reports converted, 1 skipped (no data points), 1 failed");
+    EXPECT_EQ(err[2], "Done: 2 reports converted, 1 skipped (no data points), 1 failed");
     EXPECT_FALSE(contains(r.err, "\033")) << "no progress bar when stderr is not a terminal";
     EXPECT_EQ(listFolder(dir / "out"),
               (std::vector<std::string>{"a.txt.report.xlsx", "a.txt.xlsx", "d.txt.report.xlsx",
@@ -96,7 +96,7 @@ TEST(Convert, AllConvertedExitsZeroAndCreatesTheOutputFolder) {
     writeFile(dir / "in/only.txt", test::curveReport(2, 30, 1));
     ProcessResult r = cli({"convert", dir / "in", dir / "new/nested"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "1 report converted, 0 skipped (no data points), 0 failed\n");
+    EXPECT_EQ(r.err, "Done: 1 report converted, 0 skipped (no data points), 0 failed\n");
     EXPECT_EQ(listFolder(dir / "new/nested"),
               (std::vector<std::string>{"only.txt.report.xlsx", "only.txt.xlsx"}));
 
@@ -104,7 +104,7 @@ TEST(Convert, AllConvertedExitsZeroAndCreatesTheOutputFolder) {
     r = cli({"convert", dir / "empty", dir / "out2"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "0 reports converted, 0 skipped (no data points), 0 failed\n");
+    EXPECT_EQ(r.err, "Done: 0 reports converted, 0 skipped (no data points), 0 failed\n");
 }
 
 TEST(Convert, OutputFolderThatCannotBeMadeFails) {
@@ -214,10 +214,25 @@ TEST(Convert, SummaryAndCsvHoldTheNumbersOfEveryResultsWorkbook) {
         EXPECT_EQ(summary.at(row, 1), statuses[i].first);
         EXPECT_EQ(summary.at(row, 2).rfind(statuses[i].second, 0), 0u) << summary.at(row, 2);
     }
-    EXPECT_EQ(summary.at(1, 8), "Sensor-0 Maximum amplitude");
-    EXPECT_EQ(summary.at(1, 7 + 11 * 3),
+    EXPECT_EQ(summary.at(1, 9), "Sensor-0 Maximum amplitude");
+    EXPECT_EQ(summary.at(1, 8 + 11 * 3),
               "Sensor-2 Surface area to volume ratio (about revolution)");
-    EXPECT_EQ(summary.at(6, 7 + 11 * 2 + 1), "") << "e.txt has no Sensor-2";
+    EXPECT_EQ(summary.at(6, 8 + 11 * 2 + 1), "") << "e.txt has no Sensor-2";
+
+    // --format both: the CSV pair beside the workbook, as data tools read it.
+    const std::vector<std::string> csvSummary = linesOf(test::readFile(dir / "out/summary.csv"));
+    ASSERT_EQ(csvSummary.size(), 7u);
+    EXPECT_EQ(csvSummary[0].rfind("File,Status,Date and time,Date text,", 0), 0u) << csvSummary[0];
+    EXPECT_EQ(csvSummary[1].rfind("a.txt,converted,2024-03-12T11:41:00,,", 0), 0u) << csvSummary[1];
+    EXPECT_TRUE(fs::exists(dir / "out/summary.features.csv"));
+
+    // The name picks the format: a .csv name writes the pair and no workbook.
+    r = cli({"convert", dir / "in", dir / "named", "--summary", "--summary-name", "lot.csv"});
+    EXPECT_TRUE(contains(r.err, "Summary of 6 reports written to")) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "named/lot.csv"));
+    EXPECT_TRUE(fs::exists(dir / "named/lot.features.csv"));
+    EXPECT_FALSE(fs::exists(dir / "named/lot.xlsx"));
+    EXPECT_FALSE(fs::exists(dir / "named/summary.xlsx"));
 
     // Without --summary nothing but the tables' files; CSV alone writes no workbook.
     r = cli({"convert", dir / "in", dir / "csv", "--format", "csv"});
@@ -290,7 +305,7 @@ TEST(Convert, ProgressBarOnATerminal) {
     // The messages stay whole lines between the bar's redraws.
     EXPECT_TRUE(contains(shown, "b.txt: Opened report doesn't contains a sensor values\r\n"))
         << shown;
-    EXPECT_TRUE(contains(shown, "2 reports converted, 1 skipped (no data points), 1 failed"));
+    EXPECT_TRUE(contains(shown, "Done: 2 reports converted, 1 skipped (no data points), 1 failed"));
 }
 
 struct UsageCase {
@@ -362,6 +377,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SummaryNameWithFolder",
                   {"convert", "IN", "out", "--summary", "--summary-name", "x/s.xlsx"},
                   "not a file name"},
+        UsageCase{"SummaryNameOfUnknownKind",
+                  {"convert", "IN", "out", "--summary", "--summary-name", "summary.ods"},
+                  "a summary is written as .xlsx or .csv"},
         UsageCase{"UnknownConvertFormat", {"convert", "IN", "out", "--format", "ods"}, "ods"},
         UsageCase{"UnknownClassifyFormat",
                   {"classify", "--network", "NET", "--format", "xml", "r.txt"},
@@ -555,7 +573,7 @@ TEST_F(Network, ConvertSummaryClassifiesEveryReportWithTheCardsSensors) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     test::Workbook summary = readWorkbook(path("out/lot 7.xlsx"));
     ASSERT_TRUE(summary.ok()) << summary.error;
-    const int verdict = 7 + 11 * 3 + 3;
+    const int verdict = 8 + 11 * 3 + 3;
     EXPECT_EQ(summary.at(1, verdict), "Verdict");
     // classify gives the same P score for the same report (the card's sensors 0 and 2).
     ProcessResult c =

@@ -395,7 +395,7 @@ void BatchProcessFormTest::sameResultsAsTheCommandLineTool() {
     const QString done = lines.takeLast();
     const QStringList cliErrors =
         QString::fromUtf8(cli.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(QStringLiteral("Done: ") + cliErrors.last(), done);
+    QCOMPARE(cliErrors.last(), done);
     QCOMPARE(cliLines, lines);
 
     const QStringList files = filesIn(windowOut.path());

@@ -1,7 +1,8 @@
 """Prints a workbook as JSON for the window tests: the sheet names, the rows of the first
-sheet, each cell as openpyxl reads it (number, text or null), the document properties (title,
+sheet, each cell as openpyxl reads it (number, text, a date-time as ISO 8601 text, or null), the document properties (title,
 subject, comments) and how the first sheet prints (orientation, fit to width, repeated rows,
 footer)."""
+import datetime
 import json
 import sys
 
@@ -11,7 +12,8 @@ import openpyxl
 def main() -> int:
     book = openpyxl.load_workbook(sys.argv[1], read_only=True, data_only=True)
     sheet = book[book.sheetnames[0]]
-    rows = [list(row) for row in sheet.iter_rows(values_only=True)]
+    rows = [[c.isoformat() if isinstance(c, datetime.datetime) else c for c in row]
+            for row in sheet.iter_rows(values_only=True)]
     props = book.properties
     full = openpyxl.load_workbook(sys.argv[1])
     first = full[full.sheetnames[0]]

@@ -1,0 +1,127 @@
+#include "BatchRun.h"
+
+#include <utility>
+
+#include "Provenance.h"
+
+namespace orvane {
+
+namespace {
+
+LoadedNetwork loadRunNetwork(const BatchRunOptions& options) {
+    if (options.networkPath.empty()) return {};
+    LoadedNetwork network = loadNetwork(options.networkPath);
+    if (!network.network) throw BatchError(network.error);
+    return network;
+}
+
+SummarySettings summarySettingsOf(const BatchRunOptions& options, const LoadedNetwork& network) {
+    SummarySettings s;
+    s.threshold = options.convert.threshold;
+    s.stableCount = options.convert.stableCount;
+    s.program = options.program.empty() ? programName() : options.program;
+    s.folders = options.folders;
+    if (network.network) {
+        s.networkFile = options.networkPath;
+        s.networkSha256 = network.sha256;
+        s.verdictThreshold = options.verdictThreshold;
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string countedWord(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+BatchRun::BatchRun(BatchRunOptions options)
+    : options_(std::move(options)),
+      network_(loadRunNetwork(options_)),
+      settings_(options_.convert),
+      builder_(summarySettingsOf(options_, network_)) {
+    settings_.program = options_.program;
+    settings_.keepSummary = options_.summary;
+    settings_.network.reset();
+    if (network_.network) {
+        settings_.network =
+            ConvertNetwork{network_.network.get(), network_.sensors, options_.verdictThreshold};
+    }
+}
+
+std::optional<Verdict> BatchRun::take(const std::string& reportPath, ConvertResult& result,
+                                      const std::string& folder) {
+    switch (result.status) {
+        case ConvertStatus::Converted:
+            ++tally_.converted;
+            break;
+        case ConvertStatus::NoDataPoints:
+            ++tally_.skipped;
+            break;
+        case ConvertStatus::Failed:
+            ++tally_.failed;
+            break;
+    }
+    std::optional<Verdict> verdict;
+    if (result.summary.classified && result.summary.pScore) {
+        verdict = verdictFor(*result.summary.pScore, options_.verdictThreshold);
+        if (*verdict == Verdict::Positive) ++tally_.positive;
+        if (*verdict == Verdict::Negative) ++tally_.negative;
+    }
+    if (options_.summary) builder_.add(reportFileName(reportPath), result, folder);
+    return verdict;
+}
+
+void BatchRun::takeUpToDate(const std::string& reportPath, ReportSummary summary,
+                            const std::string& folder) {
+    ++tally_.upToDate;
+    if (summary.classified && summary.pScore) {
+        const Verdict verdict = verdictFor(*summary.pScore, options_.verdictThreshold);
+        if (verdict == Verdict::Positive) ++tally_.positive;
+        if (verdict == Verdict::Negative) ++tally_.negative;
+    }
+    if (!options_.summary) return;
+    ConvertResult result;
+    result.status = ConvertStatus::Converted;
+    result.summary = std::move(summary);
+    builder_.add(reportFileName(reportPath), result, folder);
+}
+
+std::string BatchRun::doneLine() const {
+    std::string line = "Done: ";
+    line += countedWord(tally_.converted, "report converted", "reports converted");
+    if (options_.countUpToDate) line += ", " + std::to_string(tally_.upToDate) + " up to date";
+    line += ", " + std::to_string(tally_.skipped) + " skipped (no data points), " +
+            std::to_string(tally_.failed) + " failed";
+    return line;
+}
+
+std::string BatchRun::writeSummary(const std::string& path, DiskSync sync) {
+    const SummaryTables tables = builder_.tables();
+    saveSummaryAs(tables, path, sync);
+    std::vector<std::string> fresh;
+    for (const std::string& undated : tables.undated) {
+        if (undatedWarned_.insert(undated).second) fresh.push_back(undated);
+    }
+    if (fresh.empty()) return {};
+    std::string warning = countedWord(fresh.size(), "report has", "reports have") +
+                          " a date and time that do not read as a date-time, kept as text in "
+                          "the summary's \"Date text\" column: ";
+    for (std::size_t i = 0; i < fresh.size() && i < 3; ++i) {
+        if (i > 0) warning += ", ";
+        warning += printable(fresh[i]);
+    }
+    if (fresh.size() > 3) warning += ", ...";
+    return warning;
+}
+
+std::string failureLine(const std::string& reportPath, const ConvertResult& result) {
+    if (!result.error.empty()) return result.error;
+    return printable(reportFileName(reportPath)) + ": out of memory";
+}
+
+std::string noDataPointsLine(const std::string& reportPath) {
+    return printable(reportFileName(reportPath)) + ": " + kNoDataPointsMessage;
+}
+
+}  // namespace orvane
