@@ -292,14 +292,20 @@ std::string sensorListText(const std::vector<std::int32_t>& sensors) {
 
 std::optional<std::string> sensorSelectionConflict(const ModelCard& card,
                                                    const std::vector<std::int32_t>& selection,
-                                                   const std::string& weights_path) {
+                                                   const std::string& weights_path,
+                                                   const std::string& advice) {
     if (selection == card.sensors) return std::nullopt;
-    return "The network " + quoted(weights_path) + " was trained on sensors " +
-           sensorListText(card.sensors) + " (its model card " +
-           quoted(modelCardPath(weights_path)) + " says so), but sensors " +
-           sensorListText(selection) +
-           " were selected; select the network's sensors or "
-           "leave the selection out.";
+    const std::string network =
+        weights_path.empty() ? std::string("The network") : "The network " + quoted(weights_path);
+    const std::string source =
+        weights_path.empty()
+            ? std::string(" (its model card says so)")
+            : " (its model card " + quoted(modelCardPath(weights_path)) + " says so)";
+    const std::string selected = selection.empty()
+                                     ? std::string("no sensor was selected")
+                                     : "sensors " + sensorListText(selection) + " were selected";
+    return network + " was trained on sensors " + sensorListText(card.sensors) + source + ", but " +
+           selected + "; " + advice;
 }
 
 std::optional<ModelCard> cardOfTraining(const TrainedNetwork& trained,

@@ -91,9 +91,11 @@ SaveWeightsResult saveNetworkWithCard(const NeuralNetwork& network, ModelCard& c
 std::string sensorListText(const std::vector<std::int32_t>& sensors);
 
 // Why a sensor selection given for classification does not agree with the card (naming both), or
-// nothing when it does.
-std::optional<std::string> sensorSelectionConflict(const ModelCard& card,
-                                                   const std::vector<std::int32_t>& selection,
-                                                   const std::string& weights_path);
+// nothing when it does. `advice` ends the sentence: what the user can do about it. An empty
+// `weights_path` (a network not saved yet) leaves out the file names.
+std::optional<std::string> sensorSelectionConflict(
+    const ModelCard& card, const std::vector<std::int32_t>& selection,
+    const std::string& weights_path,
+    const std::string& advice = "select the network's sensors or leave the selection out.");
 
 }  // namespace orvane

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "report/measurements.h"
 #include "table/DataTable.h"
 #include "table/RegionalFormat.h"
+#include "ui/BackgroundWork.h"
 #include "ui/Dialogs.h"
 
 class QCheckBox;
@@ -87,6 +87,8 @@ class MainFrm : public QWidget {
     // program, whose trainings must come out the same every time); nothing: the clock again.
     void setTrainingSeed(std::optional<std::uint32_t> seed) { trainingSeed_ = seed; }
 
+    // A training runs in the background (the window paints and takes input meanwhile).
+    bool training() const;
     // A save is running in the background (the window paints and takes input meanwhile).
     bool saving() const { return saving_; }
     // The status line below the pages.
@@ -128,6 +130,7 @@ class MainFrm : public QWidget {
     void NNTrainSaveDatasetBtn_LinkClicked();
     void NNTrainOpenDatasetBtn_LinkClicked();
     void NNTrainShowMapBtn_LinkClicked();
+    void NNTrainCancelBtn_Click();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -190,23 +193,30 @@ class MainFrm : public QWidget {
     // Reads the listed reports and trains a new network; false when the run was refused or
     // failed (the message was shown and the network held before stays).
     bool trainNetwork(double learningRate);
-    // Repaints the window during a long run, at most every kPaintIntervalMs unless forced.
-    void keepPainting(bool force);
+    // Shows how far the training run is on the bar across the lists.
+    void showTrainingProgress(const BackgroundProgress::State& state);
+    // The controls that would change a training run (or start another run) while one is under way.
+    std::vector<QWidget*> trainingControls() const;
     void loadNetworkFile(const QString& path);
     // Ticks exactly the held network's sensors on the opened report, when its card names them
     // and the report has them, and says so beside the sensor list.
     void tickNetworkSensors();
-    // Cross-validates on a worker thread while the window paints and the bar shows the
-    // progress; nothing when it could not run (too few reports: the reason is in `note`).
-    std::optional<CrossValidation> crossValidateInBackground(
-        const std::vector<NNReport>& samples, const std::vector<std::int32_t>& sensors,
-        const TrainingSettings& settings, std::string& note);
+    // The line under the sensor list: whether the ticks are the held network's sensors.
+    void updateSensorNote();
+    // The ticked entries of the sensor list, ascending (whatever report is held).
+    std::vector<std::int32_t> tickedSensors() const;
+    // Why the held network may not classify with the ticked sensors (its card names others).
+    std::optional<QString> tickConflict() const;
+    // A list, the epochs, the rate or the ticks changed: the next Next on the training page trains.
+    void trainingInputsChanged();
     // "Show map" is enabled while the two training lists hold kMapMinimumReports reports or more.
     void updateShowMapLink();
     static constexpr int kMapMinimumReports = 3;
     // Shows the seed and the accuracy lines of the held network's card on the training page.
     void showEvidence();
     void setVerdict(const QString& text, const QColor& colour);
+    // The network results page as before the first prediction.
+    void resetPrediction();
     // Save options of a workbook of the opened report: its provenance and the print layout.
     SaveOptions saveOptionsFor(WorkbookKind kind) const;
 
@@ -217,6 +227,8 @@ class MainFrm : public QWidget {
     std::unique_ptr<measurements_t> report;
     std::unique_ptr<NeuralNetwork> NN;
     std::optional<ModelCard> NNCard_;
+    // The weights file the held network was loaded from or saved to; empty when not saved.
+    QString NNPath_;
     std::optional<std::uint32_t> trainingSeed_;
     QString reportFilePath;
     // The parameters the results table was last computed with, for the saved workbooks.
@@ -229,15 +241,19 @@ class MainFrm : public QWidget {
     std::unique_ptr<measurements_t> shownRecord_;
     std::unique_ptr<std::vector<std::vector<double>>> shownNormalized_;
     bool loaded_ = false;
-    // A training run is under way (the window paints but takes no input).
+    // A run of the training page (training or the map) is under way on a worker thread.
     bool busy_ = false;
+    // The progress of the training under way (for Cancel), or null.
+    BackgroundProgress* trainingProgress_ = nullptr;
+    // Exit or closing the window was asked for during a training: it is stopped, then exits.
+    bool exitAfterTraining_ = false;
+    // The training page shows the result of its last training: the next Next moves on.
+    bool trainingShown_ = false;
     // A save is under way; Next asked to be enabled meanwhile (by a page change).
     bool saving_ = false;
     bool enableNextAfterSave_ = false;
     // The held network was trained here and has not been saved since.
     bool networkUnsaved_ = false;
-    QElapsedTimer paintClock_;
-    static constexpr qint64 kPaintIntervalMs = 30;
 
     DataTableModel* sensorValueModel_ = nullptr;
     DataTableModel* resultsModel_ = nullptr;
@@ -272,6 +288,11 @@ class MainFrm : public QWidget {
     LinkLabel* NNTrainSaveDatasetBtn = nullptr;
     QCheckBox* NNTrainCrossValidateCheckBox = nullptr;
     QLabel* NNTrainEvidenceLbl = nullptr;
+    QPushButton* NNTrainCancelBtn = nullptr;
+    QPushButton* NNTrainAddPositiveReportsBtn = nullptr;
+    QPushButton* NNTrainRmPositiveReportsBtn = nullptr;
+    QPushButton* NNTrainAddNegativeReportsBtn = nullptr;
+    QPushButton* NNTrainRmNegativeReportsBtn = nullptr;
     LinkLabel* NNTrainShowMapBtn = nullptr;
 
     // Page 2.

@@ -36,6 +36,7 @@ class MainFrmNetworkResultsStepTest : public MainFrmTestBase {
     void typedThresholdUnderTheLocale();
     void notANumberScoreCannotBeClassified();
     void selectionThatDoesNotFitTheNetwork();
+    void ticksOtherThanTheCardsAreRefused();
 };
 
 void MainFrmNetworkResultsStepTest::verdictAgainstTheThreshold_data() {
@@ -173,7 +174,10 @@ void MainFrmNetworkResultsStepTest::selectionThatDoesNotFitTheNetwork() {
     QVERIFY2(text.contains(QStringLiteral("8 selected sensors")) &&
                  text.contains(QStringLiteral("7 selected sensors")),
              qPrintable(text));
-    QCOMPARE(f.child<QLabel>("NNResultTotalScoreLbl")->text(), shown);
+    // No verdict from before stays beside the message.
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(f.child<QLabel>("NNResultTotalScoreLbl")->text(), QString());
+    QCOMPARE(f.child<QLabel>("NNResultPScoreLbl")->text(), QStringLiteral("P-Score:"));
 
     // A report of another length does not fit either.
     f.setTicks({0, 1, 2, 3, 4, 5, 6, 7});
@@ -185,6 +189,52 @@ void MainFrmNetworkResultsStepTest::selectionThatDoesNotFitTheNetwork() {
     f.next();
     QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
     QVERIFY(f.dialogs.messages.front().text.contains(QStringLiteral("31 data points")));
+}
+
+void MainFrmNetworkResultsStepTest::ticksOtherThanTheCardsAreRefused() {
+    Fixture f;
+    f.open(report(QStringLiteral("ticks.txt")));
+    f.setTicks({0, 3, 6});
+    {
+        orvane::test::StdoutCapture capture;
+        train(f);
+    }
+    auto* note = f.child<QLabel>("SensorSelectNoteLbl");
+    QCOMPARE(note->text(),
+             QStringLiteral("Sensors 0, 3, 6 are ticked: the network was trained with them."));
+    // The line follows every tick.
+    f.setTicks({1, 2, 4});
+    QCOMPARE(note->text(), QStringLiteral("The network was trained with sensors 0, 3, 6, but "
+                                          "sensors 1, 2, 4 are ticked: tick its sensors again to "
+                                          "classify with it."));
+    f.setTicks({});
+    QVERIFY2(note->text().contains(QStringLiteral("no sensor is ticked")),
+             qPrintable(note->text()));
+
+    // Classifying is refused, naming both selections (and the file once it is saved), until the
+    // card's sensors are ticked again.
+    const QString saved = path(QStringLiteral("ticks.nn"));
+    f.dialogs.saveAnswers.push_back(saved);
+    f.click("NNTrainSaveDatasetBtn");
+    f.setTicks({1, 2, 4});
+    f.dialogs.messages.clear();
+    f.select(NetworkResults);
+    f.next();
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    const QString text = f.dialogs.messages.front().text;
+    QVERIFY2(text.contains(QStringLiteral("trained on sensors 0, 3, 6")) &&
+                 text.contains(QStringLiteral("sensors 1, 2, 4 were selected")) &&
+                 text.contains(saved),
+             qPrintable(text));
+    QCOMPARE(f.child<QLabel>("NNResultPScoreLbl")->text(), QStringLiteral("P-Score:"));
+    QCOMPARE(f.child<QLabel>("NNResultTotalScoreLbl")->text(), QString());
+
+    f.setTicks({0, 3, 6});
+    QVERIFY(note->text().startsWith(QStringLiteral("Sensors 0, 3, 6 are ticked")));
+    f.dialogs.messages.clear();
+    f.next();
+    QVERIFY(f.dialogs.messages.empty());
+    QVERIFY(f.child<QLabel>("NNResultPScoreLbl")->text().startsWith(QStringLiteral("P score: ")));
 }
 
 int main(int argc, char** argv) {

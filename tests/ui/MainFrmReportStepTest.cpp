@@ -463,6 +463,9 @@ void MainFrmReportStepTest::longSaveKeepsTheWindowPainting() {
     QVERIFY(f.child<QPushButton>("openReportBtn")->isEnabled());
     QVERIFY(f.child<QPushButton>("SaveParsedTableBtn")->isEnabled());
     QVERIFY(f.child<QPushButton>("nextBtn")->isEnabled());
+    // The line belongs to that report: it goes when another is opened.
+    f.open(report(QStringLiteral("after-large.txt")));
+    QCOMPARE(f.window->statusText(), QString());
 }
 
 void MainFrmReportStepTest::failedSaveIsShownAndKeepsTheTable() {

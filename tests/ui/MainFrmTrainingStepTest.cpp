@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -36,6 +37,7 @@ class MainFrmTrainingStepTest : public MainFrmTestBase {
     void initTestCase() { prepare(); }
 
     void trainingWithOnePositiveAndOneNegativeFile();
+    void trainingRunsOffTheWindowThread();
     void unparsableLearningRateStaysOnThePage();
     void emptyListSkipsTraining_data();
     void emptyListSkipsTraining();
@@ -47,8 +49,8 @@ class MainFrmTrainingStepTest : public MainFrmTestBase {
     void aNetworkWithNonFiniteWeightsIsNotKept();
     void networkSensorsAreTickedOnEveryReportOpened();
 
-    void openDatasetWithoutReportDoesNothing();
-    void openDatasetCancelledStillHoldsANetwork();
+    void openDatasetWithoutReportSaysWhatToOpen();
+    void openDatasetCancelledKeepsWhatWasHeld();
     void openDatasetOfAnotherShapeLoadsNothing();
     void weightsFilesThatCannotBeOpened();
     void savedDatasetLoadsBack();
@@ -92,21 +94,109 @@ void MainFrmTrainingStepTest::trainingWithOnePositiveAndOneNegativeFile() {
                                               "Cross-validation needs at least 2 reports of each "
                                               "class")),
              qPrintable(evidence));
-    QCOMPARE(f.page(), int(View));
+    // The page stays with the result until the next Next, which moves on without training.
+    QCOMPARE(f.page(), int(Train));
     QVERIFY(f.child<LinkLabel>("NNTrainSaveDatasetBtn")->isEnabled());
     QVERIFY(f.child<QCheckBox>("reportNormalizeCheckBox")->isEnabled());
+    const orvane::NeuralNetwork* first = f.window->network();
+    {
+        orvane::test::StdoutCapture capture;
+        f.next();
+        QCOMPARE(capture.text(), QString());
+    }
+    QCOMPARE(f.page(), int(View));
+    QCOMPARE(f.window->network(), first);
     // The lists stay for the next training.
     QCOMPARE(f.child<QListWidget>("NNTrainPositiveFileList")->count(), 1);
 
-    // Retraining replaces the network.
-    const orvane::NeuralNetwork* first = f.window->network();
+    // Retraining replaces the network; the lines of the one before are gone while it runs.
+    bool staleWhileTraining = true;
+    QMetaObject::Connection probeRun = QObject::connect(bar, &QProgressBar::valueChanged, [&] {
+        if (!f.window->training()) return;
+        staleWhileTraining = !f.child<QLabel>("NNTrainEvidenceLbl")->text().isEmpty() ||
+                             f.child<LinkLabel>("NNTrainSaveDatasetBtn")->isEnabled();
+    });
     {
         orvane::test::StdoutCapture capture;
         f.select(Train);
         f.next();
     }
+    QObject::disconnect(probeRun);
+    QVERIFY(!staleWhileTraining);
     QVERIFY(f.window->network() != nullptr);
     QVERIFY(f.window->network() != first);
+    QCOMPARE(f.page(), int(Train));
+    // Changing what the training reads makes the next Next train again instead of moving on.
+    const orvane::NeuralNetwork* second = f.window->network();
+    f.child<QSpinBox>("NNTrainEpochsCountBox")->setValue(50);
+    {
+        orvane::test::StdoutCapture capture;
+        f.next();
+    }
+    QCOMPARE(f.page(), int(Train));
+    QVERIFY(f.window->network() != second);
+}
+
+// Trains through the window with long runs, calling `during` once on the UI thread while the
+// training runs (from the first progress the bar shows).
+static void trainWhile(Fixture& f, const std::function<void()>& during) {
+    auto* bar = f.child<QProgressBar>("NNTrainProgressBar");
+    bool called = false;
+    QMetaObject::Connection hook = QObject::connect(bar, &QProgressBar::valueChanged, [&] {
+        if (called || !f.window->training()) return;
+        called = true;
+        during();
+    });
+    {
+        orvane::test::StdoutCapture capture;
+        f.select(Train);
+        f.next();
+    }
+    QObject::disconnect(hook);
+    QVERIFY(called);
+}
+
+void MainFrmTrainingStepTest::trainingRunsOffTheWindowThread() {
+    Fixture f;
+    f.open(report(QStringLiteral("thread.txt")));
+    {
+        orvane::test::StdoutCapture capture;
+        train(f);
+    }
+    const orvane::NeuralNetwork* held = f.window->network();
+    const QString heldEvidence = f.child<QLabel>("NNTrainEvidenceLbl")->text();
+    f.next();  // on to the report view
+    f.child<QSpinBox>("NNTrainEpochsCountBox")->setValue(10000);
+
+    // Clicks on what would change the training reach nothing, then or later; the other controls
+    // take input at once; Cancel stops the run and the network held before stays.
+    const std::size_t dialogsBefore = f.dialogs.filtersAsked.size();
+    auto* threshold = f.child<QLineEdit>("NNReportThresholdBox");
+    bool blocked = false;
+    trainWhile(f, [&] {
+        blocked = !f.child<QWidget>("NNTrainAddPositiveReportsBtn")->isEnabled() &&
+                  !f.child<QWidget>("nextBtn")->isEnabled() &&
+                  !f.child<QWidget>("SensorSelectListBox")->isEnabled();
+        f.click("NNTrainAddPositiveReportsBtn");
+        f.click("nextBtn");
+        f.click("openReportBtn");
+        f.select(NetworkResults);
+        threshold->clear();
+        QTest::keyClicks(threshold, QStringLiteral("0,7"));
+        f.click("NNTrainCancelBtn");
+    });
+    QVERIFY(blocked);
+    QCoreApplication::processEvents();
+    QCOMPARE(threshold->text(), QStringLiteral("0,7"));
+    QCOMPARE(f.dialogs.filtersAsked.size(), dialogsBefore);
+    QCOMPARE(f.child<QListWidget>("NNTrainPositiveFileList")->count(), 1);
+    QCOMPARE(f.window->network(), held);
+    QCOMPARE(f.child<QLabel>("NNTrainEvidenceLbl")->text(), heldEvidence);
+    QVERIFY(f.window->statusText().contains(QStringLiteral("cancelled")));
+    QVERIFY(f.child<QWidget>("NNTrainCancelBtn")->isHidden());
+    QVERIFY(f.child<QWidget>("NNTrainAddPositiveReportsBtn")->isEnabled());
+    QVERIFY(f.child<QWidget>("nextBtn")->isEnabled());
+    QVERIFY(!f.window->training());
 }
 
 void MainFrmTrainingStepTest::unparsableLearningRateStaysOnThePage() {
@@ -454,34 +544,51 @@ void MainFrmTrainingStepTest::networkSensorsAreTickedOnEveryReportOpened() {
 
 // Weights files
 
-void MainFrmTrainingStepTest::openDatasetWithoutReportDoesNothing() {
+void MainFrmTrainingStepTest::openDatasetWithoutReportSaysWhatToOpen() {
     Fixture f;
     f.click("NNTrainOpenDatasetBtn");
     QVERIFY(f.dialogs.filtersAsked.empty());
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    QVERIFY2(f.dialogs.messages.front().text.contains(QStringLiteral("Open a report first")),
+             qPrintable(f.dialogs.messages.front().text));
     QVERIFY(f.window->network() == nullptr);
     QCOMPARE(f.page(), int(Train));
 }
 
-void MainFrmTrainingStepTest::openDatasetCancelledStillHoldsANetwork() {
+void MainFrmTrainingStepTest::openDatasetCancelledKeepsWhatWasHeld() {
     Fixture f;
     f.open(report(QStringLiteral("cancel.txt")));
     f.setTicks({0, 2, 4});
     f.click("NNTrainOpenDatasetBtn");
     QCOMPARE(f.dialogs.filtersAsked.back(), QStringLiteral("NN dataset (*.nn)|*.nn"));
-    QVERIFY(f.window->network() != nullptr);
-    QCOMPARE(f.window->network()->num_sensors(), std::size_t{3});
-    QCOMPARE(f.window->network()->num_measurements(), std::size_t{30});
+    // No network with random weights is left behind to classify as NaN.
+    QVERIFY(f.window->network() == nullptr);
     QCOMPARE(f.page(), int(Train));
-    // Loading enables neither saving nor normalising.
-    QVERIFY(!f.child<LinkLabel>("NNTrainSaveDatasetBtn")->isEnabled());
-    QVERIFY(!f.child<QCheckBox>("reportNormalizeCheckBox")->isEnabled());
+
+    // A trained network stays, with its lines and links.
+    f.setTicks({0, 1, 2, 3, 4, 5, 6, 7});
+    {
+        orvane::test::StdoutCapture capture;
+        train(f);
+    }
+    const orvane::NeuralNetwork* held = f.window->network();
+    const QString evidence = f.child<QLabel>("NNTrainEvidenceLbl")->text();
+    f.click("NNTrainOpenDatasetBtn");
+    QCOMPARE(f.window->network(), held);
+    QCOMPARE(f.child<QLabel>("NNTrainEvidenceLbl")->text(), evidence);
+    QVERIFY(f.child<LinkLabel>("NNTrainSaveDatasetBtn")->isEnabled());
+    QVERIFY(f.dialogs.messages.empty());
 }
 
 void MainFrmTrainingStepTest::openDatasetOfAnotherShapeLoadsNothing() {
     Fixture f;
     f.open(report(QStringLiteral("shape.txt")));
-    f.click("NNTrainOpenDatasetBtn");  // cancelled: a network of 8 x 30 is held
-    const std::vector<double> before = f.window->network()->output_neuron.weights;
+    {
+        orvane::test::StdoutCapture capture;
+        train(f);  // a network of 8 x 30 is held
+    }
+    const orvane::NeuralNetwork* held = f.window->network();
+    const std::vector<double> before = held->output_neuron.weights;
     f.dialogs.messages.clear();
     f.loadNetwork(writeWeights(path(QStringLiteral("other.nn")), 2, 3, 0.0, 1.0));
     QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
@@ -489,6 +596,7 @@ void MainFrmTrainingStepTest::openDatasetOfAnotherShapeLoadsNothing() {
     QVERIFY2(
         text.contains(QStringLiteral("2 sensors")) && text.contains(QStringLiteral("8 sensors")),
         qPrintable(text));
+    QCOMPARE(f.window->network(), held);
     QCOMPARE(f.window->network()->output_neuron.weights, before);
     QCOMPARE(f.page(), int(Train));
     QCOMPARE(f.child<QLabel>("NNResultPScoreLbl")->text(), QStringLiteral("P-Score:"));
@@ -510,15 +618,16 @@ void MainFrmTrainingStepTest::weightsFilesThatCannotBeOpened() {
     QVERIFY2(f.dialogs.messages.front().text.contains(unsaved),
              qPrintable(f.dialogs.messages.front().text));
 
-    // Loading a file that is not there: the box, and the prediction all the same.
+    // Loading a file that is not there: the box, and the network held before stays.
     f.dialogs.messages.clear();
+    const orvane::NeuralNetwork* held = f.window->network();
     const QString missing = path(QStringLiteral("missing.nn"));
     f.loadNetwork(missing);
     QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
     QVERIFY2(f.dialogs.messages.front().text.contains(missing),
              qPrintable(f.dialogs.messages.front().text));
-    QCOMPARE(f.page(), int(NetworkResults));
-    QVERIFY(f.child<QLabel>("NNResultPScoreLbl")->text().startsWith(QStringLiteral("P score: ")));
+    QCOMPARE(f.window->network(), held);
+    QCOMPARE(f.page(), int(Train));
 }
 
 void MainFrmTrainingStepTest::savedDatasetLoadsBack() {

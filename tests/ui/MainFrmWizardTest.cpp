@@ -61,7 +61,8 @@ void MainFrmWizardTest::nextRunsOneStepOfTheSelectedPage_data() {
     QTest::newRow("0 no report") << 0 << "" << 0 << "nothing";
     QTest::newRow("0 report") << 0 << "report" << 1 << "analysed";
     QTest::newRow("0 report deleted") << 0 << "report deleted" << 1 << "not found";
-    QTest::newRow("1 both lists, rate parses") << 1 << "report lists" << 2 << "trained";
+    // The page stays with the training's result; the next Next moves on (the training tests).
+    QTest::newRow("1 both lists, rate parses") << 1 << "report lists" << 1 << "trained";
     QTest::newRow("1 both lists, rate does not parse")
         << 1 << "report lists bad-rate" << 1 << "rate message";
     QTest::newRow("1 Positive list empty") << 1 << "report negative" << 2 << "not trained";

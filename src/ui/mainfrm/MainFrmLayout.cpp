@@ -237,6 +237,11 @@ QWidget* MainFrm::buildOpenFilePage() {
     SensorSelectListBox->setUniformItemSizes(true);
     SensorSelectListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(SensorSelectListBox, 124);
+    // The line below says on every tick whether the ticks are the held network's sensors.
+    connect(SensorSelectListBox, &QListWidget::itemChanged, this, [this] {
+        updateSensorNote();
+        trainingInputsChanged();
+    });
     // Says when the ticks follow the sensors of the held network.
     SensorSelectNoteLbl = makeLabel(QStringLiteral("SensorSelectNoteLbl"), QString(), page);
     SensorSelectNoteLbl->setWordWrap(true);
@@ -365,21 +370,29 @@ QWidget* MainFrm::buildTrainPage() {
     barPolicy.setRetainSizeWhenHidden(true);
     NNTrainProgressBar->setSizePolicy(barPolicy);
     NNTrainProgressBar->setMinimumHeight(23);
+    // Cancel stops the training; the network held before stays.
+    NNTrainCancelBtn = makeButton(QStringLiteral("NNTrainCancelBtn"), tr("Cancel"), page);
+    QSizePolicy cancelPolicy = NNTrainCancelBtn->sizePolicy();
+    cancelPolicy.setRetainSizeWhenHidden(true);
+    NNTrainCancelBtn->setSizePolicy(cancelPolicy);
+    NNTrainCancelBtn->hide();
     auto* barBox = new QHBoxLayout;
     barBox->setContentsMargins(12, 0, 12, 0);
-    barBox->addWidget(NNTrainProgressBar);
+    barBox->addWidget(NNTrainProgressBar, 1);
+    barBox->addWidget(NNTrainCancelBtn);
     grid->addLayout(barBox, 1, 0, 1, 2, Qt::AlignVCenter);
     NNTrainProgressBar->raise();
+    NNTrainCancelBtn->raise();
     NNTrainProgressBar->hide();
 
-    auto* addP = makeButton(QStringLiteral("NNTrainAddPositiveReportsBtn"),
-                            QStringLiteral("Add P file"), page);
-    auto* rmP = makeButton(QStringLiteral("NNTrainRmPositiveReportsBtn"),
-                           QStringLiteral("Delete P file"), page);
-    auto* addN = makeButton(QStringLiteral("NNTrainAddNegativeReportsBtn"),
-                            QStringLiteral("Add N file"), page);
-    auto* rmN = makeButton(QStringLiteral("NNTrainRmNegativeReportsBtn"),
-                           QStringLiteral("Delete N file"), page);
+    auto* addP = NNTrainAddPositiveReportsBtn = makeButton(
+        QStringLiteral("NNTrainAddPositiveReportsBtn"), QStringLiteral("Add P file"), page);
+    auto* rmP = NNTrainRmPositiveReportsBtn = makeButton(
+        QStringLiteral("NNTrainRmPositiveReportsBtn"), QStringLiteral("Delete P file"), page);
+    auto* addN = NNTrainAddNegativeReportsBtn = makeButton(
+        QStringLiteral("NNTrainAddNegativeReportsBtn"), QStringLiteral("Add N file"), page);
+    auto* rmN = NNTrainRmNegativeReportsBtn = makeButton(
+        QStringLiteral("NNTrainRmNegativeReportsBtn"), QStringLiteral("Delete N file"), page);
     auto* pButtons = new QHBoxLayout;
     pButtons->setSpacing(6);
     pButtons->addWidget(addP);
@@ -439,12 +452,24 @@ QWidget* MainFrm::buildTrainPage() {
     wire(NNTrainSaveDatasetBtn, &MainFrm::NNTrainSaveDatasetBtn_LinkClicked);
     wire(NNTrainOpenDatasetBtn, &MainFrm::NNTrainOpenDatasetBtn_LinkClicked);
     wire(NNTrainShowMapBtn, &MainFrm::NNTrainShowMapBtn_LinkClicked);
+    wire(NNTrainCancelBtn, &MainFrm::NNTrainCancelBtn_Click);
     for (QListWidget* list : {NNTrainPositiveFileList, NNTrainNegativeFileList}) {
-        connect(list->model(), &QAbstractItemModel::rowsInserted, this,
-                [this] { updateShowMapLink(); });
-        connect(list->model(), &QAbstractItemModel::rowsRemoved, this,
-                [this] { updateShowMapLink(); });
+        connect(list->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+            updateShowMapLink();
+            trainingInputsChanged();
+        });
+        connect(list->model(), &QAbstractItemModel::rowsRemoved, this, [this] {
+            updateShowMapLink();
+            trainingInputsChanged();
+        });
     }
+    // What the last training was run with changed: the next Next trains again.
+    connect(NNTrainEpochsCountBox, &QSpinBox::valueChanged, this,
+            [this] { trainingInputsChanged(); });
+    connect(NNTrainLearningRateBox, &QLineEdit::textChanged, this,
+            [this] { trainingInputsChanged(); });
+    connect(NNTrainCrossValidateCheckBox, &QCheckBox::toggled, this,
+            [this] { trainingInputsChanged(); });
     return page;
 }
 

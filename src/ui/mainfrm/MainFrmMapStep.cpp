@@ -3,12 +3,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QThread>
-#include <atomic>
+#include <QPushButton>
 #include <exception>
-#include <thread>
 
 #include "map/MapFeatures.h"
+#include "ui/BackgroundWork.h"
+#include "ui/ControlBlock.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
 #include "ui/WindowText.h"
@@ -68,42 +68,42 @@ void MainFrm::NNTrainShowMapBtn_LinkClicked() {
     }
 
     // The reports are read and the components computed on a worker thread; the window paints
-    // the progress meanwhile but takes no input.
-    std::atomic<int> filesDone{0};
-    std::atomic<bool> finished{false};
+    // the progress and stays usable, except for what would change the map's input.
     std::optional<ReportMap> map;
     std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
-            const std::optional<FeatureSet> set =
-                readMapFeatures(view.files, view.classes, settings, [&] {
-                    ++filesDone;
-                    return true;
-                });
-            if (set) map = computeMap(*set);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        finished.store(true);
-    });
-    busy_ = true;
-    const QString format = NNTrainProgressBar->format();
-    NNTrainProgressBar->setFormat(QStringLiteral("Map %p%"));
-    NNTrainProgressBar->setRange(0, static_cast<int>(view.files.size()));
+    BackgroundProgress progress;
+    const auto files = static_cast<std::uint64_t>(view.files.size());
+    NNTrainProgressBar->setFormat(tr("Map %p%"));
+    NNTrainProgressBar->setRange(0, static_cast<int>(files));
     NNTrainProgressBar->setValue(0);
     NNTrainProgressBar->show();
-    paintClock_.invalidate();
-    keepPainting(true);
-    while (!finished.load()) {
-        NNTrainProgressBar->setValue(filesDone.load());
-        keepPainting(false);
-        QThread::msleep(5);
+    {
+        std::vector<QWidget*> blocked = trainingControls();
+        blocked.insert(blocked.end(), {prevBtn, reportTimeToStabilizeThresholdBox,
+                                       reportTimeToStabilizeStableCntBox});
+        const ControlBlock block(blocked);
+        busy_ = true;
+        std::uint64_t filesDone = 0;
+        runInBackground(
+            progress,
+            [&] {
+                try {
+                    const std::optional<FeatureSet> set =
+                        readMapFeatures(view.files, view.classes, settings, [&] {
+                            progress.report(0, ++filesDone, files);
+                            return true;
+                        });
+                    if (set) map = computeMap(*set);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            },
+            [this](const BackgroundProgress::State& state) {
+                NNTrainProgressBar->setValue(static_cast<int>(state.done));
+            });
+        busy_ = false;
     }
-    worker.join();
     NNTrainProgressBar->hide();
-    NNTrainProgressBar->setFormat(format);
-    busy_ = false;
-    keepPainting(true);
 
     if (failure) {
         try {

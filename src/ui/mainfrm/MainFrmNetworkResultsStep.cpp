@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "nn/ModelCard.h"
 #include "nn/NNReport.h"
 #include "nn/Training.h"
 #include "ui/MainFrm.h"
@@ -18,15 +19,40 @@ void MainFrm::NNResultsStep() {
     printPrediction();
 }
 
+void MainFrm::resetPrediction() {
+    NNResultPScoreLbl->setText(tr("P-Score:"));
+    NNResultNScoreLbl->setText(tr("N-Score:"));
+    NNResultTotalScoreLbl->clear();
+    NNResultsReportLbl->clear();
+}
+
 void MainFrm::setVerdict(const QString& text, const QColor& colour) {
     NNResultTotalScoreLbl->setText(text);
     setTextColour(NNResultTotalScoreLbl, colour);
 }
 
+std::optional<QString> MainFrm::tickConflict() const {
+    if (!NNCard_ || NNCard_->sensors.empty()) return std::nullopt;
+    const std::optional<std::string> conflict = sensorSelectionConflict(
+        *NNCard_, GetEnabledSensorList(), NNPath_.toStdString(),
+        tr("tick the network's sensors on the first page to classify with it.").toStdString());
+    if (!conflict) return std::nullopt;
+    return QString::fromStdString(*conflict);
+}
+
 void MainFrm::printPrediction() {
+    // The command-line tool refuses a selection that differs from the card's, and so does the
+    // window: a network fed other sensors than it was trained on gives a verdict that means
+    // nothing.
+    if (const std::optional<QString> conflict = tickConflict()) {
+        resetPrediction();
+        dialogs_.error(this, *conflict);
+        return;
+    }
     const Classification result = classifyReport(*NN, *report, GetEnabledSensorList());
     if (!result.p_score) {
-        // No score for a report the network was not built for; the page keeps what it showed.
+        // No score for a report the network was not built for, and none left from before.
+        resetPrediction();
         dialogs_.error(this, QString::fromStdString(result.error));
         return;
     }

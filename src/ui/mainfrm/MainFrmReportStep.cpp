@@ -106,6 +106,27 @@ void MainFrm::openReportFile(const QString& path) {
 
 void MainFrm::tickNetworkSensors() {
     const int entries = SensorSelectListBox->count();
+    if (NN && NNCard_ && !NNCard_->sensors.empty() && NNCard_->sensors.back() < entries) {
+        const std::vector<std::int32_t>& sensors = NNCard_->sensors;
+        const QSignalBlocker quiet(SensorSelectListBox);
+        for (int i = 0; i < entries; ++i) {
+            const bool used = std::binary_search(sensors.begin(), sensors.end(), i);
+            SensorSelectListBox->item(i)->setCheckState(used ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    updateSensorNote();
+}
+
+std::vector<std::int32_t> MainFrm::tickedSensors() const {
+    std::vector<std::int32_t> ticked;
+    for (int i = 0; i < SensorSelectListBox->count(); ++i) {
+        if (SensorSelectListBox->item(i)->checkState() == Qt::Checked) ticked.push_back(i);
+    }
+    return ticked;
+}
+
+void MainFrm::updateSensorNote() {
+    const int entries = SensorSelectListBox->count();
     if (!NN || !NNCard_ || NNCard_->sensors.empty() || entries == 0) {
         SensorSelectNoteLbl->clear();
         SensorSelectNoteLbl->hide();
@@ -113,18 +134,25 @@ void MainFrm::tickNetworkSensors() {
     }
     const std::vector<std::int32_t>& sensors = NNCard_->sensors;
     const QString names = QString::fromStdString(sensorListText(sensors));
+    const std::vector<std::int32_t> ticked = tickedSensors();
     if (sensors.back() >= entries) {
         SensorSelectNoteLbl->setText(
-            QStringLiteral("The network was trained with sensors %1; this report has %2 sensors.")
+            tr("The network was trained with sensors %1; this report has %2 sensors.")
                 .arg(names)
                 .arg(entries));
-    } else {
-        for (int i = 0; i < entries; ++i) {
-            const bool used = std::binary_search(sensors.begin(), sensors.end(), i);
-            SensorSelectListBox->item(i)->setCheckState(used ? Qt::Checked : Qt::Unchecked);
-        }
+    } else if (ticked == sensors) {
         SensorSelectNoteLbl->setText(
-            QStringLiteral("Sensors %1 are ticked: the network was trained with them.").arg(names));
+            tr("Sensors %1 are ticked: the network was trained with them.").arg(names));
+    } else if (ticked.empty()) {
+        SensorSelectNoteLbl->setText(
+            tr("The network was trained with sensors %1, but no sensor is ticked: tick its "
+               "sensors again to classify with it.")
+                .arg(names));
+    } else {
+        SensorSelectNoteLbl->setText(
+            tr("The network was trained with sensors %1, but sensors %2 are ticked: tick its "
+               "sensors again to classify with it.")
+                .arg(names, QString::fromStdString(sensorListText(ticked))));
     }
     SensorSelectNoteLbl->show();
 }
@@ -235,10 +263,9 @@ void MainFrm::clearComputedPages() {
     SaveResultTblBtn->setEnabled(false);
     resultsReportLbl->clear();
     // The verdict page shows its texts from before the first prediction again.
-    NNResultPScoreLbl->setText(QStringLiteral("P-Score:"));
-    NNResultNScoreLbl->setText(QStringLiteral("N-Score:"));
-    NNResultTotalScoreLbl->clear();
-    NNResultsReportLbl->clear();
+    resetPrediction();
+    // What was saved from the report before belongs to it.
+    setStatus(QString());
 }
 
 void MainFrm::checkReportStep() {

@@ -1,17 +1,17 @@
 // MainFrm: the "Train neural network" page: training, saving and loading the weights.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSpinBox>
-#include <QThread>
-#include <atomic>
-#include <exception>
+#include <QTimer>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "nn/ModelCard.h"
 #include "nn/Random.h"
@@ -19,6 +19,8 @@
 #include "nn/Training.h"
 #include "nn/TrainingRun.h"
 #include "nn/WeightsFileCheck.h"
+#include "ui/BackgroundWork.h"
+#include "ui/ControlBlock.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
 #include "ui/WindowText.h"
@@ -44,36 +46,133 @@ void MainFrm::NNTrainRmNegativeReportsBtn_Click() { removeSelectedFile(NNTrainNe
 
 void MainFrm::NNTrainStep() {
     if (selectedStep() != static_cast<int>(ApplStep::NNTrainStep)) return;
+    // The result of the last training has been seen: this Next moves on.
+    if (trainingShown_) {
+        trainingShown_ = false;
+        selectStep(ApplStep::ReportOpenedStep);
+        return;
+    }
     if (NNTrainPositiveFileList->count() == 0 || NNTrainNegativeFileList->count() == 0) {
         selectStep(ApplStep::ReportOpenedStep);
         return;
     }
     const std::optional<double> learningRate = parseRegionalDouble(NNTrainLearningRateBox->text());
     if (!learningRate) {
-        refuseNumber(NNTrainLearningRateBox,
-                     QStringLiteral("Learning rate value couldn't be parsed"), true);
+        refuseNumber(NNTrainLearningRateBox, tr("Learning rate value couldn't be parsed"), true);
         return;
     }
-    if (trainNetwork(*learningRate)) selectStep(ApplStep::ReportOpenedStep);
+    // The page stays with the seed, the accuracy lines and any warning; the next Next moves on.
+    if (trainNetwork(*learningRate)) trainingShown_ = true;
 }
 
-void MainFrm::keepPainting(bool force) {
-    if (!force && paintClock_.isValid() && paintClock_.elapsed() < kPaintIntervalMs) return;
-    repaint();
-    // Paint and window-system events only: the window shows its progress and stays drawn when it
-    // is uncovered, but clicks and keys wait until the run is over.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    paintClock_.start();
+void MainFrm::trainingInputsChanged() { trainingShown_ = false; }
+
+bool MainFrm::training() const { return trainingProgress_ != nullptr; }
+
+void MainFrm::NNTrainCancelBtn_Click() {
+    if (trainingProgress_) trainingProgress_->requestStop();
+}
+
+namespace {
+
+// The stages of a training run on its worker, for the progress bar.
+enum TrainingStage { kTrainingStage = 0, kCrossValidationStage = 1 };
+
+// What a training run on the worker thread hands back to the window.
+struct TrainingOutcome {
+    std::optional<TrainedNetwork> trained;
+    std::optional<ModelCard> card;
+    std::string error;  // a refusal or failure, for the user
+    bool stopped = false;
+};
+
+// The whole run off the UI thread: reading the listed reports, training, describing the network
+// and cross-validating. Touches no widget; `progress` counts the files and epochs.
+TrainingOutcome runTraining(const std::vector<std::string>& positive,
+                            const std::vector<std::string>& negative,
+                            const std::vector<std::int32_t>& sensors,
+                            const TrainingSettings& settings, bool crossValidation,
+                            BackgroundProgress& progress) {
+    TrainingOutcome out;
+    const std::uint64_t total = positive.size() + negative.size() + settings.epochs;
+    std::uint64_t done = 0;
+    const auto advance = [&] {
+        progress.report(kTrainingStage, ++done, total);
+        return !progress.stopRequested();
+    };
+    std::optional<TrainingSet> set;
+    try {
+        set = readTrainingSet(positive, negative, sensors, advance);
+        if (!set) {
+            out.stopped = true;
+            return out;
+        }
+        // The window's own lines on standard output: the sample count, then one per epoch.
+        out.trained = orvane::trainNetwork(set->samples, set->sensors, settings,
+                                           [&](unsigned, std::uint64_t epoch, double) {
+                                               if (epoch == 1) std::cout << set->samples.size();
+                                               std::cout << "Epoch 1/1 completed" << std::endl;
+                                               return advance();
+                                           });
+    } catch (const std::runtime_error& e) {
+        // TrainingSetError or TrainingError: nothing is kept, the network held before stays.
+        out.error = e.what();
+        return out;
+    }
+    if (!out.trained) {
+        out.stopped = true;
+        return out;
+    }
+    out.card = orvane::cardOfTraining(*out.trained, set->sensors, settings, positive, negative,
+                                      "orvane", out.error);
+    // A training report that vanished or became unreadable since it was read: nothing is kept.
+    if (!out.card) return out;
+    if (!crossValidation) {
+        out.card->cross_validation_note = "Cross-validation was skipped.";
+        return out;
+    }
+    std::size_t positives = set->positive_count;
+    if (crossValidationFolds(positives, set->samples.size() - positives) == 0) {
+        out.card->cross_validation_note = crossValidationTooFewText();
+        return out;
+    }
+    progress.report(kCrossValidationStage, 0, 0);
+    out.card->cross_validation = crossValidate(set->samples, set->sensors, settings, 0,
+                                               [&](std::uint64_t d, std::uint64_t t) {
+                                                   progress.report(kCrossValidationStage, d, t);
+                                                   return !progress.stopRequested();
+                                               });
+    if (!out.card->cross_validation) out.stopped = true;
+    return out;
+}
+
+}  // namespace
+
+void MainFrm::showTrainingProgress(const BackgroundProgress::State& state) {
+    const bool crossValidating = state.stage == kCrossValidationStage;
+    NNTrainProgressBar->setFormat(crossValidating ? tr("Cross-validating %p%")
+                                                  : tr("Training %p%"));
+    if (state.total == 0) {
+        NNTrainProgressBar->setRange(0, 0);
+        return;
+    }
+    // The bar's numbers are int: long runs are shown in steps of a thousandth.
+    const bool scaled = state.total > 1000000;
+    const auto bar = [scaled, &state](std::uint64_t v) {
+        return static_cast<int>(scaled ? v * 1000 / state.total : v);
+    };
+    NNTrainProgressBar->setRange(0, bar(state.total));
+    NNTrainProgressBar->setValue(bar(state.done));
 }
 
 bool MainFrm::trainNetwork(double learningRate) {
     const std::vector<std::int32_t> sensors = GetEnabledSensorList();
     if (sensors.empty()) {
-        dialogs_.error(this, report ? QStringLiteral("No sensor is selected: tick at least one "
-                                                     "sensor on the first page to train.")
-                                    : QStringLiteral("No report is opened: open a report on the "
-                                                     "first page and tick the sensors to train "
-                                                     "with."));
+        dialogs_.error(this, report ? tr("No sensor is selected: tick at least one "
+                                         "sensor on the first page to train.")
+                                    : tr("No report is opened: open a report on the "
+                                         "first page and tick the sensors to train "
+                                         "with."));
         return false;
     }
     std::vector<std::string> positive, negative;
@@ -82,83 +181,65 @@ bool MainFrm::trainNetwork(double learningRate) {
     for (int i = 0; i < NNTrainNegativeFileList->count(); ++i)
         negative.push_back(nativePath(NNTrainNegativeFileList->item(i)->text()));
 
-    const int epochs = NNTrainEpochsCountBox->value();
-    NNTrainProgressBar->setRange(0, static_cast<int>(positive.size() + negative.size()) + epochs);
-    NNTrainProgressBar->setValue(0);
-    NNTrainProgressBar->show();
-    busy_ = true;
-    paintClock_.invalidate();
-    keepPainting(true);
-    // Whatever ends the run, the bar is hidden again and the window takes input.
-    struct RunEnd {
-        MainFrm* w;
-        ~RunEnd() {
-            w->NNTrainProgressBar->hide();
-            w->busy_ = false;
-        }
-    } runEnd{this};
-    const auto advance = [this] {
-        NNTrainProgressBar->setValue(NNTrainProgressBar->value() + 1);
-        keepPainting(false);
-        return true;
-    };
-
-    std::optional<TrainingSet> set;
-    try {
-        set = readTrainingSet(positive, negative, sensors, advance);
-    } catch (const TrainingSetError& e) {
-        // The samples read so far are dropped; the network held before stays.
-        keepPainting(true);
-        dialogs_.error(this, QString::fromStdString(e.what()));
-        return false;
-    }
-    if (!set) return false;
-
     TrainingSettings settings;
     settings.learning_rate = learningRate;
-    settings.epochs = static_cast<std::uint64_t>(epochs);
+    settings.epochs = static_cast<std::uint64_t>(NNTrainEpochsCountBox->value());
     settings.seed = trainingSeed_.value_or(timeSeed());
-    std::optional<TrainedNetwork> trained;
-    try {
-        // The window's own lines on standard output: the sample count, then one per epoch.
-        trained = orvane::trainNetwork(set->samples, set->sensors, settings,
-                                       [&](unsigned, std::uint64_t epoch, double) {
-                                           if (epoch == 1) std::cout << set->samples.size();
-                                           std::cout << "Epoch 1/1 completed" << std::endl;
-                                           return advance();
-                                       });
-    } catch (const std::runtime_error& e) {
-        // TrainingSetError or TrainingError: nothing is kept, the network held before stays.
-        keepPainting(true);
-        dialogs_.error(this, QString::fromStdString(e.what()));
-        return false;
-    }
-    if (!trained) return false;
+    const bool crossValidation = NNTrainCrossValidateCheckBox->isChecked();
 
-    std::string cardError;
-    std::optional<ModelCard> described = orvane::cardOfTraining(
-        *trained, set->sensors, settings, positive, negative, "orvane", cardError);
-    if (!described) {
-        // A training report that vanished or became unreadable since it was read: nothing is
-        // kept, as for any other training failure.
-        keepPainting(true);
-        dialogs_.error(this, QString::fromStdString(cardError));
+    // The lines of the network held before belong to it: they go while the new one trains.
+    NNTrainEvidenceLbl->clear();
+    NNTrainProgressBar->setFormat(tr("Training %p%"));
+    NNTrainProgressBar->setRange(
+        0, static_cast<int>(positive.size() + negative.size()) + static_cast<int>(settings.epochs));
+    NNTrainProgressBar->setValue(0);
+    NNTrainProgressBar->show();
+    NNTrainCancelBtn->show();
+    NNTrainCancelBtn->setFocus(Qt::OtherFocusReason);
+
+    BackgroundProgress progress;
+    TrainingOutcome outcome;
+    {
+        // Only what would change this training waits; every other control, the other pages and
+        // the other windows stay usable. A click on a blocked control reaches nothing.
+        const ControlBlock blocked(trainingControls());
+        trainingProgress_ = &progress;
+        struct RunEnd {
+            MainFrm* w;
+            ~RunEnd() {
+                w->trainingProgress_ = nullptr;
+                w->NNTrainProgressBar->hide();
+                w->NNTrainCancelBtn->hide();
+            }
+        } runEnd{this};
+        runInBackground(
+            progress,
+            [&] {
+                outcome =
+                    runTraining(positive, negative, sensors, settings, crossValidation, progress);
+            },
+            [this](const BackgroundProgress::State& state) { showTrainingProgress(state); });
+    }
+    if (exitAfterTraining_) {
+        exitAfterTraining_ = false;
+        showEvidence();
+        QTimer::singleShot(0, this, [this] { prevBtn_Click(); });
         return false;
     }
-    ModelCard& card = *described;
-    if (NNTrainCrossValidateCheckBox->isChecked()) {
-        card.cross_validation = crossValidateInBackground(set->samples, set->sensors, settings,
-                                                          card.cross_validation_note);
-    } else {
-        card.cross_validation_note = "Cross-validation was skipped.";
+    if (outcome.stopped || !outcome.card) {
+        // Stopped, refused or failed: the network held before stays, with its lines.
+        showEvidence();
+        if (outcome.stopped) setStatus(tr("Training cancelled: the network held before stays."));
+        if (!outcome.stopped) dialogs_.error(this, QString::fromStdString(outcome.error));
+        return false;
     }
-    keepPainting(true);
-    NN = std::move(trained->network);
-    NNCard_ = std::move(card);
+
+    NN = std::move(outcome.trained->network);
+    NNCard_ = std::move(outcome.card);
+    NNPath_.clear();
     networkUnsaved_ = true;
 
     NNTrainSaveDatasetBtn->setEnabled(true);
-    NNTrainProgressBar->hide();
     reportNormalizeCheckBox->setEnabled(true);
     tickNetworkSensors();
     showEvidence();
@@ -166,55 +247,29 @@ bool MainFrm::trainNetwork(double learningRate) {
     if (!warning.empty()) {
         dialogs_.message(this,
                          QString::fromStdString(warning) +
-                             QStringLiteral(" Train again: every training starts from a new seed."),
-                         QStringLiteral("Warning"), Dialogs::Icon::Warning);
+                             tr(" Train again: every training starts from a new seed."),
+                         tr("Warning"), Dialogs::Icon::Warning);
     }
     return true;
 }
 
-std::optional<CrossValidation> MainFrm::crossValidateInBackground(
-    const std::vector<NNReport>& samples, const std::vector<std::int32_t>& sensors,
-    const TrainingSettings& settings, std::string& note) {
-    std::size_t positives = 0;
-    for (const NNReport& s : samples) positives += s.label == 1 ? 1 : 0;
-    if (crossValidationFolds(positives, samples.size() - positives) == 0) {
-        note = crossValidationTooFewText();
-        return std::nullopt;
-    }
-    std::atomic<std::uint64_t> done{0}, total{0};
-    std::atomic<bool> finished{false};
-    std::optional<CrossValidation> result;
-    std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
-            result =
-                crossValidate(samples, sensors, settings, 0, [&](std::uint64_t d, std::uint64_t t) {
-                    total.store(t);
-                    done.store(d);
-                    return true;
-                });
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        finished.store(true);
-    });
-    const QString format = NNTrainProgressBar->format();
-    NNTrainProgressBar->setFormat(QStringLiteral("Cross-validating %p%"));
-    NNTrainProgressBar->setRange(0, 1);
-    NNTrainProgressBar->setValue(0);
-    keepPainting(true);
-    while (!finished.load()) {
-        if (total.load() > 0) {
-            NNTrainProgressBar->setRange(0, static_cast<int>(total.load()));
-            NNTrainProgressBar->setValue(static_cast<int>(done.load()));
-        }
-        keepPainting(false);
-        QThread::msleep(5);
-    }
-    worker.join();
-    NNTrainProgressBar->setFormat(format);
-    if (failure) std::rethrow_exception(failure);
-    return result;
+std::vector<QWidget*> MainFrm::trainingControls() const {
+    return {openReportBtn,
+            recentReportsBox,
+            SensorSelectListBox,
+            reportCodePageBox,
+            reportNormalizeCheckBox,
+            nextBtn,
+            NNTrainOpenDatasetBtn,
+            NNTrainShowMapBtn,
+            NNTrainAddPositiveReportsBtn,
+            NNTrainRmPositiveReportsBtn,
+            NNTrainAddNegativeReportsBtn,
+            NNTrainRmNegativeReportsBtn,
+            NNTrainEpochsCountBox,
+            NNTrainLearningRateBox,
+            NNTrainCrossValidateCheckBox,
+            NNTrainSaveDatasetBtn};
 }
 
 void MainFrm::showEvidence() {
@@ -236,7 +291,7 @@ void MainFrm::showEvidence() {
 }
 
 void MainFrm::NNTrainSaveDatasetBtn_LinkClicked() {
-    if (!NN) return;
+    if (!NN || training()) return;
     const QString path = dialogs_.saveFileAs(this, weightsFilter, QStringLiteral("network.nn"));
     if (path.isEmpty()) return;
     std::string bytes;
@@ -246,7 +301,10 @@ void MainFrm::NNTrainSaveDatasetBtn_LinkClicked() {
     saveInBackground(path, [this, &bytes, &saved] {
         saved = NNCard_ ? saveNetworkWithCard(*NN, *NNCard_, bytes) : NN->save_weights(bytes);
     });
-    if (saved) networkUnsaved_ = false;
+    if (saved) {
+        networkUnsaved_ = false;
+        NNPath_ = path;
+    }
     if (!saved) setStatus(QStringLiteral("Not saved: %1").arg(path));
     if (!saved && NNCard_) {
         dialogs_.error(this, QString::fromStdString(saved.error));
@@ -257,16 +315,16 @@ void MainFrm::NNTrainSaveDatasetBtn_LinkClicked() {
 }
 
 void MainFrm::NNTrainOpenDatasetBtn_LinkClicked() {
-    if (!report) return;
-    if (!NN) {
-        SizedNetwork sized = networkSizedFor(*report, GetEnabledSensorList());
-        if (!sized.network) {
-            dialogs_.error(this, QString::fromStdString(sized.error));
-            return;
-        }
-        NN = std::move(sized.network);
+    if (training()) return;
+    if (!report) {
+        dialogs_.message(this,
+                         tr("Open a report first (\"Open report\" on the first page): a loaded "
+                            "network classifies the opened report at once."),
+                         tr("Open dataset"), Dialogs::Icon::Information);
+        return;
     }
     const QString path = dialogs_.openFile(this, weightsFilter);
+    // A cancelled dialog changes nothing: the network held before (or none) stays.
     if (path.isEmpty()) return;
     loadNetworkFile(path);
 }
@@ -294,6 +352,7 @@ void MainFrm::loadNetworkFile(const QString& path) {
         }
         NN = std::move(sized);
         NNCard_ = std::move(card.card);
+        NNPath_ = path;
         networkUnsaved_ = false;
         tickNetworkSensors();
         showEvidence();
@@ -303,23 +362,42 @@ void MainFrm::loadNetworkFile(const QString& path) {
         return;
     }
 
-    if (const auto refusal = weightsFileRefusal(bytes, path.toStdString(), NN->shape())) {
+    // Without a card the file is read into the shape of the network held, or one sized for the
+    // opened report; the held network is replaced only when the file loads.
+    std::unique_ptr<NeuralNetwork> candidate;
+    if (NN) {
+        candidate = std::make_unique<NeuralNetwork>(NN->num_sensors(), NN->num_measurements(),
+                                                    NN->hidden_layer_size());
+    } else {
+        SizedNetwork sized = networkSizedFor(*report, GetEnabledSensorList());
+        if (!sized.network) {
+            dialogs_.error(this, QString::fromStdString(sized.error));
+            return;
+        }
+        candidate = std::move(sized.network);
+    }
+    if (const auto refusal = weightsFileRefusal(bytes, path.toStdString(), candidate->shape())) {
         dialogs_.error(this, QString::fromStdString(*refusal));
         return;
     }
-    const LoadWeightsResult loaded = NN->load_weights(bytes);
+    const LoadWeightsResult loaded = candidate->load_weights(bytes);
+    if (!loaded.opened) {
+        dialogs_.error(this, tr("The weights file '%1' could not be opened: %2")
+                                 .arg(path, QString::fromStdString(loaded.error)));
+        return;
+    }
+    if (!loaded.matches_shape()) {
+        dialogs_.error(this, QString::fromStdString(loaded.message(bytes)));
+        return;
+    }
+    NN = std::move(candidate);
     NNCard_.reset();
+    NNPath_ = path;
+    networkUnsaved_ = false;
     tickNetworkSensors();
     showEvidence();
-    if (!loaded.opened) {
-        dialogs_.error(this, QStringLiteral("The weights file '%1' could not be opened: %2")
-                                 .arg(path, QString::fromStdString(loaded.error)));
-    } else if (!loaded.matches_shape()) {
-        dialogs_.error(this, QString::fromStdString(loaded.message(bytes)));
-    } else {
-        dialogs_.message(this, QString::fromStdString(card.warning), QStringLiteral("Warning"),
-                         Dialogs::Icon::Warning);
-    }
+    dialogs_.message(this, QString::fromStdString(card.warning), tr("Warning"),
+                     Dialogs::Icon::Warning);
     printPrediction();
     selectStep(ApplStep::NNShowResultsStep);
 }

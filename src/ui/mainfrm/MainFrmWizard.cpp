@@ -47,8 +47,15 @@ void MainFrm::showEvent(QShowEvent* event) {
 }
 
 void MainFrm::closeEvent(QCloseEvent* event) {
+    if (training()) {
+        // The training is stopped first; the window then exits as Exit does.
+        exitAfterTraining_ = true;
+        trainingProgress_->requestStop();
+        event->ignore();
+        return;
+    }
     if (busy_ || saving_ || !mayDiscardNetwork()) {
-        // A training run is painting its progress; it ends on its own.
+        // A run on the worker ends on its own (a map, a save): the window stays until then.
         event->ignore();
         return;
     }
@@ -73,6 +80,11 @@ void MainFrm::nextBtn_Click() {
 }
 
 void MainFrm::prevBtn_Click() {
+    if (training()) {
+        exitAfterTraining_ = true;
+        trainingProgress_->requestStop();
+        return;
+    }
     if (!mayDiscardNetwork()) return;
     QApplication::closeAllWindows();
     QCoreApplication::quit();
