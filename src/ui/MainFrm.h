@@ -142,6 +142,7 @@ class MainFrm : public QWidget {
     void InitializeComponent();
     QWidget* buildOpenFilePage();
     QWidget* buildTrainPage();
+    void wireTrainPage();
     QWidget* buildReportViewPage();
     QWidget* buildParametersPage();
     QWidget* buildResultsPage();

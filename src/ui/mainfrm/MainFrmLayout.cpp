@@ -445,10 +445,15 @@ QWidget* MainFrm::buildTrainPage() {
     NNTrainEvidenceLbl->setWordWrap(true);
     layout->addWidget(NNTrainEvidenceLbl);
 
-    wire(addP, &MainFrm::NNTrainAddPositiveReportsBtn_Click);
-    wire(rmP, &MainFrm::NNTrainRmPositiveReportsBtn_Click);
-    wire(addN, &MainFrm::NNTrainAddNegativeReportsBtn_Click);
-    wire(rmN, &MainFrm::NNTrainRmNegativeReportsBtn_Click);
+    wireTrainPage();
+    return page;
+}
+
+void MainFrm::wireTrainPage() {
+    wire(NNTrainAddPositiveReportsBtn, &MainFrm::NNTrainAddPositiveReportsBtn_Click);
+    wire(NNTrainRmPositiveReportsBtn, &MainFrm::NNTrainRmPositiveReportsBtn_Click);
+    wire(NNTrainAddNegativeReportsBtn, &MainFrm::NNTrainAddNegativeReportsBtn_Click);
+    wire(NNTrainRmNegativeReportsBtn, &MainFrm::NNTrainRmNegativeReportsBtn_Click);
     wire(NNTrainSaveDatasetBtn, &MainFrm::NNTrainSaveDatasetBtn_LinkClicked);
     wire(NNTrainOpenDatasetBtn, &MainFrm::NNTrainOpenDatasetBtn_LinkClicked);
     wire(NNTrainShowMapBtn, &MainFrm::NNTrainShowMapBtn_LinkClicked);
@@ -470,7 +475,6 @@ QWidget* MainFrm::buildTrainPage() {
             [this] { trainingInputsChanged(); });
     connect(NNTrainCrossValidateCheckBox, &QCheckBox::toggled, this,
             [this] { trainingInputsChanged(); });
-    return page;
 }
 
 QWidget* MainFrm::buildReportViewPage() {
