@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "CellNumber.h"
 #include "io/AtomicFile.h"
 #include "io/ErrnoText.h"
+#include "run/OrderedPipeline.h"
 #include "run/WorkerPool.h"
 #include "xlsx/Workbook.h"
 #include "xlsx/XmlText.h"
@@ -460,48 +460,22 @@ bool writeInParallel(xlsx::Sheet& sheet, const SheetRows& rows) {
         return false;
     }
     run::WorkerPool& pool = run::WorkerPool::shared();
-    const std::size_t maxInFlight = pool.threadCount() + 1;
     const std::size_t columns = rows.columnCount();
     const RegionalFormat& format = rows.numberFormat();
-    struct Piece {
-        std::unique_ptr<xlsx::SheetPiece> rows;
-        std::shared_ptr<run::PoolTask> task;
-    };
-    std::deque<Piece> inFlight;
-    const auto appendOldest = [&] {
-        Piece piece = std::move(inFlight.front());
-        inFlight.pop_front();
-        piece.task->wait();
-        sheet.append(*piece.rows);
-    };
-    try {
-        const std::uint64_t headerRows = sheet.rowsWritten();
-        for (std::size_t first = 0; first < n; first += kWritePieceRows) {
-            while (inFlight.size() >= maxInFlight) appendOldest();
+    const std::uint64_t headerRows = sheet.rowsWritten();
+    const std::size_t pieces = (n + kWritePieceRows - 1) / kWritePieceRows;
+    run::orderedParallel(
+        &pool, pieces, pool.threadCount() + 1,
+        [&](std::size_t p) {
+            const std::size_t first = p * kWritePieceRows;
             const std::size_t last = std::min(n, first + kWritePieceRows);
             auto piece = std::make_unique<xlsx::SheetPiece>(headerRows + first, true);
-            xlsx::SheetPiece* out = piece.get();
-            // Held before it is posted, so that every posted task is waited for below.
-            inFlight.push_back(Piece{std::move(piece), nullptr});
-            inFlight.back().task = pool.post([&rows, &format, out, first, last, columns] {
-                rows.forEachRowIn(first, last, [&](const SheetRows::Row& row) {
-                    writeRow(*out, row, columns, format);
-                });
+            rows.forEachRowIn(first, last, [&](const SheetRows::Row& row) {
+                writeRow(*piece, row, columns, format);
             });
-        }
-        while (!inFlight.empty()) appendOldest();
-    } catch (...) {
-        // Posted pieces point into the rows and into themselves: let them end first.
-        for (Piece& piece : inFlight) {
-            if (!piece.task) continue;
-            try {
-                piece.task->wait();
-            } catch (...) {
-                // The sheet is abandoned with what was thrown first.
-            }
-        }
-        throw;
-    }
+            return piece;
+        },
+        [&](std::size_t, std::unique_ptr<xlsx::SheetPiece>&& piece) { sheet.append(*piece); });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <system_error>
 
 namespace orvane::run {
@@ -35,6 +36,17 @@ void PoolTask::wait() {
     if (error_) std::rethrow_exception(error_);
 }
 
+bool PoolTask::cancel() {
+    {
+        std::lock_guard lock(mutex_);
+        if (taken_) return false;
+        taken_ = true;
+        done_ = true;
+    }
+    doneCv_.notify_all();
+    return true;
+}
+
 void waitForAll(const std::vector<std::shared_ptr<PoolTask>>& tasks) {
     std::exception_ptr failure;
     for (const std::shared_ptr<PoolTask>& task : tasks) {
@@ -54,7 +66,11 @@ WorkerPool::WorkerPool(std::size_t threads) {
     for (std::size_t i = 0; i < threads; ++i) {
         try {
             threads_.emplace_back([this] { run(); });
-        } catch (const std::system_error&) {
+        } catch (const std::system_error& e) {
+            startFailure_ = e.what();
+            break;
+        } catch (const std::bad_alloc&) {
+            startFailure_ = "out of memory";
             break;
         }
     }

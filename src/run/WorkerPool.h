@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,6 +24,10 @@ class PoolTask {
     // Runs the work on this thread unless some thread has taken it; then waits until it is done
     // and rethrows what the work threw.
     void wait();
+
+    // Marks the work done without running it, unless some thread has taken it; true when it
+    // will never run. A task that was cancelled rethrows nothing.
+    bool cancel();
 
   private:
     friend class WorkerPool;
@@ -52,6 +57,8 @@ class WorkerPool {
     static WorkerPool& shared();
 
     std::size_t threadCount() const { return threads_.size(); }
+    // Why fewer threads than asked for were started ("" when all were): what the system said.
+    const std::string& startFailure() const { return startFailure_; }
 
     // Queues `work`; the returned task is waited for with PoolTask::wait, which rethrows what
     // the work threw.
@@ -65,6 +72,7 @@ class WorkerPool {
     std::deque<std::shared_ptr<PoolTask>> queue_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
+    std::string startFailure_;
 };
 
 // Waits for every task, then rethrows what the first of them threw, so that no task outlives what

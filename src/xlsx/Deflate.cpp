@@ -142,67 +142,45 @@ const char* deflateLibrary() {
 #endif
 }
 
-struct ChunkedDeflater::Job {
-    std::string input;
-    std::string output;
-    std::size_t length = 0;
-    std::uint32_t crc = 0;
-    bool last = false;
-    bool ok = false;
-    std::shared_ptr<run::PoolTask> task;
-};
-
 ChunkedDeflater::ChunkedDeflater(const DeflateSettings& settings, Sink sink)
     : settings_(settings),
       sink_(std::move(sink)),
-      maxInFlight_(settings.pool ? std::max<std::size_t>(2, 2 * settings.pool->threadCount()) : 1) {
+      chunks_(settings.pool,
+              settings.pool ? std::max<std::size_t>(2, 2 * settings.pool->threadCount()) : 1,
+              [this](Chunk&& chunk) { append(std::move(chunk)); }) {
     crc_ = static_cast<std::uint32_t>(crc32(0L, Z_NULL, 0));
 }
 
-ChunkedDeflater::~ChunkedDeflater() {
-    // Posted work points into its job: let it end before the jobs go.
-    for (const std::shared_ptr<Job>& job : inFlight_) {
-        try {
-            job->task->wait();
-        } catch (...) {
-            // The stream is abandoned: what its work threw has no one left to tell.
-        }
-    }
-}
+// The chunks still in flight are dropped or waited for by the pipeline: an abandoned stream
+// leaves nothing running that points into it.
+ChunkedDeflater::~ChunkedDeflater() = default;
 
 void ChunkedDeflater::post(std::string&& chunk, bool last) {
     if (finished_) throw std::logic_error("deflate stream already finished");
-    while (inFlight_.size() >= maxInFlight_) drainOne();
-    auto job = std::make_shared<Job>();
-    job->input = std::move(chunk);
-    job->length = job->input.size();
-    job->last = last;
-    inputBytes_ += job->length;
+    inputBytes_ += chunk.size();
     const int level = settings_.level;
-    auto work = [job = job.get(), level] {
-        job->crc = crc32Of(job->input.data(), job->input.size());
-        job->ok = deflateChunk(job->input, job->last, level, job->output);
-        std::string().swap(job->input);
-    };
-    // The task lives in the job and the job in inFlight_ until the task has run: every task is
-    // waited for, also when the stream is abandoned.
+    auto input = std::make_shared<std::string>(std::move(chunk));
     // A part that is one chunk alone is deflated here: waking a pool thread for it and waiting
     // costs more than it saves.
-    const bool here = !settings_.pool || (last && inFlight_.empty());
-    job->task = here ? std::make_shared<run::PoolTask>(std::move(work))
-                     : settings_.pool->post(std::move(work));
-    inFlight_.push_back(std::move(job));
+    const bool here = last && chunks_.inFlight() == 0;
+    chunks_.add(
+        [input, last, level] {
+            Chunk out;
+            out.length = input->size();
+            out.crc = crc32Of(input->data(), input->size());
+            out.ok = deflateChunk(*input, last, level, out.output);
+            std::string().swap(*input);
+            return out;
+        },
+        here);
 }
 
-void ChunkedDeflater::drainOne() {
-    std::shared_ptr<Job> job = std::move(inFlight_.front());
-    inFlight_.pop_front();
-    job->task->wait();
-    if (!job->ok) throw std::bad_alloc();
+void ChunkedDeflater::append(Chunk&& chunk) {
+    if (!chunk.ok) throw std::bad_alloc();
     crc_ = static_cast<std::uint32_t>(
-        crc32_combine(crc_, job->crc, static_cast<z_off_t>(job->length)));
-    outputBytes_ += job->output.size();
-    sink_(job->output);
+        crc32_combine(crc_, chunk.crc, static_cast<z_off_t>(chunk.length)));
+    outputBytes_ += chunk.output.size();
+    sink_(chunk.output);
 }
 
 void ChunkedDeflater::add(std::string&& chunk) { post(std::move(chunk), false); }
@@ -210,7 +188,7 @@ void ChunkedDeflater::add(std::string&& chunk) { post(std::move(chunk), false); 
 void ChunkedDeflater::finish(std::string&& last) {
     post(std::move(last), true);
     finished_ = true;
-    while (!inFlight_.empty()) drainOne();
+    chunks_.finish();
 }
 
 std::uint64_t ChunkedDeflater::bound(std::uint64_t inputBytes, std::size_t chunkBytes) {

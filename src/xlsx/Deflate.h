@@ -2,15 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-namespace orvane::run {
-class WorkerPool;
-}
+#include "run/OrderedPipeline.h"
 
 namespace orvane::xlsx {
 
@@ -68,18 +65,23 @@ class ChunkedDeflater {
     static std::uint64_t bound(std::uint64_t inputBytes, std::size_t chunkBytes);
 
   private:
-    struct Job;
+    // One chunk's deflated bytes and what joining it to the stream needs.
+    struct Chunk {
+        std::string output;
+        std::size_t length = 0;
+        std::uint32_t crc = 0;
+        bool ok = false;
+    };
     void post(std::string&& chunk, bool last);
-    void drainOne();
+    void append(Chunk&& chunk);
 
     DeflateSettings settings_;
     Sink sink_;
-    std::size_t maxInFlight_;
-    std::deque<std::shared_ptr<Job>> inFlight_;
     std::uint32_t crc_ = 0;
     std::uint64_t inputBytes_ = 0;
     std::uint64_t outputBytes_ = 0;
     bool finished_ = false;
+    run::OrderedPipeline<Chunk> chunks_;
 };
 
 }  // namespace orvane::xlsx
