@@ -10,19 +10,22 @@ regression, LDA (shrinkage), random forest, and PCA + logistic regression on the
 one table with the mean over the seeds (and the range when there are several).
 
   run.py [--cli PATH] [--scenarios a,b,...] [--seeds 1,2,3] [--jobs N]
-         [--train-arg=--learning-rate --train-arg=0.003 ...] [--work DIR] [--keep]
+         [--train-arg=--learning-rate --train-arg=0.003 ...] [--data DIR] [--json FILE]
          [--check-strong MARGIN]
 
 Columns: scenario; net, the network's test accuracy; lr, lda, rf, pca, the baselines'; best, the
 best baseline; diff, net - best; cv, the network's cross-validated accuracy (train's output);
 bal, its cross-validated balanced accuracy when train prints one; train, its training accuracy;
 wrong net / wrong lr, the confidently wrong test verdicts (P >= 0.9 on a Negative, P <= 0.1 on
-a Positive) of the network and of logistic regression, summed over the seeds; refused, the seeds
-whose `train` exited non-zero (their network accuracy counts as 0.5: the user has no verdict);
-train s, the processor seconds of one `train` (user + system, on one core).
+a Positive) of the network and of logistic regression, summed over the seeds; warned, the test
+reports that `classify` gave a warning (a column of its CSV whose name holds "warn"), summed over
+the seeds; refused, the seeds whose `train` exited non-zero (their network accuracy counts as
+0.5: the user has no verdict); train s, the processor seconds of one `train` (user + system, on
+one core).
 
 Each task runs on one core of its own (at most --jobs at a time, default 4), so `train s` is
-the cost on one core.
+the cost on one core. With --data DIR the reports and the baselines' figures are kept and
+reused, so that a sweep over train settings generates and fits them once.
 
 --check-strong MARGIN: exit 1 unless, in the scenario "strong", the network's mean test accuracy
 is at least 0.9 and (when scikit-learn is present) not below the best baseline by more than
@@ -222,69 +225,105 @@ def baselines(work, train_names, train_y, test_names, test_y, seed):
     return result, lr_wrong
 
 
-def one_task(cli, scenario, seed, train_args, work_root, cores, opts):
+def prepare(cli, scenario, seed, data_root, core, opts):
+    """The scenario's reports and the baselines' figures, made once per data folder: a sweep
+    over train settings with the same --data reuses them. Returns (folder, baseline figures)."""
+    folder = os.path.join(data_root, f"{scenario}-{seed}-{opts.test_per_class}")
+    ready = os.path.join(folder, "baselines.json")
+    if os.path.exists(ready):
+        with open(ready) as f:
+            return folder, json.load(f)
+    # Made in a folder of its own and renamed into place, so that two runs sharing --data
+    # never see half a scenario.
+    tmp = tempfile.mkdtemp(prefix=f".{scenario}-{seed}.", dir=data_root)
+    make_scenario.make(scenario, tmp, seed, 600, 8, opts.test_per_class)
+    figures = {}
+    if HAVE_SKLEARN:
+        figures = baseline_figures(cli, tmp, seed, core)
+    with open(os.path.join(tmp, "baselines.json"), "w") as f:
+        json.dump(figures, f)
+    try:
+        os.rename(tmp, folder)
+    except OSError:  # another run made it first
+        shutil.rmtree(tmp, ignore_errors=True)
+        with open(ready) as f:
+            figures = json.load(f)
+    return folder, figures
+
+
+def training_lists(folder):
+    pos_dir = os.path.join(folder, "train", "positive")
+    neg_dir = os.path.join(folder, "train", "negative")
+    return ([os.path.join(pos_dir, n) for n in sorted(os.listdir(pos_dir))],
+            [os.path.join(neg_dir, n) for n in sorted(os.listdir(neg_dir))])
+
+
+def baseline_figures(cli, folder, seed, core):
+    # The features of the training reports, as listed (mislabelled ones included).
+    positives, negatives = training_lists(folder)
+    all_train = os.path.join(folder, "all-train")
+    os.makedirs(all_train, exist_ok=True)
+    for path in positives + negatives:
+        os.link(path, os.path.join(all_train, os.path.basename(path)))
+    for src, dst in ((all_train, "train-csv"), ("test", "test-csv")):
+        rc, _, err = run_cmd([cli, "convert", "--format", "csv", "--jobs", "1",
+                              os.path.join(folder, src), os.path.join(folder, dst)], core)
+        if rc != 0:
+            raise RuntimeError(f"convert failed: {err.strip()}")
+    labels = read_labels(os.path.join(folder, "test"))
+    test_names = sorted(labels)
+    train_names = [os.path.basename(p) for p in positives + negatives]
+    train_y = [True] * len(positives) + [False] * len(negatives)
+    figures, lr_wrong = baselines(folder, train_names, train_y, test_names,
+                                  [labels[n] for n in test_names], seed)
+    figures["lr_wrong"] = lr_wrong
+    return figures
+
+
+def one_task(cli, scenario, seed, train_args, work_root, data_root, cores, opts):
     core = cores.take()
     work = os.path.join(work_root, f"{scenario}-{seed}")
     try:
-        shutil.rmtree(work, ignore_errors=True)
-        make_scenario.make(scenario, work, seed, 600, 8, opts.test_per_class)
-        pos_dir = os.path.join(work, "train", "positive")
-        neg_dir = os.path.join(work, "train", "negative")
-        positives = sorted(os.listdir(pos_dir))
-        negatives = sorted(os.listdir(neg_dir))
+        folder, figures = prepare(cli, scenario, seed, data_root, core, opts)
+        os.makedirs(work, exist_ok=True)
+        positives, negatives = training_lists(folder)
         net = os.path.join(work, "net.nn")
         args = [cli, "train", "-o", net, "--seed", str(seed)]
-        args += ["-p"] + [os.path.join(pos_dir, n) for n in positives]
-        args += ["-n"] + [os.path.join(neg_dir, n) for n in negatives]
-        args += train_args
+        args += ["-p"] + positives + ["-n"] + negatives + train_args
         rc, out, err, cpu = timed_cmd(args, core)
         row = {"scenario": scenario, "seed": seed, "train_rc": rc, "train_s": cpu}
         row.update(parse_train(out))
-        test_dir = os.path.join(work, "test")
+        row.update(figures)
+        test_dir = os.path.join(folder, "test")
         labels = read_labels(test_dir)
         test_names = sorted(labels)
         truth = [labels[n] for n in test_names]
-        if rc == 0:
-            crc, cout, cerr = run_cmd(
-                [cli, "classify", "--network", net, "--format", "csv"]
-                + [os.path.join(test_dir, n) for n in test_names], core)
-            scores = {}
-            for rec in csv.DictReader(cout.splitlines()):
-                try:
-                    scores[os.path.basename(rec["File"])] = float(rec["P score"])
-                except (KeyError, ValueError):
-                    pass
-            # A report without a score counts as wrong, confidently.
-            probs = [scores.get(n, 0.0 if labels[n] else 1.0) for n in test_names]
-            row["net"] = accuracy(probs, truth)
-            row["net_wrong"] = confident_wrong(probs, truth)
-            row["warnings"] = cerr.count("warning")
-        else:
+        if rc != 0:
             row["net"] = 0.5
             row["net_wrong"] = 0
+            row["warned"] = 0
             row["train_message"] = (err.strip().splitlines() or [""])[-1]
-        if HAVE_SKLEARN:
-            # The features of the training reports, as listed (mislabelled ones included).
-            all_train = os.path.join(work, "all-train")
-            os.makedirs(all_train, exist_ok=True)
-            for d, names in ((pos_dir, positives), (neg_dir, negatives)):
-                for n in names:
-                    os.link(os.path.join(d, n), os.path.join(all_train, n))
-            for src, dst in ((all_train, "train-csv"), (test_dir, "test-csv")):
-                crc, _, cerr = run_cmd([cli, "convert", "--format", "csv", "--jobs", "1", src,
-                                        os.path.join(work, dst)], core)
-                if crc != 0:
-                    raise RuntimeError(f"convert failed: {cerr.strip()}")
-            train_names = positives + negatives
-            train_y = [True] * len(positives) + [False] * len(negatives)
-            base, lr_wrong = baselines(work, train_names, train_y, test_names, truth, seed)
-            row.update(base)
-            row["lr_wrong"] = lr_wrong
+            return row
+        _, cout, _ = run_cmd([cli, "classify", "--network", net, "--format", "csv"]
+                             + [os.path.join(test_dir, n) for n in test_names], core)
+        scores = {}
+        warned = 0
+        for rec in csv.DictReader(cout.splitlines()):
+            if any(k and "warn" in k.lower() and v for k, v in rec.items()):
+                warned += 1
+            try:
+                scores[os.path.basename(rec["File"])] = float(rec["P score"])
+            except (KeyError, TypeError, ValueError):
+                pass
+        # A report without a score counts as wrong, confidently.
+        probs = [scores.get(n, 0.0 if labels[n] else 1.0) for n in test_names]
+        row["net"] = accuracy(probs, truth)
+        row["net_wrong"] = confident_wrong(probs, truth)
+        row["warned"] = warned
         return row
     finally:
         cores.give(core)
-        if not opts.keep:
-            shutil.rmtree(work, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def mean(values):
@@ -304,7 +343,7 @@ def fmt(values, digits=2):
 
 def table(rows, scenarios):
     head = ["scenario", "net", "lr", "lda", "rf", "pca", "best", "diff", "cv", "bal", "train",
-            "wrong net", "wrong lr", "refused", "train s"]
+            "wrong net", "wrong lr", "warned", "refused", "train s"]
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     for sc in scenarios:
         rs = [r for r in rows if r["scenario"] == sc]
@@ -319,6 +358,7 @@ def table(rows, scenarios):
         lr_wrong = [r.get("lr_wrong") for r in rs]
         cells += [str(sum(r["net_wrong"] for r in rs)),
                   str(sum(lr_wrong)) if None not in lr_wrong else "-",
+                  str(sum(r.get("warned", 0) for r in rs)),
                   str(sum(1 for r in rs if r["train_rc"] != 0)),
                   fmt([r["train_s"] for r in rs], 2)]
         lines.append("| " + " | ".join(cells) + " |")
@@ -340,10 +380,11 @@ def main(argv=None):
     parser.add_argument("--train-arg", action="append", default=[],
                         help="extra argument for train, once per word "
                              "(--train-arg=--epochs --train-arg=300)")
-    parser.add_argument("--work", help="scratch folder (default: a new one under /tmp)")
+    parser.add_argument("--data", help="folder that keeps the generated reports and the "
+                        "baselines' figures, reused by later runs with the same --data "
+                        "(default: a scratch folder, removed at the end)")
     parser.add_argument("--test-per-class", type=int, default=50,
                         help="test reports of each class (default 50)")
-    parser.add_argument("--keep", action="store_true", help="keep the generated reports")
     parser.add_argument("--json", help="also write every task's figures to this file")
     parser.add_argument("--check-strong", type=float, metavar="MARGIN")
     args = parser.parse_args(argv)
@@ -354,8 +395,9 @@ def main(argv=None):
         if s not in make_scenario.SCENARIOS:
             parser.error(f"unknown scenario {s!r}; see make_scenario.py --list")
     seeds = [int(s) for s in args.seeds.split(",") if s]
-    work_root = args.work or tempfile.mkdtemp(prefix="orvane-verdict.")
-    os.makedirs(work_root, exist_ok=True)
+    work_root = tempfile.mkdtemp(prefix="orvane-verdict.")
+    data_root = args.data or work_root
+    os.makedirs(data_root, exist_ok=True)
     jobs = max(1, min(args.jobs, len(os.sched_getaffinity(0))))
     cores = Cores(jobs)
 
@@ -363,13 +405,12 @@ def main(argv=None):
     rows = []
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-            futures = [pool.submit(one_task, cli, sc, seed, args.train_arg, work_root, cores,
-                                   args) for sc in scenarios for seed in seeds]
+            futures = [pool.submit(one_task, cli, sc, seed, args.train_arg, work_root,
+                                   data_root, cores, args) for sc in scenarios for seed in seeds]
             for fut in futures:
                 rows.append(fut.result())
     finally:
-        if not args.work and not args.keep:
-            shutil.rmtree(work_root, ignore_errors=True)
+        shutil.rmtree(work_root, ignore_errors=True)
 
     print(f"orvane-cli: {cli}")
     print(f"train arguments: {' '.join(args.train_arg) or '(defaults)'}; seeds {args.seeds}; "
