@@ -21,9 +21,10 @@ The model, per run:
   - Every run draws the sample's concentrations: the background varies from sample to sample,
     an interferent is present in varying amounts in every sample, the target only in Positive
     ones. The response of a sensor is a relative change of its reading, proportional to its own
-    baseline: reading = baseline * humidity factor * (1 + gain * response * shape(t)), where the
-    response follows a power law of the weighted concentrations and shape(t) rises during
-    Absorb, holds in Pause and decays during Desorb and Flush.
+    baseline: reading = baseline * humidity factor * (1 + gain * response * shape(t)) (or divided
+    by that factor, on the sensors whose reading falls with the gas), where the response follows
+    a power law of the weighted concentrations and shape(t) rises during Absorb, holds in Pause
+    and decays during Desorb and Flush.
   - Ambient humidity changes the baseline and lowers the gain; the report's humidity column
     carries the humidity of every data point (ambient plus the sample's moisture while it is
     inside).
@@ -145,6 +146,9 @@ def array_type(rng, sensors):
             "k_humidity": rng.uniform(0.002, 0.006),
             "k_humidity_gain": rng.uniform(0.001, 0.005),
             "drift": rng.uniform(0.001, 0.003),
+            # Most readings rise with the gas; on some sensors (read across the sensor rather
+            # than across its load) they fall.
+            "rises": rng.random() >= 0.2,
         })
     return kinds
 
@@ -184,7 +188,8 @@ def run_text(rng, kinds, unit, positive, effect, run, drift, humidity_range, poi
             h = humidity[k] - 50.0
             wander = 0.98 * wander + rng.gauss(0.0, wander_step)
             g = gain * (1.0 - kind["k_humidity_gain"] * h)
-            v = base * (1.0 + kind["k_humidity"] * h) * (1.0 + g * response * shape[k])
+            change = 1.0 + g * response * shape[k]
+            v = base * (1.0 + kind["k_humidity"] * h) * (change if kind["rises"] else 1.0 / change)
             col.append(v + wander + rng.gauss(0.0, noise))
         columns.append(col)
 

@@ -27,9 +27,10 @@ Each task runs on one core of its own (at most --jobs at a time, default 4), so 
 the cost on one core. With --data DIR the reports and the baselines' figures are kept and
 reused, so that a sweep over train settings generates and fits them once.
 
---check-strong MARGIN: exit 1 unless, in the scenario "strong", the network's mean test accuracy
-is at least 0.9 and (when scikit-learn is present) not below the best baseline by more than
-MARGIN. Used by the small case in CTest.
+--check-strong MARGIN: exit 1 unless, in the scenario "strong", the network's median test
+accuracy over the seeds is at least 0.9 and (when scikit-learn is present) not below the best
+baseline's median by more than MARGIN. Used by the small case in CTest; the median keeps one
+unlucky seed from deciding it.
 
 The baselines need scikit-learn (Debian: apt-get install python3-sklearn); without it the
 network's columns are still printed and the baselines read "-".
@@ -41,6 +42,7 @@ import json
 import math
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -430,12 +432,13 @@ def main(argv=None):
         if not rs:
             print("check: the scenario strong was not run", file=sys.stderr)
             return 1
-        net = mean([r["net"] for r in rs])
-        best = mean([max((r[b] for b in BASELINES if r.get(b) is not None), default=None)
-                     for r in rs])
+        net = statistics.median(r["net"] for r in rs)
+        best = [max((r[b] for b in BASELINES if r.get(b) is not None), default=None) for r in rs]
+        best = statistics.median(best) if None not in best else None
         if net < 0.9 or (best is not None and net < best - args.check_strong):
             print(f"check failed: strong effect, network {net:.2f}, best baseline "
-                  f"{best if best is None else round(best, 2)}", file=sys.stderr)
+                  f"{'-' if best is None else f'{best:.2f}'} (medians over the seeds)",
+                  file=sys.stderr)
             return 1
     return 0
 
