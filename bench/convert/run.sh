@@ -11,7 +11,16 @@
 # Environment: ORVANE_CLI / ORVANE_WRITER_FLOOR (use these programs, build nothing),
 # ORVANE_BENCH_DIR (inputs and outputs; default $TMPDIR/orvane-bench-convert, the inputs are kept
 # between runs), ORVANE_BENCH_JOBS (the "all cores" job count; default nproc),
-# ORVANE_BENCH_PERF=1 (also profile (a) with 1 job by perf and list the busiest libraries).
+# ORVANE_BENCH_PERF=1 (also profile (a) with 1 job by perf and list the busiest libraries),
+# ORVANE_BENCH_PEER=0 (leave out the ratios to the peer), ORVANE_PEER (the peer's script; default
+# ../shared/peer/peer_batch.py beside the checkout), ORVANE_BENCH_REPEATS (best of how many timed
+# runs for the ratios; default 3).
+#
+# The ratios to the peer: absolute seconds move 3-4 x between machines and hours, so the goals are
+# the project's time over the peer's, both timed in this run, alternating, best of the repeats:
+#   (a) 1 job against the peer's --jobs 1; (a) all cores against the peer's --jobs <cores>;
+#   (b) all cores and (b) on 2 cores (taskset -c 0,1) against the peer on (b);
+#   (b) --format csv against (b) as workbooks; a second run into the folder of the first.
 set -euo pipefail
 export LC_ALL=C
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -68,6 +77,54 @@ for c in a b; do
   run "$c" "$work/$c" 1
   run "$c" "$work/$c" "$cores"
 done
+
+# best NAME COMMAND...: the best wall time of ORVANE_BENCH_REPEATS runs of COMMAND, with the
+# peak memory of that run, as "seconds KiB" in $work/best.NAME. Every run writes into a fresh
+# $work/out unless NAME ends in "-again" (then the folder of the previous run is kept).
+best() {
+  local name="$1" wall peak bw="" bp=""
+  shift
+  for _ in $(seq "${ORVANE_BENCH_REPEATS:-3}"); do
+    case "$name" in *-again) ;; *) rm -rf "$work/out" ;; esac
+    /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >/dev/null 2>&1
+    read -r wall peak <"$work/time.txt"
+    if [ -z "$bw" ] || awk -v a="$wall" -v b="$bw" 'BEGIN {exit !(a < b)}'; then
+      bw=$wall bp=$peak
+    fi
+  done
+  echo "$bw $bp" >"$work/best.$name"
+}
+secs() { cut -d' ' -f1 "$work/best.$1"; }
+ratio() { awk -v a="$(secs "$1")" -v b="$(secs "$2")" 'BEGIN {printf "%.4f", a / b}'; }
+
+peer="${ORVANE_PEER:-$root/../shared/peer/peer_batch.py}"
+if [ "${ORVANE_BENCH_PEER:-1}" != 0 ] && [ -f "$peer" ]; then
+  echo "ratios to the peer (best of ${ORVANE_BENCH_REPEATS:-3}, measured now on this machine):"
+  best peer-a-1 "$python" "$peer" "$work/a" "$work/out" --quiet --jobs 1
+  best ours-a-1 "$cli" convert "$work/a" "$work/out" --jobs 1
+  best peer-a-n "$python" "$peer" "$work/a" "$work/out" --quiet --jobs "$cores"
+  best ours-a-n "$cli" convert "$work/a" "$work/out" --jobs "$cores"
+  best ours-a-1-again "$cli" convert "$work/a" "$work/out" --jobs 1
+  best peer-b "$python" "$peer" "$work/b" "$work/out" --quiet --jobs 1
+  best ours-b-n "$cli" convert "$work/b" "$work/out" --jobs "$cores"
+  best ours-b-2 taskset -c 0,1 "$cli" convert "$work/b" "$work/out" --jobs 2
+  best ours-b-csv "$cli" convert "$work/b" "$work/out" --jobs "$cores" --format csv
+  rm -rf "$work/out"
+  b_bytes=$(input_bytes "$work/b")
+  printf '  %-44s %8s %8s %8s  %s\n' figure ours peer ratio goal
+  line() { printf '  %-44s %8.2f %8.2f %8s  %s\n' "$1" "$(secs "$2")" "$(secs "$3")" "$(ratio "$2" "$3")" "$4"; }
+  line "(a) 200 reports, 1 job" ours-a-1 peer-a-1 "<= 0.03"
+  line "(a) 200 reports, $cores jobs (peer --jobs $cores)" ours-a-n peer-a-n "<= 0.03"
+  line "(b) 1,000,000 x 16, $cores cores" ours-b-n peer-b "<= 0.007"
+  line "(b) 1,000,000 x 16, 2 cores" ours-b-2 peer-b "<= 0.02"
+  line "(b) --format csv against xlsx, $cores cores" ours-b-csv ours-b-n "<= 1"
+  line "(a) second run into the same folder, 1 job" ours-a-1-again ours-a-1 "<= 1.2"
+  awk -v p="$(cut -d' ' -f2 "$work/best.ours-b-2")" -v q="$(cut -d' ' -f2 "$work/best.ours-b-n")" \
+      -v b="$b_bytes" 'BEGIN {printf "  peak memory of (b) over its input: %.2f on 2 cores, %.2f on all (goal <= 2)\n",
+                              p * 1024 / b, q * 1024 / b}'
+elif [ "${ORVANE_BENCH_PEER:-1}" != 0 ]; then
+  echo "no ratios to the peer: $peer not found (set ORVANE_PEER)"
+fi
 
 mkdir -p "$work/floor"
 echo "the workbook writer alone, the same cells:"

@@ -1,5 +1,7 @@
 #include "RegionalFormat.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -50,8 +52,17 @@ void RegionalFormat::appendNumber(std::string& out, double value) const {
         out += value > 0 ? positiveInfinitySymbol : negativeInfinitySymbol;
         return;
     }
-    std::string text = numberText(value);
-    for (char c : text) {
+    // The plain number text goes straight into `out`; only another separator or sign makes
+    // it be copied out and put back with them (a number text is at most 24 characters).
+    const std::size_t start = out.size();
+    appendNumberText(out, value);
+    if (decimalSeparator == "." && negativeSign == "-") return;
+    std::array<char, 32> plain{};
+    const std::size_t length = std::min(plain.size(), out.size() - start);
+    std::copy_n(out.begin() + static_cast<std::ptrdiff_t>(start), length, plain.begin());
+    out.resize(start);
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = plain[i];
         if (c == '.')
             out += decimalSeparator;
         else if (c == '-')

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <vector>
 
 #include "support/CaseName.h"
 #include "table/RegionalFormat.h"
@@ -102,6 +104,27 @@ TEST(FormatNumber, UsesTheRegionalSeparatorAndSymbols) {
     EXPECT_EQ(RegionalFormat::invariant().formatNumber(45.2), "45.2");
     EXPECT_EQ(comma.decimalText("0.01"), "0,01");
     EXPECT_EQ(RegionalFormat::invariant().decimalText("1.0"), "1.0");
+}
+
+TEST(AppendNumber, AddsToWhatIsThereWithAnySeparatorAndSign) {
+    RegionalFormat multi = RegionalFormat::decimalComma();
+    multi.decimalSeparator = "\xC2\xB7";  // a middle dot, two bytes
+    multi.negativeSign = "\xE2\x88\x92";  // U+2212 MINUS SIGN
+    const std::vector<std::tuple<RegionalFormat, double, std::string>> cases = {
+        {RegionalFormat::invariant(), -1.5, "x;-1.5"},
+        {RegionalFormat::decimalComma(), -0.000123456789012345, "x;-0,000123456789012345"},
+        {RegionalFormat::decimalComma(), -1.23456789012345e-300, "x;-1,23456789012345E-300"},
+        {multi, -2.25,
+         "x;\xE2\x88\x92"
+         "2\xC2\xB7"
+         "25"},
+        {multi, 7.0, "x;7"},
+    };
+    for (const auto& [format, value, expected] : cases) {
+        std::string out = "x;";
+        format.appendNumber(out, value);
+        EXPECT_EQ(out, expected) << value;
+    }
 }
 
 }  // namespace
