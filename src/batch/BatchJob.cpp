@@ -4,17 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "DiagnosticsCapture.h"
 #include "Provenance.h"
@@ -25,6 +20,8 @@
 #include "io/ErrnoText.h"
 #include "nn/Training.h"
 #include "report/measurements.h"
+#include "run/OrderedPipeline.h"
+#include "run/WorkerPool.h"
 #include "table/DataTable.h"
 
 namespace orvane {
@@ -493,98 +490,22 @@ ConvertRun convertFiles(const std::vector<std::string>& reportPaths,
         return r;
     };
 
-    std::vector<std::optional<ConvertResult>> results(total);
-    std::mutex mutex;
-    std::condition_variable finishedOne;
-    std::condition_variable handedOver;
-    std::size_t finished = 0;
-    std::size_t delivered = 0;  // guarded by mutex
-    std::size_t window = 2 * static_cast<std::size_t>(wanted);
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> stop{false};
-
-    const auto work = [&] {
-        while (!stop.load()) {
-            const std::size_t i = next.fetch_add(1);
-            if (i >= total) break;
-            {
-                // Results finished out of order wait for those before them; a worker does not
-                // run further ahead than the window, so what is held stays bounded.
-                std::unique_lock<std::mutex> lock(mutex);
-                handedOver.wait(lock, [&] { return stop.load() || i < delivered + window; });
-                if (stop.load()) break;
-            }
-            ConvertResult r = convertOne(i);
-            std::lock_guard<std::mutex> lock(mutex);
-            results[i] = std::move(r);
-            ++finished;
-            finishedOne.notify_one();
-        }
-    };
-
-    std::vector<std::thread> threads;
-    threads.reserve(wanted);
-    for (unsigned w = 0; w < wanted; ++w) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error& e) {
-            run.fewerWorkers = "no more threads could be started (" + std::string(e.what()) + ")";
-            break;
-        } catch (const std::bad_alloc&) {
-            run.fewerWorkers = "no more threads could be started (out of memory)";
-            break;
-        }
+    // The conversions run on threads of their own, so that the calling thread only hands the
+    // results over in order and reports progress; with no thread at all it converts the files
+    // one by one itself.
+    run::WorkerPool workers(wanted);
+    if (workers.threadCount() < wanted) {
+        run.fewerWorkers = "no more threads could be started (" + workers.startFailure() + ")";
     }
-    run.workers = std::max<unsigned>(static_cast<unsigned>(threads.size()), 1u);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        window = 2 * static_cast<std::size_t>(run.workers);
-    }
-    handedOver.notify_all();
-
-    std::exception_ptr failure;
-    try {
-        std::size_t reported = 0;
-        std::size_t handed = 0;
-        while (handed < total) {
-            std::optional<ConvertResult> ready;
-            std::size_t finishedNow = 0;
-            if (threads.empty()) {
-                // No worker could be started: this thread converts the files one by one.
-                ready = convertOne(handed);
-                finishedNow = handed + 1;
-            } else {
-                std::unique_lock<std::mutex> lock(mutex);
-                finishedOne.wait(
-                    lock, [&] { return results[handed].has_value() || finished > reported; });
-                finishedNow = finished;
-                if (results[handed]) {
-                    ready = std::move(results[handed]);
-                    results[handed].reset();
-                }
-            }
-            if (onProgress && finishedNow > reported) onProgress(finishedNow, total);
-            reported = finishedNow;
-            if (ready) {
-                onResult(handed, reportPaths[handed], *ready);
-                ++handed;
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    delivered = handed;
-                }
-                handedOver.notify_all();
-            }
-        }
-    } catch (...) {
-        failure = std::current_exception();
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stop = true;
-        }
-        handedOver.notify_all();
-    }
-    for (std::thread& t : threads) t.join();
-    if (failure) std::rethrow_exception(failure);
+    run.workers = std::max<unsigned>(static_cast<unsigned>(workers.threadCount()), 1u);
+    // Results finished out of order wait for those before them; no conversion starts further
+    // ahead than the window, so what is held stays bounded.
+    run::orderedParallel(
+        &workers, total, 2 * static_cast<std::size_t>(run.workers), convertOne,
+        [&](std::size_t i, ConvertResult&& r) { onResult(i, reportPaths[i], r); },
+        [&](std::size_t finished) {
+            if (onProgress) onProgress(finished, total);
+        });
     return run;
 }
 
