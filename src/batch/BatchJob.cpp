@@ -391,12 +391,10 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
                 log(convertedLine(name));
             }
             if (csv) {
-                DataTable values("File: " + name, settings.numberFormat);
-                addSensorValueColumns(values, sensors);
-                addSensorValueRows(values, *report);
-                result.times.sensorTable += clock.lap();
-                SaveCsv(values, sensorValuesCsvPath(outputFolder, name), csvOptions);
-                result.cellsWritten += cellCount(values);
+                // Made from the record as it is written too, in ranges of rows on the pool.
+                const RecordSensorRows rows(*report, sensors, settings.numberFormat);
+                SaveCsvRows(rows, sensorValuesCsvPath(outputFolder, name), csvOptions);
+                result.cellsWritten += (report->tbl_rows.size() + 1) * (sensors + 2);
                 result.times.sensorWrite += clock.lap();
                 log(convertedLine(name, ".csv"));
             }

@@ -2,6 +2,8 @@
 
 #include "io/AtomicFile.h"
 #include "io/ErrnoText.h"
+#include "run/OrderedPipeline.h"
+#include "run/WorkerPool.h"
 #include "text/Utf8.h"
 
 namespace orvane {
@@ -9,6 +11,27 @@ namespace orvane {
 namespace {
 
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+// Rows turned into text by one pool task: enough that a task outweighs waking a thread, few
+// enough that the ranges in flight stay a few megabytes.
+constexpr std::size_t kRowsPerRange = 4096;
+
+void appendCsvRow(const SheetRows::Row& row, std::size_t columns, std::string& out) {
+    const std::size_t width = std::min(columns, row.size());
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (c > 0) out += ',';
+        if (c < width) appendCsvField(row[c], out);
+    }
+    out += "\r\n";
+}
+
+template <class Names>
+void appendCsvHeader(std::size_t columns, const Names& name, std::string& out) {
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (c > 0) out += ',';
+        appendCsvField(name(c), out);
+    }
+    out += "\r\n";
+}
 
 std::string reasonFor(const io::AtomicFileError& e) {
     return e.error() != 0 ? io::errnoText(e.error()) : std::string(e.what());
@@ -44,11 +67,8 @@ void SaveCsv(const DataTable& table, const std::string& path, const SaveOptions&
         io::AtomicFile file(target);
         std::string buffer;
         const std::size_t columns = table.columnCount();
-        for (std::size_t c = 0; c < columns; ++c) {
-            if (c > 0) buffer += ',';
-            appendCsvField(table.columnName(c), buffer);
-        }
-        buffer += "\r\n";
+        appendCsvHeader(
+            columns, [&](std::size_t c) { return table.columnName(c); }, buffer);
         for (std::size_t r = 0; r < table.rowCount(); ++r) {
             const std::size_t width = std::min(columns, table.rowWidth(r));
             for (std::size_t c = 0; c < columns; ++c) {
@@ -63,6 +83,55 @@ void SaveCsv(const DataTable& table, const std::string& path, const SaveOptions&
         }
         file.write(buffer);
         file.commit(sync == DiskSync::Always || file.replacesExisting());
+    } catch (const io::AtomicFileError& e) {
+        throw ExportError(path, reasonFor(e));
+    } catch (const std::bad_alloc&) {
+        throw ExportError(path, "out of memory");
+    }
+}
+
+void SaveCsvRows(const SheetRows& rows, const std::string& path, const SaveOptions& options) {
+    const std::string target = ExcelWrapper::CheckedSaveTarget(path, options);
+    try {
+        io::AtomicFile file(target);
+        std::string buffer;
+        const std::size_t columns = rows.columnCount();
+        appendCsvHeader(
+            columns, [&](std::size_t c) { return rows.columnName(c); }, buffer);
+        const std::size_t count = rows.rowCount();
+        run::WorkerPool& pool = run::WorkerPool::shared();
+        const std::size_t ranges = (count + kRowsPerRange - 1) / kRowsPerRange;
+        // A range made on the pool is handed back as its text; a source that can only make
+        // its rows in order writes them here.
+        bool inRanges = ranges > 1 && pool.threadCount() > 0;
+        if (inRanges) {
+            inRanges = rows.forEachRowIn(0, 0, [](const SheetRows::Row&) {});
+        }
+        if (!inRanges) {
+            rows.forEachRow([&](const SheetRows::Row& row) {
+                appendCsvRow(row, columns, buffer);
+                if (buffer.size() >= kFlushBytes) {
+                    file.write(buffer);
+                    buffer.clear();
+                }
+            });
+        } else {
+            file.write(buffer);
+            buffer.clear();
+            run::orderedParallel(
+                &pool, ranges, pool.threadCount() + 1,
+                [&](std::size_t i) {
+                    std::string text;
+                    const std::size_t first = i * kRowsPerRange;
+                    rows.forEachRowIn(
+                        first, std::min(count, first + kRowsPerRange),
+                        [&](const SheetRows::Row& row) { appendCsvRow(row, columns, text); });
+                    return text;
+                },
+                [&](std::size_t, std::string&& text) { file.write(text); });
+        }
+        file.write(buffer);
+        file.commit(options.sync == DiskSync::Always || file.replacesExisting());
     } catch (const io::AtomicFileError& e) {
         throw ExportError(path, reasonFor(e));
     } catch (const std::bad_alloc&) {

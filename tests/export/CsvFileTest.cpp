@@ -36,6 +36,66 @@ TEST(CsvField, QuotedOnlyWhenItHoldsASeparatorAQuoteOrALineEnd) {
     }
 }
 
+// Rows made on request from their place, in ranges or only in order: numbers, text that needs
+// quotes, and every 13th row short of its last cell.
+class PlacedRows : public SheetRows {
+  public:
+    PlacedRows(std::size_t rows, bool ranges) : rows_(rows), ranges_(ranges) {}
+    std::size_t columnCount() const override { return 3; }
+    std::string columnName(std::size_t c) const override { return c == 1 ? "B,\"x\"" : "C"; }
+    std::size_t rowCount() const override { return rows_; }
+    const RegionalFormat& numberFormat() const override { return format_; }
+    void forEachRow(const Visit& visit) const override { make(0, rows_, visit); }
+    bool forEachRowIn(std::size_t first, std::size_t last, const Visit& visit) const override {
+        if (ranges_) make(first, last, visit);
+        return ranges_;
+    }
+    static std::string cell(std::size_t r, std::size_t c) {
+        if (c == 0) return std::to_string(r);
+        if (c == 1) return r % 5 == 0 ? "a,\"" + std::to_string(r) : "t";
+        return std::to_string(r % 977) + ".25";
+    }
+    static std::size_t width(std::size_t r) { return r % 13 == 0 ? 2 : 3; }
+
+  private:
+    void make(std::size_t first, std::size_t last, const Visit& visit) const {
+        std::vector<std::string> texts(3);
+        for (std::size_t r = first; r < std::min(last, rows_); ++r) {
+            Row row(width(r));
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                texts[c] = cell(r, c);
+                row[c] = texts[c];
+            }
+            visit(row);
+        }
+    }
+    std::size_t rows_;
+    bool ranges_;
+    RegionalFormat format_ = RegionalFormat::invariant();
+};
+
+TEST(SaveCsvRows, GivesTheTablesFileByteForByteHoweverTheRowsAreMade) {
+    // One range, many ranges with a last short one, and none at all.
+    for (const std::size_t n : {std::size_t{0}, std::size_t{30}, std::size_t{50001}}) {
+        SCOPED_TRACE(n);
+        TempDir dir;
+        DataTable table("Test");
+        for (std::size_t c = 0; c < 3; ++c) table.addColumn(PlacedRows(0, false).columnName(c));
+        for (std::size_t r = 0; r < n; ++r) {
+            DataRow row = table.newRow();
+            for (std::size_t c = 0; c < PlacedRows::width(r); ++c)
+                row.set(c, PlacedRows::cell(r, c));
+            table.addRow(row);
+        }
+        SaveCsv(table, dir / "table.csv");
+        SaveCsvRows(PlacedRows(n, true), dir / "ranges.csv", SaveOptions{});
+        SaveCsvRows(PlacedRows(n, false), dir / "order.csv", SaveOptions{});
+        const std::string expected = readFile(dir / "table.csv");
+        EXPECT_EQ(readFile(dir / "ranges.csv"), expected);
+        EXPECT_EQ(readFile(dir / "order.csv"), expected);
+    }
+}
+
 TEST(SaveCsv, HeaderThenRowsAsWideAsTheHeaderWithCrLf) {
     TempDir dir;
     DataTable t("t");
