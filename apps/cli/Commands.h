@@ -8,6 +8,7 @@
 
 #include "export/ExcelWrapper.h"
 #include "report/measurements.h"
+#include "trend/SummaryTrend.h"
 
 namespace CLI {
 class App;
@@ -77,6 +78,19 @@ struct MapArgs {
 int runMap(const MapArgs& args);
 
 int runDump(const std::string& report);
+
+struct TrendArgs {
+    std::string summary;            // summary.xlsx (or summary.csv)
+    std::string column;             // "Sensor-2 Maximum amplitude", "P score"
+    std::string reference = "all";  // all, first:N, files:A,B or network:NET.nn
+    std::string output;             // .csv, or .xlsx by its extension
+};
+int runTrend(const TrendArgs& args);
+
+// --reference of trend: "all", "first:N", "files:A.txt,B.txt" or "network:NET.nn"; nothing and
+// `error` set when the text is none of them or the network's card cannot be used.
+std::optional<trend::TrendReference> parseTrendReference(const std::string& text,
+                                                         std::string& error);
 
 // Gives every command of `app` the option --code-page NAME (stored in `codePage`): the code page
 // of reports that are not UTF-8. Every command reads reports, and any new one takes it too.

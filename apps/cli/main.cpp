@@ -104,6 +104,11 @@ struct MapInput {
     std::string mapSensors, mapThreshold = "1.0", mapStableCount = "5";
 };
 
+struct TrendInput {
+    CLI::App* cmd = nullptr;
+    TrendArgs args;
+};
+
 struct DumpInput {
     CLI::App* cmd = nullptr;
     std::string report;
@@ -373,6 +378,42 @@ int runMap(MapInput& in) {
     return runMap(in.args);
 }
 
+void addTrend(CLI::App& app, TrendInput& in) {
+    in.cmd = app.add_subcommand(
+        "trend",
+        "Draw one column of a summary (convert --summary) over the runs as a control chart "
+        "does: the runs in date-time order, the centre line and the limits at 3 standard "
+        "deviations from the mean of a reference set of runs, and for each run the rule it "
+        "breaks: \"Outside the limits\", \"2 of 3 beyond 2 sigma\", \"4 of 5 beyond 1 "
+        "sigma\", \"7 in a row on one side\" or \"6 in a row rising or falling\". Writes the "
+        "columns File, Date-time, Value, Centre, Lower limit, Upper limit and Flag, and prints "
+        "the limits and the number of points per rule.");
+    in.cmd->add_option("SUMMARY", in.args.summary, "Summary workbook (summary.xlsx) or summary.csv")
+        ->type_name("FILE")
+        ->required()
+        ->check(CLI::Validator(CLI::ExistingFile).description(""));
+    in.cmd
+        ->add_option("--column", in.args.column,
+                     "The summary's column to draw: \"Sensor-<s> <feature>\" (for example "
+                     "\"Sensor-2 Maximum amplitude\") or \"P score\"")
+        ->type_name("NAME")
+        ->required();
+    in.cmd
+        ->add_option("--reference", in.args.reference,
+                     "Runs that make the limits: all; first:N (the first N runs in time); "
+                     "files:A.txt,B.txt (runs of those file names); network:NET.nn (the "
+                     "Positive training reports of the network's model card, by name or "
+                     "SHA-256)")
+        ->type_name("REFERENCE")
+        ->capture_default_str();
+    in.cmd
+        ->add_option("--output,-o", in.args.output,
+                     "File to write: .csv, or .xlsx by its extension")
+        ->type_name("FILE")
+        ->required()
+        ->check(nonEmptyPath());
+}
+
 void addDump(CLI::App& app, DumpInput& in) {
     in.cmd = app.add_subcommand(
         "dump", "Print a report's header and data points as the reader understood them");
@@ -388,7 +429,8 @@ std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
             known = known || sub->check_name(argv[1]);
         if (!known) {
             std::cerr << "Unknown command \"" << argv[1]
-                      << "\": the commands are convert, train, classify, map and dump" << std::endl;
+                      << "\": the commands are convert, train, classify, map, trend and dump"
+                      << std::endl;
             std::cerr << "Run with --help or --help-all for more information." << std::endl;
             return kExitUsage;
         }
@@ -412,8 +454,8 @@ std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
 int runCommand(int argc, char** argv) {
     CLI::App app{
         "Orvane PASS/FAIL on the command line: converts folders of device reports into workbooks, "
-        "trains the classifier network, classifies reports with it and maps reports by their "
-        "features. Numbers are written with "
+        "trains the classifier network, classifies reports with it, maps reports by their "
+        "features and draws a summary's column as a control chart. Numbers are written with "
         "a point as decimal separator. Exit code 0 when everything succeeded, 1 when a file "
         "failed, 2 for a usage error, 3 from classify --exit-verdict when a report is Negative.",
         "orvane-cli"};
@@ -430,6 +472,8 @@ int runCommand(int argc, char** argv) {
     addClassify(app, classify);
     MapInput map;
     addMap(app, map);
+    TrendInput trend;
+    addTrend(app, trend);
     DumpInput dump;
     addDump(app, dump);
     std::string codePage;
@@ -443,6 +487,7 @@ int runCommand(int argc, char** argv) {
         if (train.cmd->parsed()) return runTrain(train);
         if (classify.cmd->parsed()) return runClassify(classify);
         if (map.cmd->parsed()) return runMap(map);
+        if (trend.cmd->parsed()) return runTrend(trend.args);
         if (dump.cmd->parsed()) return runDump(dump.report);
     } catch (const std::bad_alloc&) {
         std::cerr << "orvane-cli: out of memory" << std::endl;

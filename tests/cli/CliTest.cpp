@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -384,6 +385,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownClassifyFormat",
                   {"classify", "--network", "NET", "--format", "xml", "r.txt"},
                   "xml"},
+        UsageCase{"TrendWithoutColumn", {"trend", "NET", "-o", "t.csv"}, "--column is required"},
+        UsageCase{"TrendOfUnknownReference",
+                  {"trend", "NET", "--column", "P score", "--reference", "last:3", "-o", "t.csv"},
+                  "is not a reference"},
+        UsageCase{"TrendOfTooSmallReference",
+                  {"trend", "NET", "--column", "P score", "--reference", "first:1", "-o", "t.csv"},
+                  "from 2"},
         UsageCase{"VerdictFileOfUnknownKind",
                   {"classify", "--network", "NET", "--output", "v.txt", "r.txt"},
                   "does not end with .csv or .xlsx"}),
@@ -760,6 +768,75 @@ std::vector<std::vector<std::string>> csvCells(const std::string& text) {
         start = end + 2;
     }
     return rows;
+}
+
+// "01" to "31".
+std::string dayOfJuly(unsigned day) {
+    std::string text = day < 10 ? "0" : "";
+    text += std::to_string(day);
+    return text;
+}
+
+// Ten reports whose Sensor-0 peaks at a known value, named in the reverse of their time order;
+// the trend of the peak over the summary with the first five runs as the reference.
+TEST(Trend, SummaryColumnWithLimitsAndFlagsAsComputedDirectly) {
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    const std::vector<double> peaks = {10, 10.5, 9.5, 10.2, 9.8, 10.1, 10.3, 25, 10.4, 9.9};
+    for (unsigned i = 0; i < peaks.size(); ++i) {
+        test::ReportContent content;
+        content.date = dayOfJuly(i + 1);
+        content.date += "/07/2024";
+        content.time = "10:00:00";
+        const double peak = peaks[i];
+        content.reading = [peak](int point, int sensor) {
+            return sensor == 0 && point == 10 ? peak : test::defaultReading(point, sensor);
+        };
+        std::string name = "in/";
+        name += numbered("r", 9 - i);
+        writeFile(dir / name, test::reportText(content));
+    }
+    ASSERT_EQ(cli({"convert", dir / "in", dir / "out", "--summary"}).exitCode, 0);
+    const ProcessResult r =
+        cli({"trend", dir / "out/summary.xlsx", "--column", "Sensor-0 Maximum amplitude",
+             "--reference", "first:5", "-o", dir / "trend.csv"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    double mean = 0, squares = 0;
+    for (int i = 0; i < 5; ++i) mean += peaks[i] / 5;
+    for (int i = 0; i < 5; ++i) squares += (peaks[i] - mean) * (peaks[i] - mean);
+    const double sigma = std::sqrt(squares / 4);
+    const auto rows = csvCells(test::readFile(dir / "trend.csv"));
+    ASSERT_EQ(rows.size(), peaks.size() + 1);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"File", "Date-time", "Value", "Centre",
+                                                 "Lower limit", "Upper limit", "Flag"}));
+    const auto number = [](const std::string& text) {
+        double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        return v;
+    };
+    for (std::size_t i = 0; i < peaks.size(); ++i) {
+        const auto& row = rows[i + 1];
+        ASSERT_EQ(row.size(), 7u);
+        EXPECT_EQ(row[0], numbered("r", 9 - static_cast<unsigned>(i)));
+        std::string when = "2024-07-";
+        when += dayOfJuly(static_cast<unsigned>(i) + 1);
+        when += "T10:00:00";
+        EXPECT_EQ(row[1], when);
+        EXPECT_EQ(number(row[2]), peaks[i]);
+        EXPECT_NEAR(number(row[3]), mean, 1e-12);
+        EXPECT_NEAR(number(row[4]), mean - 3 * sigma, 1e-12);
+        EXPECT_NEAR(number(row[5]), mean + 3 * sigma, 1e-12);
+        EXPECT_EQ(row[6], peaks[i] > mean + 3 * sigma ? "Outside the limits" : "") << i;
+    }
+    EXPECT_TRUE(contains(r.out, "from 5 reference runs")) << r.out;
+    EXPECT_TRUE(contains(r.out, "Outside the limits: 1 point")) << r.out;
+
+    const ProcessResult missing =
+        cli({"trend", dir / "out/summary.xlsx", "--column", "Sensor-0 Skew", "-o", dir / "t.csv"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(contains(missing.err, "no column \"Sensor-0 Skew\"")) << missing.err;
+    EXPECT_FALSE(fs::exists(dir / "t.csv"));
 }
 
 TEST(Map, ExamplesReadBackEqualTheirDirectComputation) {
