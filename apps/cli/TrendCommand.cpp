@@ -59,7 +59,8 @@ std::optional<trend::TrendReference> parseTrendReference(const std::string& text
             return std::nullopt;
         }
     }
-    error = "\"" + text + "\" is not a reference: all, first:N, files:A.txt,B.txt or network:NET.nn";
+    error =
+        "\"" + text + "\" is not a reference: all, first:N, files:A.txt,B.txt or network:NET.nn";
     return std::nullopt;
 }
 
@@ -85,8 +86,8 @@ int runTrend(const TrendArgs& args) {
         if (trend.withoutValue > 0) {
             std::cerr << "Note: " << trend.withoutValue << " run"
                       << (trend.withoutValue == 1 ? " has" : "s have") << " no value in \""
-                      << printable(trend.column) << "\" and " << (trend.withoutValue == 1 ? "is" : "are")
-                      << " left out" << std::endl;
+                      << printable(trend.column) << "\" and "
+                      << (trend.withoutValue == 1 ? "is" : "are") << " left out" << std::endl;
         }
         if (!trend.timeOrdered) {
             std::cerr << "Note: some runs have no date-time that reads; the points keep the "

@@ -12,10 +12,10 @@
 namespace orvane::trend {
 
 struct ControlLimits {
-    double centre = 0.0;  // mean of the reference values
-    double sigma = 0.0;   // their sample standard deviation (divided by n - 1)
-    double lower = 0.0;   // centre - 3 sigma
-    double upper = 0.0;   // centre + 3 sigma
+    double centre = 0.0;    // mean of the reference values
+    double sigma = 0.0;     // their sample standard deviation (divided by n - 1)
+    double lower = 0.0;     // centre - 3 sigma
+    double upper = 0.0;     // centre + 3 sigma
     std::size_t count = 0;  // reference values used
 };
 
@@ -25,14 +25,14 @@ std::optional<ControlLimits> controlLimits(const std::vector<double>& reference)
 // The rules, as bits of a point's flags. A point breaks a rule when it is the last of the points
 // that make it up (so a run of 9 points on one side flags its 7th, 8th and 9th point).
 enum RunRule : unsigned {
-    kOutsideLimits = 1u << 0,     // the point is beyond centre +- 3 sigma
-    kTwoOfThree = 1u << 1,        // 2 of the last 3 beyond 2 sigma on one side, this one too
-    kFourOfFive = 1u << 2,        // 4 of the last 5 beyond 1 sigma on one side, this one too
-    kSevenOnOneSide = 1u << 3,    // 7 in a row above the centre, or 7 below it
+    kOutsideLimits = 1u << 0,       // the point is beyond centre +- 3 sigma
+    kTwoOfThree = 1u << 1,          // 2 of the last 3 beyond 2 sigma on one side, this one too
+    kFourOfFive = 1u << 2,          // 4 of the last 5 beyond 1 sigma on one side, this one too
+    kSevenOnOneSide = 1u << 3,      // 7 in a row above the centre, or 7 below it
     kSixRisingOrFalling = 1u << 4,  // 6 in a row each higher than the one before, or each lower
 };
-inline constexpr RunRule kAllRules[] = {kOutsideLimits, kTwoOfThree, kFourOfFive,
-                                        kSevenOnOneSide, kSixRisingOrFalling};
+inline constexpr RunRule kAllRules[] = {kOutsideLimits, kTwoOfThree, kFourOfFive, kSevenOnOneSide,
+                                        kSixRisingOrFalling};
 
 // "Outside the limits", "2 of 3 beyond 2 sigma", "4 of 5 beyond 1 sigma",
 // "7 in a row on one side", "6 in a row rising or falling".

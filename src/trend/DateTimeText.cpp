@@ -75,7 +75,9 @@ std::optional<std::int64_t> dateDays(std::string_view date) {
         const auto parts = numbers(date, sep);
         if (!parts || parts->size() != 3) return std::nullopt;
         const bool isoOrder = sep == '-' && date.find(sep) == 4;
-        const unsigned year = isoOrder ? (*parts)[0] : (*parts)[2];
+        unsigned year = isoOrder ? (*parts)[0] : (*parts)[2];
+        // DD/MM/YY: the devices' two-digit years are of this century.
+        if (!isoOrder && date.size() - date.rfind(sep) == 3) year += 2000;
         const unsigned month = (*parts)[1];
         const unsigned day = isoOrder ? (*parts)[2] : (*parts)[0];
         if (year < 1000 || month < 1 || month > 12 || day < 1 || day > daysIn(year, month)) {

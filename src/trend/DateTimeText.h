@@ -8,9 +8,10 @@
 // the device's own clock (no time zone: the reports carry none).
 namespace orvane::trend {
 
-// A report's Date and Time header texts: the date as DD/MM/YYYY, DD.MM.YYYY, DD-MM-YYYY or
-// YYYY-MM-DD (one-digit days and months too), the time as HH:MM or HH:MM:SS; spaces around
-// either are ignored. Nothing when either does not read or names no real day or time.
+// A report's Date and Time header texts: the date as DD/MM/YYYY, DD.MM.YYYY, DD-MM-YYYY,
+// DD/MM/YY (2000 to 2099) or YYYY-MM-DD (one-digit days and months too), the time as HH:MM or
+// HH:MM:SS; spaces around either are ignored. Nothing when either does not read or names no real
+// day or time.
 std::optional<double> reportDateTime(std::string_view date, std::string_view time);
 
 // A date-time cell: an ISO text "YYYY-MM-DD HH:MM[:SS]" (or with T), or as a report writes it,

@@ -18,8 +18,7 @@ namespace orvane::trend {
 namespace {
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
@@ -155,7 +154,8 @@ std::size_t SummaryTable::column(const std::string& name) const {
         if (sameIgnoringCase(columns[i], name)) return i;
     std::string message = "the summary has no column \"" + name + "\"";
     std::vector<std::string> sensors, scores;
-    for (const std::string& c : valueColumns()) (c.rfind("Sensor-", 0) == 0 ? sensors : scores).push_back(c);
+    for (const std::string& c : valueColumns())
+        (c.rfind("Sensor-", 0) == 0 ? sensors : scores).push_back(c);
     std::vector<std::string> parts;
     if (!sensors.empty()) {
         parts.push_back("\"" + sensors.front() + "\"" +
@@ -163,7 +163,9 @@ std::size_t SummaryTable::column(const std::string& name) const {
     }
     for (const std::string& c : scores) parts.push_back("\"" + c + "\"");
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        message += i == 0 ? "; its columns for a trend are " : i + 1 == parts.size() ? " and " : ", ";
+        message += i == 0                  ? "; its columns for a trend are "
+                   : i + 1 == parts.size() ? " and "
+                                           : ", ";
         message += parts[i];
     }
     throw TrendError(message);
@@ -183,6 +185,7 @@ SummaryTable readSummary(const std::string& path) {
     table.columns = grid.cells.front();
     const auto file = findColumn(table.columns, {"File"});
     if (!file) throw TrendError("'" + path + "' holds no summary: it has no column \"File\"");
+    const auto folder = findColumn(table.columns, {"Folder"});
     const auto sha = findColumn(table.columns, {"SHA-256"});
     const auto verdict = findColumn(table.columns, {"Verdict"});
     const auto dateTime =
@@ -198,6 +201,10 @@ SummaryTable readSummary(const std::string& path) {
         }
         SummaryRun run;
         run.file = cellOf(grid, r, *file);
+        // A run of a subfolder is named with its folder, as the report is found.
+        if (folder && !cellOf(grid, r, *folder).empty()) {
+            run.file = cellOf(grid, r, *folder) + "/" + run.file;
+        }
         if (sha) run.sha256 = cellOf(grid, r, *sha);
         if (verdict) run.verdict = cellOf(grid, r, *verdict);
         if (dateTime && !cellOf(grid, r, *dateTime).empty()) {
@@ -281,8 +288,9 @@ Trend computeTrend(const SummaryTable& summary, const std::string& column,
         trend.points.push_back(std::move(p));
     }
     if (trend.timeOrdered) {
-        std::stable_sort(trend.points.begin(), trend.points.end(),
-                         [](const TrendPoint& a, const TrendPoint& b) { return *a.seconds < *b.seconds; });
+        std::stable_sort(
+            trend.points.begin(), trend.points.end(),
+            [](const TrendPoint& a, const TrendPoint& b) { return *a.seconds < *b.seconds; });
     }
 
     std::vector<double> referenceValues;
@@ -298,8 +306,8 @@ Trend computeTrend(const SummaryTable& summary, const std::string& column,
                 break;
             case TrendReference::Kind::Files: {
                 const std::string& sha = summary.runs[p.run].sha256;
-                p.reference = files.count(baseName(p.file)) > 0 ||
-                              (!sha.empty() && hashes.count(sha) > 0);
+                p.reference =
+                    files.count(baseName(p.file)) > 0 || (!sha.empty() && hashes.count(sha) > 0);
                 break;
             }
         }
@@ -309,8 +317,8 @@ Trend computeTrend(const SummaryTable& summary, const std::string& column,
     if (!limits) {
         const std::string what =
             reference.description.empty() ? std::string("the reference") : reference.description;
-        throw TrendError(what + " holds " + std::to_string(referenceValues.size()) +
-                         " run" + (referenceValues.size() == 1 ? "" : "s") + " with a value in \"" +
+        throw TrendError(what + " holds " + std::to_string(referenceValues.size()) + " run" +
+                         (referenceValues.size() == 1 ? "" : "s") + " with a value in \"" +
                          trend.column + "\"; control limits need at least 2");
     }
     trend.limits = *limits;
@@ -348,8 +356,8 @@ DataTable trendTable(const Trend& trend) {
 std::vector<std::string> trendSummaryLines(const Trend& trend) {
     const ControlLimits& l = trend.limits;
     std::vector<std::string> lines;
-    lines.push_back("Centre " + numberText(l.centre) + ", limits " + numberText(l.lower) +
-                    " to " + numberText(l.upper) + " (sigma " + numberText(l.sigma) + ") from " +
+    lines.push_back("Centre " + numberText(l.centre) + ", limits " + numberText(l.lower) + " to " +
+                    numberText(l.upper) + " (sigma " + numberText(l.sigma) + ") from " +
                     std::to_string(l.count) + " reference run" + (l.count == 1 ? "" : "s"));
     for (const RunRule rule : kAllRules) {
         const auto n = std::count_if(trend.points.begin(), trend.points.end(),

@@ -21,11 +21,11 @@ class TrendError : public std::runtime_error {
 
 // One row of the summary, as far as a trend needs it.
 struct SummaryRun {
-    std::string file;      // as the File column names it
-    std::string sha256;    // of the report, when the summary has the column
-    std::string verdict;   // "Positive", "Negative", "not classified: ...", or empty
+    std::string file;               // as the File column names it
+    std::string sha256;             // of the report, when the summary has the column
+    std::string verdict;            // "Positive", "Negative", "not classified: ...", or empty
     std::optional<double> seconds;  // the run's date-time (see DateTimeText.h)
-    std::string dateText;  // the date-time as the summary shows it, when it does not read
+    std::string dateText;           // the date-time as the summary shows it, when it does not read
     std::vector<std::string> values;  // one cell text per column of SummaryTable::columns
 };
 
@@ -84,8 +84,8 @@ struct Trend {
     std::string column;
     ControlLimits limits;
     std::vector<TrendPoint> points;  // in time order (summary order when a date is unreadable)
-    bool timeOrdered = true;  // false: some run has no readable date-time
-    std::size_t withoutValue = 0;  // runs left out: an empty cell or a value that is no number
+    bool timeOrdered = true;         // false: some run has no readable date-time
+    std::size_t withoutValue = 0;    // runs left out: an empty cell or a value that is no number
     std::size_t flagged() const;
 };
 

@@ -68,11 +68,16 @@ std::string unescape(std::string_view x) {
                 continue;
             }
             const std::string_view name = x.substr(i + 1, semi - i - 1);
-            if (name == "amp") out += '&';
-            else if (name == "lt") out += '<';
-            else if (name == "gt") out += '>';
-            else if (name == "quot") out += '"';
-            else if (name == "apos") out += '\'';
+            if (name == "amp")
+                out += '&';
+            else if (name == "lt")
+                out += '<';
+            else if (name == "gt")
+                out += '>';
+            else if (name == "quot")
+                out += '"';
+            else if (name == "apos")
+                out += '\'';
             else if (name.size() > 1 && name[0] == '#') {
                 std::uint32_t cp = 0;
                 if (name[1] == 'x' || name[1] == 'X') {
@@ -127,9 +132,8 @@ std::optional<std::string> attribute(std::string_view tag, std::string_view name
 std::size_t findElement(std::string_view x, std::string_view name, std::size_t from) {
     while ((from = x.find(name, from)) != std::string_view::npos) {
         const std::size_t after = from + name.size();
-        if (after < x.size() &&
-            (x[after] == ' ' || x[after] == '>' || x[after] == '/' || x[after] == '\t' ||
-             x[after] == '\n' || x[after] == '\r')) {
+        if (after < x.size() && (x[after] == ' ' || x[after] == '>' || x[after] == '/' ||
+                                 x[after] == '\t' || x[after] == '\n' || x[after] == '\r')) {
             return from;
         }
         from = after;
@@ -143,7 +147,8 @@ std::string richText(std::string_view x) {
     if (const std::size_t ph = findElement(x, "<rPh", 0); ph != std::string_view::npos) {
         // Cut the phonetic run out by reading around it.
         const std::size_t end = x.find("</rPh>", ph);
-        if (end != std::string_view::npos) return richText(x.substr(0, ph)) + richText(x.substr(end + 6));
+        if (end != std::string_view::npos)
+            return richText(x.substr(0, ph)) + richText(x.substr(end + 6));
     }
     std::size_t at = 0;
     while ((at = findElement(x, "<t", at)) != std::string_view::npos) {
@@ -298,16 +303,18 @@ std::string WorkbookReader::part(const std::string& name, bool optional) const {
         return ReadError("'" + path_ + "': the part " + name + " is damaged");
     };
     if (e.offset + 30 > bytes_.size() || le(bytes_, e.offset, 4) != 0x04034b50) throw damaged();
-    const std::uint64_t data = e.offset + 30 + le(bytes_, e.offset + 26, 2) +
-                               le(bytes_, e.offset + 28, 2);
+    const std::uint64_t data =
+        e.offset + 30 + le(bytes_, e.offset + 26, 2) + le(bytes_, e.offset + 28, 2);
     if (data + e.compressed > bytes_.size()) throw damaged();
-    if (e.size > kMaxPartBytes) throw ReadError("'" + path_ + "': the part " + name + " is too big");
+    if (e.size > kMaxPartBytes)
+        throw ReadError("'" + path_ + "': the part " + name + " is too big");
     if (e.method == 0) {
         if (e.compressed != e.size) throw damaged();
         return bytes_.substr(data, e.size);
     }
-    if (e.method != 8) throw ReadError("'" + path_ + "': the part " + name +
-                                       " is compressed in a way this reader does not know");
+    if (e.method != 8)
+        throw ReadError("'" + path_ + "': the part " + name +
+                        " is compressed in a way this reader does not know");
     std::string out(e.size, '\0');
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) throw damaged();
@@ -330,8 +337,7 @@ ReadCell WorkbookReader::readCell(std::string_view tag, std::string_view body,
     if (const std::size_t v = findElement(body, "<v", 0); v != std::string_view::npos) {
         const std::size_t open = body.find('>', v);
         const std::size_t close = body.find("</v>", v);
-        if (open != std::string_view::npos && close != std::string_view::npos &&
-            open < close) {
+        if (open != std::string_view::npos && close != std::string_view::npos && open < close) {
             value = unescape(body.substr(open + 1, close - open - 1));
         }
     }

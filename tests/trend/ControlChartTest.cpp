@@ -1,11 +1,11 @@
-#include "trend/ControlChart.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "trend/ControlChart.h"
 
 namespace orvane::trend {
 namespace {
@@ -53,7 +53,8 @@ const std::vector<RuleCase> kRuleCases = {
      {0, 0, 0, 0, 0, 0, S, S, 0, 0}},
     {"7 below, equal values", {-0.1, -0.1, -0.1, -0.1, -0.1, -0.1, -0.1}, {0, 0, 0, 0, 0, 0, S}},
     {"6 rising", {-0.5, -0.3, -0.1, 0.1, 0.3, 0.5, 0.4}, {0, 0, 0, 0, 0, R, 0}},
-    {"6 falling but for a repeated value", {1, 0.8, 0.6, 0.6, 0.4, 0.2, 0, -0.2},
+    {"6 falling but for a repeated value",
+     {1, 0.8, 0.6, 0.6, 0.4, 0.2, 0, -0.2},
      {0, 0, 0, 0, 0, 0, 0, 0}},
     {"one point breaks two rules", {0, 2.5, 3.5}, {0, 0, O | T}},
     {"a run of 7 above that is also 4 of 5 beyond 1 sigma",
@@ -74,8 +75,9 @@ TEST(RunRules, KnownSeries) {
 TEST(RunRules, FlagTextNamesEveryRuleBrokenInOneOrder) {
     EXPECT_EQ(flagText(0), "");
     EXPECT_EQ(flagText(O | T), "Outside the limits; 2 of 3 beyond 2 sigma");
-    EXPECT_EQ(flagText(R | S | F), "4 of 5 beyond 1 sigma; 7 in a row on one side; "
-                                   "6 in a row rising or falling");
+    EXPECT_EQ(flagText(R | S | F),
+              "4 of 5 beyond 1 sigma; 7 in a row on one side; "
+              "6 in a row rising or falling");
 }
 
 }  // namespace

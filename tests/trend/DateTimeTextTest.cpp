@@ -1,9 +1,9 @@
-#include "trend/DateTimeText.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "trend/DateTimeText.h"
 
 namespace orvane::trend {
 namespace {
@@ -24,7 +24,8 @@ const std::vector<DateCase> kDates = {
     {"31/04/2024", "00:00", ""},
     {"28/06/2024", "24:00:00", ""},
     {"28/06/2024", "11:60", ""},
-    {"28/06/24", "11:41", ""},
+    {"28/06/24", "11:41", "2024-06-28T11:41:00"},
+    {"28/06/024", "11:41", ""},
     {"28/13/2024", "11:41", ""},
     {"2024/06/28x", "11:41", ""},
     {"", "", ""},

@@ -1,5 +1,3 @@
-#include "trend/SummaryTrend.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +9,7 @@
 #include "nn/Sha256.h"
 #include "support/TempDir.h"
 #include "trend/DateTimeText.h"
+#include "trend/SummaryTrend.h"
 
 namespace orvane::trend {
 namespace {
@@ -38,8 +37,8 @@ const std::vector<Run> kRuns = {
 // The summary as it is written today: Date and Time as text.
 DataTable textDateSummary() {
     DataTable t("Summary");
-    for (const char* c : {"File", "Status", "Date", "Time", "Sensor-0 Maximum amplitude",
-                          "P score", "Verdict"})
+    for (const char* c :
+         {"File", "Status", "Date", "Time", "Sensor-0 Maximum amplitude", "P score", "Verdict"})
         t.addColumn(c);
     for (const Run& r : kRuns) {
         DataRow row = t.newRow();
@@ -123,9 +122,9 @@ TEST(SummaryTrend, ReferenceSetsMakeTheLimitsAndEveryPointIsJudged) {
     EXPECT_DOUBLE_EQ(byFirst.limits.centre, 11.0);
     EXPECT_DOUBLE_EQ(byFirst.limits.sigma, 1.0);
     const DataTable table = trendTable(byFirst);
-    EXPECT_EQ(table.columnNames(), (std::vector<std::string>{"File", "Date-time", "Value",
-                                                             "Centre", "Lower limit",
-                                                             "Upper limit", "Flag"}));
+    EXPECT_EQ(table.columnNames(),
+              (std::vector<std::string>{"File", "Date-time", "Value", "Centre", "Lower limit",
+                                        "Upper limit", "Flag"}));
     EXPECT_EQ(column(table, 2), (std::vector<std::string>{"12", "10", "11", "30", "9"}));
     EXPECT_EQ(column(table, 4), std::vector<std::string>(5, "8"));
     EXPECT_EQ(column(table, 5), std::vector<std::string>(5, "14"));
@@ -161,8 +160,8 @@ TEST(SummaryTrend, TheNetworksPositiveTrainingReportsFromItsCard) {
                            {"/lab/a.txt", false, "aa"}};
     test::writeFile(dir / "net.nn.json", modelCardJson(card));
     const TrendReference reference = networkReference(dir / "net.nn");
-    const Trend trend = computeTrend(readSummary(dir / "s.xlsx"), "Sensor-0 Maximum amplitude",
-                                     reference);
+    const Trend trend =
+        computeTrend(readSummary(dir / "s.xlsx"), "Sensor-0 Maximum amplitude", reference);
     EXPECT_EQ(trend.limits.count, 2u);
     EXPECT_DOUBLE_EQ(trend.limits.centre, (12 + 30) / 2.0);
 

@@ -79,14 +79,14 @@ TEST(WorkbookReader, ReadsBackWhatTheWriterWroteWithInlineAndSharedTexts) {
 TEST(WorkbookReader, ReadsAWorkbookSavedByAnotherWriter) {
     TempDir dir;
     const std::string path = dir / "o.xlsx";
-    const auto r = test::runProcess(
-        {ORVANE_PYTHON, "-c",
-         "import sys, openpyxl\n"
-         "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Summary'\n"
-         "ws.append(['File', 'P score']); ws.append(['x.txt', 0.25])\n"
-         "ws['D5'] = 'far'; ws['B3'] = True\n"
-         "wb.save(sys.argv[1])\n",
-         path});
+    const auto r =
+        test::runProcess({ORVANE_PYTHON, "-c",
+                          "import sys, openpyxl\n"
+                          "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Summary'\n"
+                          "ws.append(['File', 'P score']); ws.append(['x.txt', 0.25])\n"
+                          "ws['D5'] = 'far'; ws['B3'] = True\n"
+                          "wb.save(sys.argv[1])\n",
+                          path});
     if (r.exitCode != 0) GTEST_SKIP() << "openpyxl is not installed: " << r.err;
     const ReadSheet sheet = WorkbookReader(path).sheet("Summary");
     EXPECT_EQ(sheet.at(0, 0).text, "File");
