@@ -6,7 +6,7 @@
 #   build     compiler, CMake, Ninja and the libraries the programs link: enough to build and
 #             start the window program and orvane-cli (scripts/run.sh)
 #   test      GoogleTest, Python with openpyxl for the workbook checks, LibreOffice Calc (headless)
-#             as a second reader of the workbooks, the locale sources of the decimal-comma locale
+#             and Gnumeric (ssconvert) as readers of the workbooks, the locale sources of the decimal-comma locale
 #             test fixture, Xvfb for screenshots, time for the benchmarks
 #   fuzz      clang with its libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
 #   package   the tools that build and check the Debian package
@@ -22,7 +22,7 @@ build=(
 )
 test=(
   libgtest-dev libgmock-dev googletest
-  python3 python3-openpyxl python3-pandas libreoffice-calc-nogui
+  python3 python3-openpyxl python3-pandas libreoffice-calc-nogui gnumeric
   locales xvfb xauth time
 )
 fuzz=(

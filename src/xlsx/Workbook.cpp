@@ -210,15 +210,34 @@ char* writeLiteral(char* out, const char (&literal)[N]) {
 
 }  // namespace
 
+void CellWriter::setRowDigits() {
+    char* end = std::to_chars(rowDigits_, rowDigits_ + 20, rows_).ptr;
+    *end++ = '"';
+    rowDigitsSize_ = static_cast<std::size_t>(end - rowDigits_);
+}
+
+char* CellWriter::writeReference(char* out) const {
+    out = writeLiteral(out, " r=\"");
+    // Column letters: bijective base 26 (three for the 16,384 columns of a sheet).
+    char letters[16];
+    int n = 0;
+    for (std::size_t c = column_ + 1; c > 0; c = (c - 1) / 26) {
+        letters[n++] = static_cast<char>('A' + (c - 1) % 26);
+    }
+    while (n > 0) *out++ = letters[--n];
+    std::memcpy(out, rowDigits_, rowDigitsSize_);
+    return out + rowDigitsSize_;
+}
+
 void CellWriter::beginRow(std::uint64_t skip) {
     char* p = room(32);
     if (rowOpen_) p = writeLiteral(p, "</row>");
     rows_ += skip + 1;
     column_ = 0;
-    impliedColumn_ = 0;
+    setRowDigits();
     p = writeLiteral(p, "<row r=\"");
-    p = writeNumber(p, rows_);
-    p = writeLiteral(p, "\">");
+    std::memcpy(p, rowDigits_, rowDigitsSize_);
+    p = writeLiteral(p + rowDigitsSize_, ">");
     used_ = static_cast<std::size_t>(p - xml_.data());
     rowOpen_ = true;
     checkpoint();
@@ -228,20 +247,14 @@ void CellWriter::skipCells(std::size_t n) { column_ += n; }
 
 void CellWriter::cellStart(std::string_view attributes) {
     if (!rowOpen_) beginRow();
-    // A cell right after the previous one (or first in its row) needs no reference: readers
-    // count it on. Only a cell after a gap says where it is.
-    if (column_ == impliedColumn_) {
-        put("<c");
-    } else {
-        std::string reference = "<c r=\"";
-        appendCellReference(reference, rows_ - 1, column_);
-        reference += '"';
-        put(reference);
-    }
+    // Every cell says where it is: some readers count a cell without a reference on from the
+    // previous one, others do not place it at all.
+    char* p = room(kMaxReference + 4);
+    p = writeReference(writeLiteral(p, "<c"));
+    used_ = static_cast<std::size_t>(p - xml_.data());
     put(attributes);
     put(">");
     ++column_;
-    impliedColumn_ = column_;
     if (column_ > maxColumns_) maxColumns_ = column_;
 }
 
@@ -307,22 +320,16 @@ void CellWriter::number(double value, std::string_view text) {
 }
 
 void CellWriter::numberText(std::string_view text) {
-    if (rowOpen_ && column_ == impliedColumn_) {
-        // The common cell, in one piece.
-        char* p = room(text.size() + 16);
-        p = writeLiteral(p, "<c><v>");
-        std::memcpy(p, text.data(), text.size());
-        p = writeLiteral(p + text.size(), "</v></c>");
-        used_ = static_cast<std::size_t>(p - xml_.data());
-        ++column_;
-        impliedColumn_ = column_;
-        if (column_ > maxColumns_) maxColumns_ = column_;
-    } else {
-        cellStart("");
-        put("<v>");
-        put(text);
-        put("</v></c>");
-    }
+    if (!rowOpen_) beginRow();
+    // The common cell, in one piece.
+    char* p = room(text.size() + kMaxReference + 16);
+    p = writeReference(writeLiteral(p, "<c"));
+    p = writeLiteral(p, "><v>");
+    std::memcpy(p, text.data(), text.size());
+    p = writeLiteral(p + text.size(), "</v></c>");
+    used_ = static_cast<std::size_t>(p - xml_.data());
+    ++column_;
+    if (column_ > maxColumns_) maxColumns_ = column_;
     checkpoint();
 }
 
@@ -357,7 +364,7 @@ void Sheet::append(const SheetPiece& piece) {
     put(std::string_view(piece.xml_.data() + at, piece.used_ - at));
     rows_ = piece.rows_;
     column_ = piece.column_;
-    impliedColumn_ = piece.impliedColumn_;
+    setRowDigits();
     maxColumns_ = std::max(maxColumns_, piece.maxColumns_);
     rowOpen_ = piece.rowOpen_;
 }

@@ -100,7 +100,9 @@ class CellWriter {
 
   protected:
     // Writes rows below `rowsBefore` rows (a row of them open when `rowOpen`).
-    CellWriter(std::uint64_t rowsBefore, bool rowOpen) : rows_(rowsBefore), rowOpen_(rowOpen) {}
+    CellWriter(std::uint64_t rowsBefore, bool rowOpen) : rows_(rowsBefore), rowOpen_(rowOpen) {
+        setRowDigits();
+    }
     // After each row start and cell: the places a sheet may end a deflate chunk.
     virtual void checkpoint() = 0;
     // Room for `n` more bytes of XML at xml_.data() + used_.
@@ -115,16 +117,25 @@ class CellWriter {
     }
     void cellStart(std::string_view attributes);
     void inlineText(std::string_view text, CellStyle style);
+    // Writes ` r="C12"`, the reference of the next cell, at `out` (room for kMaxReference bytes);
+    // returns its end.
+    char* writeReference(char* out) const;
+    void setRowDigits();
+
+    // The longest reference attribute: ` r="`, the letters of any column, a row number, `"`.
+    static constexpr std::size_t kMaxReference = 48;
 
     // xml_[0, used_) is written, the rest room (sized ahead so that a cell is written with
     // plain copies, without a check per piece).
     std::string xml_;
     std::size_t used_ = 0;
-    std::uint64_t rows_ = 0;         // rows begun
-    std::size_t column_ = 0;         // next cell of the current row
-    std::size_t impliedColumn_ = 0;  // where a reader puts a cell without a reference
+    std::uint64_t rows_ = 0;  // rows begun
+    std::size_t column_ = 0;  // next cell of the current row
     std::size_t maxColumns_ = 0;
     bool rowOpen_ = false;
+    // The number of the current row and the closing quote, for the cells' references.
+    char rowDigits_[24] = {};
+    std::size_t rowDigitsSize_ = 0;
 };
 
 // Rows written apart from their sheet, on any thread, then appended to it in order with

@@ -162,11 +162,12 @@ TEST(Workbook, CellsOfEveryLengthAndPlaceAreWrittenWhole) {
         s.numberText("7");
     });
     const std::string xml = sheetXml(path);
-    EXPECT_NE(xml.find("<row r=\"1\"><c><v>245.37</v></c><c r=\"C1\"><v>-0.5</v></c></row>"),
-              std::string::npos)
+    EXPECT_NE(
+        xml.find("<row r=\"1\"><c r=\"A1\"><v>245.37</v></c><c r=\"C1\"><v>-0.5</v></c></row>"),
+        std::string::npos)
         << xml.substr(0, 2000);
-    EXPECT_NE(xml.find("<row r=\"2\"><c t=\"inlineStr\"><is><t>" + escaped +
-                       "</t></is></c><c><v>7</v></c></row></sheetData>"),
+    EXPECT_NE(xml.find("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + escaped +
+                       "</t></is></c><c r=\"B2\"><v>7</v></c></row></sheetData>"),
               std::string::npos);
 }
 
