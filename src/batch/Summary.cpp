@@ -233,8 +233,8 @@ SummaryTables SummaryBuilder::tables() const {
         if (network && r.classified) {
             if (r.pScore) {
                 const double p = *r.pScore;
-                row.set(firstScore, numberText(p));
-                row.set(firstScore + 1, numberText(1.0 - p));
+                row.set(firstScore, roundTripText(p));
+                row.set(firstScore + 1, roundTripText(1.0 - p));
                 row.set(firstScore + 2, verdictWord(verdictFor(p, settings_.verdictThreshold)));
             } else {
                 row.set(firstScore + 2, "not classified: " + r.classifyError);

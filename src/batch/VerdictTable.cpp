@@ -13,7 +13,11 @@ namespace {
 
 std::string scoreText(const std::optional<double>& p, bool complement) {
     if (!p) return {};
-    return numberText(complement ? 1.0 - *p : *p);
+    return roundTripText(complement ? 1.0 - *p : *p);
+}
+
+std::string jsonText(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -54,19 +58,18 @@ std::string verdictCsvLine(const VerdictRow& row) {
 }
 
 std::string verdictJsonLine(const VerdictRow& row) {
-    nlohmann::ordered_json j;
-    j["file"] = row.file;
+    // Written by hand so that the scores have exactly the digits of the CSV and workbook cells.
     const bool number = row.pScore && std::isfinite(*row.pScore);
-    j["p_score"] = number ? nlohmann::ordered_json(*row.pScore) : nlohmann::ordered_json(nullptr);
-    j["n_score"] =
-        number ? nlohmann::ordered_json(1.0 - *row.pScore) : nlohmann::ordered_json(nullptr);
+    std::string line = "{\"file\":" + jsonText(row.file) + ",\"p_score\":";
+    line += number ? roundTripText(*row.pScore) : "null";
+    line += ",\"n_score\":";
+    line += number ? roundTripText(1.0 - *row.pScore) : "null";
     if (row.pScore) {
-        j["verdict"] = verdictWord(row.verdict);
+        line += ",\"verdict\":" + jsonText(verdictWord(row.verdict)) + "}\n";
     } else {
-        j["verdict"] = nullptr;
-        j["error"] = row.error;
+        line += ",\"verdict\":null,\"error\":" + jsonText(row.error) + "}\n";
     }
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return line;
 }
 
 DataTable verdictTable(const std::vector<VerdictRow>& rows) {

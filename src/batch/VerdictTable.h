@@ -8,7 +8,8 @@
 #include "table/DataTable.h"
 
 // Verdicts of classified reports as data for scripts and spreadsheets: File, P score, N score,
-// Verdict. P and N scores are number text; the verdict is "Positive", "Negative",
+// Verdict. P and N scores are roundTripText, which reads back as the very score (given as the
+// threshold, it calls that report Positive); the verdict is "Positive", "Negative",
 // "Unclassifiable" (a P score that is not a number) or "not classified: <why>" for a report
 // without a score.
 namespace orvane {

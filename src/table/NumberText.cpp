@@ -7,7 +7,12 @@
 
 namespace orvane {
 
-void appendNumberText(std::string& out, double value) {
+namespace {
+
+// Appends `value` in the layout of number text with the significant digits that
+// std::to_chars gives in scientific form: `precision` digits after the first, or the fewest that
+// read back as the same double when `precision` is negative.
+void appendDecimalText(std::string& out, double value, int precision) {
     if (std::isnan(value)) {
         out += "NaN";
         return;
@@ -21,10 +26,11 @@ void appendNumberText(std::string& out, double value) {
         return;
     }
 
-    // Scientific with 14 digits after the point = 15 significant digits, correctly rounded.
     std::array<char, 40> buf{};
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                             std::chars_format::scientific, 14);
+    auto res = precision < 0 ? std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                             std::chars_format::scientific)
+                             : std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                             std::chars_format::scientific, precision);
     std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
 
     bool negative = sci.front() == '-';
@@ -77,9 +83,22 @@ void appendNumberText(std::string& out, double value) {
     }
 }
 
+}  // namespace
+
+void appendNumberText(std::string& out, double value) {
+    // 14 digits after the point: 15 significant digits, correctly rounded.
+    appendDecimalText(out, value, 14);
+}
+
 std::string numberText(double value) {
     std::string s;
     appendNumberText(s, value);
+    return s;
+}
+
+std::string roundTripText(double value) {
+    std::string s;
+    appendDecimalText(s, value, -1);
     return s;
 }
 

@@ -13,6 +13,11 @@ std::string numberText(double value);
 // Appends numberText(value) to out (no temporary string; used on hot paths).
 void appendNumberText(std::string& out, double value);
 
+// Number text with as many significant digits as it takes to read back as the same double
+// (at most 17; 0.1 stays "0.1"), in the same layout: for the scores that programs read back and
+// compare, where 15 digits can land on the other side of a threshold.
+std::string roundTripText(double value);
+
 // Plain decimal text of an integer.
 std::string integerText(long long value);
 

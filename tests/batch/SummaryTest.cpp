@@ -158,8 +158,8 @@ TEST(Summary, WithANetworkEachReportGetsItsScoresOrWhyNot) {
     const DataTable& s = t.summary;
     ASSERT_EQ(s.columnName(s.columnCount() - 3), "P score");
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(cell(s, i, "P score"), numberText(expected[i]));
-        EXPECT_EQ(cell(s, i, "N score"), numberText(1.0 - expected[i]));
+        EXPECT_EQ(cell(s, i, "P score"), roundTripText(expected[i]));
+        EXPECT_EQ(cell(s, i, "N score"), roundTripText(1.0 - expected[i]));
         EXPECT_EQ(cell(s, i, "Verdict"), expected[i] < 0.5 ? "Negative" : "Positive");
     }
     EXPECT_EQ(cell(s, 2, "P score"), "");

@@ -565,6 +565,75 @@ print(" ".join(r[3] for r in a))
     EXPECT_TRUE(contains(lines[1], "\"verdict\":null,\"error\":\"")) << lines[1];
 }
 
+TEST_F(Network, AScoreReadBackFromAnyOutputIsThatScore) {
+    // Every output a program reads (CSV and JSON on standard output, the CSV and workbook of
+    // --output, the summary) carries the same double; given back as the threshold, it calls
+    // its report Positive, which 15 rounded digits above the score would not.
+    ASSERT_EQ(
+        cli({"train", "--positive", path("p0.txt"), path("p1.txt"), "--negative", path("n0.txt"),
+             path("n1.txt"), "--epochs", "30", "--seed", "11", "--output", path("net.nn")})
+            .exitCode,
+        0);
+    fs::create_directory(path("in"));
+    const std::vector<std::string> names = {"n0.txt", "n1.txt", "p0.txt", "p1.txt"};
+    std::vector<std::string> reports;
+    for (const std::string& name : names) {
+        fs::copy_file(path(name), path("in/" + name));
+        reports.push_back(path("in/" + name));
+    }
+    const auto classify = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"classify", "--network", path("net.nn")});
+        return cli(args);
+    };
+    std::vector<std::string> csvArgs = {"--format", "csv", "--output", path("v.csv")};
+    std::vector<std::string> jsonArgs = {"--format", "json", "--output", path("v.xlsx")};
+    csvArgs.insert(csvArgs.end(), reports.begin(), reports.end());
+    jsonArgs.insert(jsonArgs.end(), reports.begin(), reports.end());
+    const ProcessResult csvOut = classify(csvArgs), jsonOut = classify(jsonArgs);
+    ASSERT_EQ(csvOut.exitCode, 0) << csvOut.err;
+    ASSERT_EQ(jsonOut.exitCode, 0) << jsonOut.err;
+    writeFile(path("stdout.csv"), csvOut.out);
+    writeFile(path("stdout.json"), jsonOut.out);
+    ASSERT_EQ(cli({"convert", path("in"), path("out"), "--summary", "--network", path("net.nn")})
+                  .exitCode,
+              0);
+    const std::string script = R"(
+import csv, json, sys, openpyxl
+d = sys.argv[1]
+def csv_scores(p):
+    with open(p, newline="", encoding="utf-8") as f:
+        return {r[0].rsplit("/", 1)[-1]: (r[1], r[2]) for r in list(csv.reader(f))[1:]}
+def book_scores(p, sheet, first):
+    ws = openpyxl.load_workbook(p)[sheet]
+    head = [c.value for c in ws[1]]
+    i, j = head.index("P score"), head.index("N score")
+    return {r[0].rsplit("/", 1)[-1]: (r[i], r[j]) for r in ws.iter_rows(min_row=2, values_only=True)}
+with open(d + "/stdout.json", encoding="utf-8") as f:
+    js = {o["file"].rsplit("/", 1)[-1]: (o["p_score"], o["n_score"]) for o in map(json.loads, f)}
+texts = csv_scores(d + "/stdout.csv")
+sources = [csv_scores(d + "/v.csv"), js, book_scores(d + "/v.xlsx", "Verdicts", 0),
+           book_scores(d + "/out/summary.xlsx", "Summary", 0)]
+for name, (p, n) in sorted(texts.items()):
+    for source in sources:
+        q, m = source[name]
+        assert type(q) in (str, float) and float(q) == float(p) and float(m) == float(n), (name, p, q, n, m)
+    print(name, p)
+)";
+    const ProcessResult check = test::runProcess({ORVANE_PYTHON, "-c", script, dir_.path()});
+    ASSERT_EQ(check.exitCode, 0) << check.out << check.err;
+    const std::vector<std::string> lines = linesOf(check.out);
+    ASSERT_EQ(lines.size(), names.size()) << check.out;
+    for (const std::string& line : lines) {
+        const std::string name = line.substr(0, line.find(' '));
+        const std::string score = line.substr(line.find(' ') + 1);
+        const ProcessResult again =
+            classify({"--format", "csv", "--threshold", score, path("in/" + name)});
+        ASSERT_EQ(again.exitCode, 0) << again.err;
+        EXPECT_TRUE(contains(again.out, "," + score + ",")) << again.out;
+        EXPECT_TRUE(contains(again.out, ",Positive\r\n")) << name << " at its own score " << score;
+    }
+}
+
 TEST_F(Network, ConvertSummaryClassifiesEveryReportWithTheCardsSensors) {
     ASSERT_EQ(cli({"train", "--positive", path("p0.txt"), path("p1.txt"), "--negative",
                    path("n0.txt"), path("n1.txt"), "--epochs", "20", "--sensors", "0,2", "--seed",
