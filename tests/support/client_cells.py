@@ -6,11 +6,12 @@
 CLIENT is "ssconvert" (Gnumeric, one run per workbook, a few hundredths of a second each) or
 "soffice" (LibreOffice, one run for every workbook); each converts every sheet to CSV in FOLDER.
 A text must read back as the same text, a number as the same number: exactly in Gnumeric, which
-writes every digit, and at LibreOffice's 15 significant digits. Blank cells must stay blank and
+writes every digit, and at LibreOffice's 15 significant digits; a date-time as the same second. Blank cells must stay blank and
 no sheet may be missing. Prints at most ten differences and exits 1 when there is one; prints
 "ok CELLS" otherwise.
 """
 import csv
+import datetime
 import math
 import os
 import subprocess
@@ -84,6 +85,16 @@ def same_number(value, text, client):
     return math.isclose(shown, float(f"{value:.15g}"), rel_tol=1e-15, abs_tol=0)
 
 
+def same_time(value, text):
+    # The date format the sheet gives, as each program spells it.
+    for layout in ("%Y-%m-%d %H:%M:%S", "%Y/%m/%d %H:%M:%S", "%Y-%m-%dT%H:%M:%S"):
+        try:
+            return datetime.datetime.strptime(text, layout) == value
+        except ValueError:
+            pass
+    return False
+
+
 def main():
     client, folder, books = sys.argv[1], sys.argv[2], sys.argv[3:]
     csv_of = (ssconvert_csvs if client == "ssconvert" else soffice_csvs)(folder, books)
@@ -103,7 +114,9 @@ def main():
             for at in sorted(set(cells) | set(shown)):
                 value, text = cells.get(at), shown.get(at, "")
                 compared += 1
-                if isinstance(value, (int, float)) and not isinstance(value, bool):
+                if isinstance(value, datetime.datetime):
+                    ok = same_time(value, text)
+                elif isinstance(value, (int, float)) and not isinstance(value, bool):
                     ok = same_number(float(value), text, client)
                 else:
                     ok = (value if value is not None else "") == text
