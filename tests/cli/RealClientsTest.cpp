@@ -52,8 +52,7 @@ class RealClients : public testing::TestWithParam<const char*> {
                                positive[0], negative[0], positive[1], negative[1]});
         ASSERT_EQ(v.exitCode, 0) << v.err;
 
-        const std::vector<std::string> files = {positive[0], positive[1], negative[0],
-                                                negative[1]};
+        const std::vector<std::string> files = {positive[0], positive[1], negative[0], negative[1]};
         const std::vector<MapClass> classes = {MapClass::Positive, MapClass::Positive,
                                                MapClass::Negative, MapClass::Unlabelled};
         const ReportMap map = computeMap(*readMapFeatures(files, classes, MapSettings{}));
