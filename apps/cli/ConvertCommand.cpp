@@ -12,6 +12,7 @@
 #include "batch/BatchRun.h"
 #include "batch/Summary.h"
 #include "io/ErrnoText.h"
+#include "io/FileIdentity.h"
 #include "io/Temporaries.h"
 #include "nn/ModelCard.h"
 #include "nn/NetworkLoad.h"
@@ -61,12 +62,19 @@ std::vector<std::string> summaryPaths(const ConvertArgs& args) {
 }
 
 // Writes the summary into the output folder; false (the message shown) when it cannot.
-bool writeSummary(const ConvertArgs& args, BatchRun& run, double& seconds) {
+bool writeSummary(const ConvertArgs& args, const std::vector<std::string>& files, BatchRun& run,
+                  double& seconds) {
     const auto start = std::chrono::steady_clock::now();
     bool written = true;
+    // No summary file replaces a report, a file the run wrote, or another summary file.
+    std::vector<io::ProtectedFile> protectedFiles = runFiles(files, args.outputFolder);
     for (const std::string& path : summaryPaths(args)) {
         try {
-            const std::string warning = run.writeSummary(path, DiskSync::WhenReplacing);
+            const std::string warning =
+                run.writeSummary(path, DiskSync::WhenReplacing, protectedFiles);
+            if (const std::optional<io::FileIdentity> id = io::entryIdentityOf(path)) {
+                protectedFiles.push_back({*id, printable(path), "the summary"});
+            }
             if (!warning.empty()) std::cerr << "Warning: " << warning << std::endl;
             std::cerr << "Summary of " << countedWord(run.summary().size(), "report", "reports")
                       << " written to \"" << printable(path) << "\"";
@@ -194,7 +202,7 @@ int runConvert(const ConvertArgs& args) {
     }
     std::cerr << std::endl;
     double summarySeconds = 0;
-    const bool summaryFailed = args.summary && !writeSummary(args, *batch, summarySeconds);
+    const bool summaryFailed = args.summary && !writeSummary(args, files, *batch, summarySeconds);
     if (args.timings) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -81,6 +81,10 @@ int runMap(const MapArgs& args) {
     }
     try {
         SaveCsv(mapScoresTable(map, paths, classes), args.output, options);
+        // Nor may the loadings replace the map just written (a link between the two names).
+        if (const std::optional<io::FileIdentity> id = io::identityOf(args.output)) {
+            options.protectedFiles.push_back({*id, args.output, "the map"});
+        }
         SaveCsv(mapLoadingsTable(map), loadings, options);
     } catch (const ExportError& e) {
         std::cerr << printable(e.what()) << std::endl;

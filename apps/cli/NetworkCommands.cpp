@@ -14,6 +14,7 @@
 #include "batch/VerdictTable.h"
 #include "export/CsvFile.h"
 #include "export/ExcelWrapper.h"
+#include "io/FileIdentity.h"
 #include "io/Temporaries.h"
 #include "nn/ModelCard.h"
 #include "nn/NeuralNetwork.h"
@@ -58,6 +59,36 @@ const std::string* trainingReportAt(const TrainArgs& args, const std::string& ou
     return nullptr;
 }
 
+// Files that a save of this command must never replace: its inputs.
+std::vector<io::ProtectedFile> inputFiles(const std::vector<std::string>& reports,
+                                          const std::string& network) {
+    std::vector<io::ProtectedFile> files;
+    for (const std::string& path : reports) {
+        if (const std::optional<io::FileIdentity> id = io::identityOf(path)) {
+            files.push_back({*id, path});
+        }
+    }
+    if (network.empty()) return files;
+    for (const std::string& path : {network, modelCardPath(network)}) {
+        if (const std::optional<io::FileIdentity> id = io::identityOf(path)) {
+            files.push_back({*id, path, "the network file"});
+        }
+    }
+    return files;
+}
+
+// Whether the output rules let `path` be saved; false, with the message shown, when not. Checked
+// before any work so that a wrong path costs nothing; the save checks again when it happens.
+bool outputAllowed(const std::string& path, const SaveOptions& options) {
+    try {
+        ExcelWrapper::CheckedSaveTarget(path, options);
+        return true;
+    } catch (const ExportError& e) {
+        std::cerr << printable(e.what()) << std::endl;
+        return false;
+    }
+}
+
 }  // namespace
 
 int runTrain(const TrainArgs& args) {
@@ -65,6 +96,14 @@ int runTrain(const TrainArgs& args) {
     if (const std::string* report = trainingReportAt(args, args.output)) {
         std::cerr << "Not saving the network to \"" << printable(args.output)
                   << "\": it is the training report \"" << printable(*report) << "\"" << std::endl;
+        return kExitFailed;
+    }
+    std::vector<std::string> trainingReports = args.positive;
+    trainingReports.insert(trainingReports.end(), args.negative.begin(), args.negative.end());
+    SaveOptions outputOptions;
+    outputOptions.protectedFiles = inputFiles(trainingReports, {});
+    if (!outputAllowed(args.output, outputOptions) ||
+        !outputAllowed(modelCardPath(args.output), outputOptions)) {
         return kExitFailed;
     }
     {
@@ -150,7 +189,8 @@ int runTrain(const TrainArgs& args) {
                   << " Train again with another --seed, or with --restarts 5." << std::endl;
     }
 
-    SaveWeightsResult saved = saveNetworkWithCard(*trained->network, card, args.output);
+    SaveWeightsResult saved =
+        saveNetworkWithCard(*trained->network, card, args.output, outputRules(outputOptions));
     if (!saved) {
         std::cerr << saved.error << std::endl;
         return kExitFailed;
@@ -164,6 +204,9 @@ int runTrain(const TrainArgs& args) {
 }
 
 int runClassify(const ClassifyArgs& args) {
+    SaveOptions outputOptions;
+    outputOptions.protectedFiles = inputFiles(args.reports, args.network);
+    if (!args.output.empty() && !outputAllowed(args.output, outputOptions)) return kExitFailed;
     // The weights file is read once: its shape and its numbers come from the same bytes, and a
     // file that can be read only once (a pipe, <(...)) is refused at once with a reason.
     const WeightsFileText file = read_weights_file(args.network);
@@ -244,9 +287,9 @@ int runClassify(const ClassifyArgs& args) {
             const DataTable table = verdictTable(rows);
             const std::string& out = args.output;
             if (out.size() >= 4 && out.compare(out.size() - 4, 4, ".csv") == 0) {
-                SaveCsv(table, out);
+                SaveCsv(table, out, outputOptions);
             } else {
-                ExcelWrapper::SaveDataTable(table, out, "Verdicts");
+                ExcelWrapper::SaveDataTable(table, out, "Verdicts", outputOptions);
             }
         } catch (const ExportError& e) {
             std::cerr << e.what() << std::endl;

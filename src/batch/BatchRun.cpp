@@ -96,9 +96,10 @@ std::string BatchRun::doneLine() const {
     return line;
 }
 
-std::string BatchRun::writeSummary(const std::string& path, DiskSync sync) {
+std::string BatchRun::writeSummary(const std::string& path, DiskSync sync,
+                                   const std::vector<io::ProtectedFile>& runFiles) {
     const SummaryTables tables = builder_.tables();
-    saveSummaryAs(tables, path, sync);
+    saveSummaryAs(tables, path, sync, runFiles);
     std::vector<std::string> fresh;
     for (const std::string& undated : tables.undated) {
         if (undatedWarned_.insert(undated).second) fresh.push_back(undated);

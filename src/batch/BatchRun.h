@@ -70,8 +70,10 @@ class BatchRun {
     // Writes the summary to `path` (its format by the extension, see saveSummaryAs); the file is
     // replaced whole, so a reader sees the old or the new one. Returns a warning naming the
     // reports whose date and time do not read as a date-time that no earlier call named (empty
-    // when there is none), so each is warned about once. Throws ExportError.
-    std::string writeSummary(const std::string& path, DiskSync sync = DiskSync::WhenReplacing);
+    // when there is none), so each is warned about once. The summary never replaces one of
+    // `runFiles` (see runFiles in Summary.h). Throws ExportError.
+    std::string writeSummary(const std::string& path, DiskSync sync = DiskSync::WhenReplacing,
+                             const std::vector<io::ProtectedFile>& runFiles = {});
 
   private:
     BatchRunOptions options_;

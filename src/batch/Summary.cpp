@@ -7,6 +7,7 @@
 #include "analysis/SensorValues.h"
 #include "export/CellNumber.h"
 #include "export/CsvFile.h"
+#include "io/FileIdentity.h"
 #include "table/NumberText.h"
 #include "text/Ascii.h"
 #include "text/TimeText.h"
@@ -260,9 +261,32 @@ void SummaryBuilder::fillSettings(DataTable& settings) const {
                settings_.written.empty() ? text::utcTimestamp() : settings_.written);
 }
 
-void saveSummary(const SummaryTables& tables, const std::string& path, DiskSync sync) {
+std::vector<io::ProtectedFile> runFiles(const std::vector<std::string>& reportPaths,
+                                        const std::string& outputFolder) {
+    std::vector<io::ProtectedFile> files;
+    const auto add = [&](const std::string& path, const std::string& name, const char* role) {
+        if (const std::optional<io::FileIdentity> id = io::identityOf(path)) {
+            files.push_back({*id, name, role});
+        }
+    };
+    for (const std::string& report : reportPaths) {
+        const std::string name = reportFileName(report);
+        add(report, name, "the report");
+        for (const std::string& out :
+             {sensorValuesPath(outputFolder, name), resultsPath(outputFolder, name),
+              sensorValuesCsvPath(outputFolder, name), resultsCsvPath(outputFolder, name)}) {
+            add(out, reportFileName(out), "the file written by this run");
+        }
+    }
+    return files;
+}
+
+void saveSummary(const SummaryTables& tables, const std::string& path, DiskSync sync,
+                 const std::vector<io::ProtectedFile>& runFiles) {
     SaveOptions options;
     options.sync = sync;
+    options.replaceLinks = true;
+    options.protectedFiles = runFiles;
     options.autoFilter = true;
     // The run waits for the summary alone: deflate it on every worker.
     options.chunkBytes = std::size_t{64} << 10;
@@ -288,10 +312,17 @@ std::string summaryFeaturesCsvPath(const std::string& summaryCsvPath) {
     return stem + ".features.csv";
 }
 
-void saveSummaryCsv(const SummaryTables& tables, const std::string& path, DiskSync sync) {
+void saveSummaryCsv(const SummaryTables& tables, const std::string& path, DiskSync sync,
+                    const std::vector<io::ProtectedFile>& runFiles) {
     SaveOptions options;
     options.sync = sync;
+    options.replaceLinks = true;
+    options.protectedFiles = runFiles;
     SaveCsv(tables.summary, path, options);
+    // The features file never replaces the summary just written (a link between the names).
+    if (const std::optional<io::FileIdentity> id = io::entryIdentityOf(path)) {
+        options.protectedFiles.push_back({*id, reportFileName(path), "the summary"});
+    }
     SaveCsv(tables.features, summaryFeaturesCsvPath(path), options);
 }
 
@@ -310,15 +341,16 @@ std::optional<SummaryFormat> summaryFormatOf(const std::string& name) {
     return std::nullopt;
 }
 
-void saveSummaryAs(const SummaryTables& tables, const std::string& path, DiskSync sync) {
+void saveSummaryAs(const SummaryTables& tables, const std::string& path, DiskSync sync,
+                   const std::vector<io::ProtectedFile>& runFiles) {
     const std::optional<SummaryFormat> format = summaryFormatOf(path);
     if (!format) {
         throw ExportError(path, "a summary is written as .xlsx or .csv; the name says neither");
     }
     if (*format == SummaryFormat::Csv) {
-        saveSummaryCsv(tables, path, sync);
+        saveSummaryCsv(tables, path, sync, runFiles);
     } else {
-        saveSummary(tables, path, sync);
+        saveSummary(tables, path, sync, runFiles);
     }
 }
 

@@ -91,14 +91,24 @@ class SummaryBuilder {
 
 // Writes the summary workbook: the sheets "Summary", "Features" and "Settings" in that order,
 // each with a bold header row that stays visible and filter buttons; number text as numbers.
-// Throws ExportError.
+// The summary goes into the run's output folder: a link at `path` is replaced, never written
+// through, and none of `runFiles` (runFiles() below: the run's reports and what it wrote) is
+// replaced. Throws ExportError.
 void saveSummary(const SummaryTables& tables, const std::string& path,
-                 DiskSync sync = DiskSync::Always);
+                 DiskSync sync = DiskSync::Always,
+                 const std::vector<io::ProtectedFile>& runFiles = {});
+
+// The files of a run that its summary must not replace: every report of `reportPaths`, and every
+// file that a conversion of them into `outputFolder` writes, as far as they exist now.
+std::vector<io::ProtectedFile> runFiles(const std::vector<std::string>& reportPaths,
+                                        const std::string& outputFolder);
 
 // The two CSV files of a summary: "Summary" to `path` and "Features" to <stem>.features.csv
-// (UTF-8, comma-separated, CR LF); the date-time as its ISO 8601 text. Throws ExportError.
+// (UTF-8, comma-separated, CR LF); the date-time as its ISO 8601 text. Saved as saveSummary saves
+// (links replaced, `runFiles` and each other never replaced). Throws ExportError.
 void saveSummaryCsv(const SummaryTables& tables, const std::string& path,
-                    DiskSync sync = DiskSync::Always);
+                    DiskSync sync = DiskSync::Always,
+                    const std::vector<io::ProtectedFile>& runFiles = {});
 // "<folder>/summary.features.csv" for "<folder>/summary.csv".
 std::string summaryFeaturesCsvPath(const std::string& summaryCsvPath);
 
@@ -108,6 +118,7 @@ enum class SummaryFormat { Xlsx, Csv };
 std::optional<SummaryFormat> summaryFormatOf(const std::string& name);
 // saveSummary or saveSummaryCsv by the extension of `path`; throws ExportError for another one.
 void saveSummaryAs(const SummaryTables& tables, const std::string& path,
-                   DiskSync sync = DiskSync::Always);
+                   DiskSync sync = DiskSync::Always,
+                   const std::vector<io::ProtectedFile>& runFiles = {});
 
 }  // namespace orvane

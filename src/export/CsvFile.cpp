@@ -34,7 +34,9 @@ void appendCsvHeader(std::size_t columns, const Names& name, std::string& out) {
 }
 
 std::string reasonFor(const io::AtomicFileError& e) {
-    return e.error() != 0 ? io::errnoText(e.error()) : std::string(e.what());
+    return e.error() != 0 && e.step() != io::AtomicFileError::Step::Refused
+               ? io::errnoText(e.error())
+               : std::string(e.what());
 }
 
 }  // namespace
@@ -62,9 +64,8 @@ void SaveCsv(const DataTable& table, const std::string& path, DiskSync sync) {
 
 void SaveCsv(const DataTable& table, const std::string& path, const SaveOptions& options) {
     const DiskSync sync = options.sync;
-    const std::string target = ExcelWrapper::CheckedSaveTarget(path, options);
     try {
-        io::AtomicFile file(target);
+        io::AtomicFile file(path, outputRules(options));
         std::string buffer;
         const std::size_t columns = table.columnCount();
         appendCsvHeader(

@@ -108,77 +108,52 @@ std::string reasonFor(const io::AtomicFileError& e, const std::string& folder) {
     if (e.step() == io::AtomicFileError::Step::Sync) {
         return writeFailureReason(e.error(), folder, "could not write the workbook");
     }
-    return e.error() != 0 ? reasonFor(e.error()) : e.what();
+    if (e.step() == io::AtomicFileError::Step::Commit && e.error() != 0 && e.error() != EEXIST &&
+        e.error() != EINTR) {
+        return writeFailureReason(e.error(), folder, e.what());
+    }
+    return e.error() != 0 && e.step() != io::AtomicFileError::Step::Refused ? reasonFor(e.error())
+                                                                            : e.what();
 }
 
-// Where a workbook is saved: the path checked as a place for a new file, and the atomic file in
-// its folder that the workbook is written to (see io::AtomicFile). A symbolic link stays and the
-// file it points to is replaced. Every failure throws ExportError for the caller's path.
+// Where a workbook is saved: the atomic file in the target's folder that the workbook is written
+// to (see io::AtomicFile), made under the output rules of the options. Every failure throws
+// ExportError for the caller's path.
 class SaveTarget {
   public:
     SaveTarget(const std::string& path, const SaveOptions& options)
-        : path_(path), checked_(check(path, options)), file_(create(path, checked_)) {}
+        : path_(path), file_(create(path, options)) {}
 
     // The folder the workbook goes to (for the free space left after a failed write).
-    const std::string& folder() const { return checked_.folder; }
+    const std::string& folder() const { return file_->folder(); }
     // The path under which the workbook is written until commit().
-    const std::string& writePath() const { return file_.path(); }
+    const std::string& writePath() const { return file_->path(); }
     // Whether the save replaces an existing file.
-    bool replacesExisting() const { return file_.replacesExisting(); }
+    bool replacesExisting() const { return file_->replacesExisting(); }
 
     // Puts the complete workbook in the target's place; flushed to the disk first when `sync`.
     void commit(bool sync) {
         try {
-            file_.commit(sync);
+            file_->commit(sync);
         } catch (const io::AtomicFileError& e) {
-            throw ExportError(path_, reasonFor(e, checked_.folder));
+            throw ExportError(path_, reasonFor(e, file_->folder()));
         }
     }
 
   private:
-    struct Checked {
-        std::string target;  // the file to replace or create
-        std::string folder;  // its folder
-    };
-
-    static Checked check(const std::string& path, const SaveOptions& options) {
-        Checked checked{ExcelWrapper::CheckedSaveTarget(path, options), {}};
-        struct stat existing {};
-        if (::stat(checked.target.c_str(), &existing) == 0) {
-            if (S_ISDIR(existing.st_mode)) throw ExportError(path, reasonFor(EISDIR));
-        } else if (errno != ENOENT) {
-            throw ExportError(path, reasonFor(errno));
-        }
-        const fs::path targetPath(checked.target);
-        const std::string name = targetPath.filename().string();
-        if (name.empty() || name == "." || name == "..") {
-            throw ExportError(path, reasonFor(EISDIR));
-        }
-        const fs::path parent = targetPath.parent_path();
-        checked.folder = parent.empty() ? std::string(1, '.') : parent.string();
-        struct stat folderStat {};
-        if (::stat(checked.folder.c_str(), &folderStat) != 0) {
-            throw ExportError(path, errno == ENOENT
-                                        ? "the folder \"" + checked.folder + "\" does not exist"
-                                        : reasonFor(errno));
-        }
-        if (!S_ISDIR(folderStat.st_mode)) {
-            throw ExportError(path, "\"" + checked.folder + "\" is not a folder");
-        }
-        return checked;
-    }
-
-    static io::AtomicFile create(const std::string& path, const Checked& checked) {
+    static std::unique_ptr<io::AtomicFile> create(const std::string& path,
+                                                  const SaveOptions& options) {
+        // The rule's words name the folder that is missing; AtomicFile checks again.
+        ExcelWrapper::CheckedSaveTarget(path, options);
         try {
-            return io::AtomicFile(checked.target);
+            return std::make_unique<io::AtomicFile>(path, outputRules(options));
         } catch (const io::AtomicFileError& e) {
-            throw ExportError(path, reasonFor(e, checked.folder));
+            throw ExportError(path, reasonFor(e, fs::path(path).parent_path().string()));
         }
     }
 
     std::string path_;  // as the caller gave it, for messages
-    Checked checked_;
-    io::AtomicFile file_;
+    std::unique_ptr<io::AtomicFile> file_;
 };
 
 double columnWidth(std::size_t characters) {
@@ -564,18 +539,16 @@ class WorkbookWriter {
 ExportError::ExportError(const std::string& path, const std::string& reason)
     : std::runtime_error("Cannot save \"" + path + "\": " + reason), path_(path), reason_(reason) {}
 
+io::OutputRules outputRules(const SaveOptions& options) {
+    return io::OutputRules{options.replaceLinks, options.protectedFiles};
+}
+
 std::string ExcelWrapper::CheckedSaveTarget(const std::string& path, const SaveOptions& options) {
-    if (path.empty()) throw ExportError(path, "no file name given");
-    std::string target = options.replaceLinks ? path : io::saveTarget(path);
-    if (options.protectedFiles.empty()) return target;
-    const std::optional<io::FileIdentity> id =
-        options.replaceLinks ? io::entryIdentityOf(target) : io::identityOf(target);
-    if (!id) return target;
-    if (const io::ProtectedFile* file = io::findProtected(options.protectedFiles, *id)) {
-        throw ExportError(path, "it is the same file as the report \"" + file->name +
-                                    "\", which is not replaced");
+    try {
+        return io::checkOutput(path, outputRules(options)).file;
+    } catch (const io::OutputRefused& e) {
+        throw ExportError(path, e.what());
     }
-    return target;
 }
 
 void ExcelWrapper::CheckWorksheetSize(std::size_t rows, std::size_t columns,

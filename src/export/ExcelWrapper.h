@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/FileIdentity.h"
+#include "io/OutputPolicy.h"
 #include "table/DataTable.h"
 #include "xlsx/Workbook.h"
 
@@ -153,9 +154,13 @@ class ExcelWrapper {
     static void CheckWorksheetSize(std::size_t rows, std::size_t columns, const std::string& path);
 
     // The file that a save of `path` with `options` replaces or creates: the path itself when
-    // options.replaceLinks, else what a link there points to. Throws ExportError for an empty
-    // path and for a file that is one of options.protectedFiles.
+    // options.replaceLinks, else what a link there points to. Throws ExportError for every path
+    // that the output rules refuse (io/OutputPolicy.h): an empty one, a folder, a device, pipe or
+    // socket, a file that is one of options.protectedFiles, ...
     static std::string CheckedSaveTarget(const std::string& path, const SaveOptions& options);
 };
+
+// The output rules of a save with `options` (its link and protected-file options).
+io::OutputRules outputRules(const SaveOptions& options);
 
 }  // namespace orvane

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "io/Temporaries.h"
 
@@ -51,20 +52,26 @@ std::string saveTarget(const std::string& path) {
     return path;
 }
 
-AtomicFile::AtomicFile(const std::string& target) : target_(target), rng_(seed()) {
-    const fs::path targetPath(target);
-    name_ = targetPath.filename().string();
-    if (name_.empty() || name_ == "." || name_ == "..") {
-        throw AtomicFileError(AtomicFileError::Step::Create, EISDIR, "the path names no file");
+AtomicFile::AtomicFile(const std::string& path, OutputRules rules)
+    : rules_(std::move(rules)), rng_(seed()) {
+    OutputTarget checked;
+    try {
+        checked = checkOutput(path, rules_);
+    } catch (const OutputRefused& e) {
+        // A path no file can be made at fails as creating it would; the rule's own refusals
+        // are a step of their own.
+        throw AtomicFileError(
+            e.error() != 0 ? AtomicFileError::Step::Create : AtomicFileError::Step::Refused,
+            e.error(), e.what());
     }
-    const fs::path parent = targetPath.parent_path();
-    folder_ = parent.empty() ? std::string(1, '.') : parent.string();
+    target_ = std::move(checked.file);
+    folder_ = std::move(checked.folder);
+    name_ = fs::path(target_).filename().string();
 
     struct stat existing {};
-    replaces_ = ::stat(target.c_str(), &existing) == 0;
-    if (replaces_ && S_ISDIR(existing.st_mode)) {
-        throw AtomicFileError(AtomicFileError::Step::Create, EISDIR, "the path is a folder");
-    }
+    replaces_ = ::lstat(target_.c_str(), &existing) == 0;
+    // A link that is replaced leaves the new file the usual mode, not the mode of what it named.
+    const bool keepMode = replaces_ && S_ISREG(existing.st_mode);
 
     // 0666 less the umask, as for any new file; a replaced file keeps its mode.
     fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -81,7 +88,7 @@ AtomicFile::AtomicFile(const std::string& target) : target_(target), rng_(seed()
     if (fd_ < 0) createNamed();
     // Held while the file is written: a sweep at the start of another run leaves it alone.
     (void)::flock(fd_, LOCK_EX | LOCK_NB);
-    if (replaces_) (void)::fchmod(fd_, existing.st_mode & 07777);
+    if (keepMode) (void)::fchmod(fd_, existing.st_mode & 07777);
 }
 
 AtomicFile::~AtomicFile() {
@@ -110,27 +117,71 @@ void AtomicFile::write(std::string_view data) {
     }
 }
 
+void AtomicFile::closeChecked() {
+    const int fd = fd_;
+    fd_ = -1;
+    // Some file systems (network ones, a fault injected under test) report a failed write-back
+    // only here; the file is then not what was written. EINTR leaves the descriptor closed.
+    if (::close(fd) != 0 && errno != EINTR) {
+        throw AtomicFileError(AtomicFileError::Step::Commit, errno, "cannot close the file");
+    }
+}
+
+bool AtomicFile::linkAsTarget() {
+    if (!named_.empty() || replaces_) return false;
+    const detail::NamingStep step;
+    if (!step.allowed()) {
+        throw AtomicFileError(AtomicFileError::Step::Commit, EINTR, "the program is stopping");
+    }
+    if (::linkat(AT_FDCWD, writePath_.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        if (errno == EEXIST) return false;
+        throw AtomicFileError(AtomicFileError::Step::Commit, errno, "cannot name the file");
+    }
+    try {
+        closeChecked();
+    } catch (const AtomicFileError&) {
+        // The name is this save's own, made a moment ago: it goes with the failed file.
+        ::unlink(target_.c_str());
+        throw;
+    }
+    return true;
+}
+
 void AtomicFile::commit(bool sync) {
     // The descriptor reaches the file's data whichever descriptor wrote it.
     if (sync && ::fsync(fd_) != 0) {
         throw AtomicFileError(AtomicFileError::Step::Sync, errno, "cannot flush the file");
     }
+    if (linkAsTarget()) return;
+    const detail::NamingStep step;
+    if (!step.allowed()) {
+        throw AtomicFileError(AtomicFileError::Step::Commit, EINTR, "the program is stopping");
+    }
     // Give an unnamed file a name beside the target, then move it over the target.
     for (int attempt = 0; named_.empty(); ++attempt) {
         std::string candidate = candidateName();
+        const int slot = detail::registerTemporary(candidate.c_str());
         if (::linkat(AT_FDCWD, writePath_.c_str(), AT_FDCWD, candidate.c_str(),
                      AT_SYMLINK_FOLLOW) == 0) {
-            setNamed(std::move(candidate));
-        } else if (errno != EEXIST || attempt >= kNameAttempts) {
-            throw AtomicFileError(AtomicFileError::Step::Commit, errno, "cannot name the file");
+            named_ = std::move(candidate);
+            slot_ = slot;
+        } else {
+            const int err = errno;
+            detail::releaseTemporary(slot);
+            if (err != EEXIST || attempt >= kNameAttempts) {
+                throw AtomicFileError(AtomicFileError::Step::Commit, err, "cannot name the file");
+            }
         }
+    }
+    closeChecked();
+    // What took the target's place since the save began must not be replaced either.
+    if (std::string refusal = replaceRefusal(target_, rules_); !refusal.empty()) {
+        throw AtomicFileError(AtomicFileError::Step::Refused, 0, refusal);
     }
     if (::rename(named_.c_str(), target_.c_str()) != 0) {
         throw AtomicFileError(AtomicFileError::Step::Commit, errno, "cannot replace the file");
     }
     setNamed({});
-    ::close(fd_);
-    fd_ = -1;
 }
 
 std::string AtomicFile::candidateName() {
@@ -148,16 +199,25 @@ std::string AtomicFile::candidateName() {
 }
 
 void AtomicFile::createNamed() {
+    const detail::NamingStep step;
+    if (!step.allowed()) {
+        throw AtomicFileError(AtomicFileError::Step::Create, EINTR, "the program is stopping");
+    }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string candidate = candidateName();
+        // Registered before the name exists, so that a signal never finds it unknown.
+        const int slot = detail::registerTemporary(candidate.c_str());
         fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
-            setNamed(std::move(candidate));
+            named_ = std::move(candidate);
+            slot_ = slot;
             writePath_ = named_;
             return;
         }
-        if (errno != EEXIST) {
-            throw AtomicFileError(AtomicFileError::Step::Create, errno, "cannot create the file");
+        const int err = errno;
+        detail::releaseTemporary(slot);
+        if (err != EEXIST) {
+            throw AtomicFileError(AtomicFileError::Step::Create, err, "cannot create the file");
         }
     }
     throw AtomicFileError(AtomicFileError::Step::Create, 0,

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/OutputPolicy.h"
+
 namespace orvane::io {
 
 // A failed step of an AtomicFile. error() is the errno value the step met, or 0 when the step
@@ -13,10 +15,11 @@ namespace orvane::io {
 class AtomicFileError : public std::runtime_error {
   public:
     enum class Step {
-        Create,  // the new file could not be made in the target folder
-        Write,   // write() failed
-        Sync,    // the data could not be flushed to the disk
-        Commit,  // the complete file could not be put in the target's place
+        Create,   // the new file could not be made in the target folder
+        Write,    // write() failed
+        Sync,     // the data could not be flushed to the disk
+        Commit,   // the complete file could not be put in the target's place
+        Refused,  // the output rules refuse the path (what() says why; error() is 0)
     };
     AtomicFileError(Step step, int error, const std::string& what);
     Step step() const { return step_; }
@@ -40,13 +43,19 @@ std::string saveTarget(const std::string& path);
 // Write the contents with write(), or let another library open path() and write them, then call
 // commit(). Destroyed without a successful commit, it leaves the folder as it found it. Every
 // failure throws AtomicFileError. Not copyable; one thread uses one AtomicFile.
+//
+// Every save follows the output rules (io/OutputPolicy.h): they are checked here and again right
+// before the rename, so that a device, a pipe or a protected file that took the target's place
+// meanwhile is not replaced either. A new file that replaces nothing is linked straight under the
+// target's name, so that it never has a temporary name at all.
 class AtomicFile {
   public:
-    // Creates the new file for `target`, a file path (resolve links first with saveTarget).
-    // Throws AtomicFileError(Create) when no file can be made in its folder, with the errno of
-    // the failed creation (ENOENT for a missing folder, EACCES, EROFS, ...), or EISDIR when
-    // `target` names no file ("", "dir/", "..") or is a folder.
-    explicit AtomicFile(const std::string& target);
+    // Creates the new file for a save of `path` under `rules` (a link is followed unless
+    // rules.replaceLinks). Throws AtomicFileError(Refused) when the rules refuse the path (a
+    // device, a pipe, a folder, a protected file, ...), AtomicFileError(Create) when no file can
+    // be made in its folder, with the errno of the failed creation (ENOENT for a missing folder,
+    // EACCES, EROFS, ...).
+    explicit AtomicFile(const std::string& path, OutputRules rules = {});
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -56,6 +65,9 @@ class AtomicFile {
     const std::string& path() const { return writePath_; }
     // Whether `target` existed when the new file was created.
     bool replacesExisting() const { return replaces_; }
+    // The file that commit() replaces or creates, and its folder.
+    const std::string& target() const { return target_; }
+    const std::string& folder() const { return folder_; }
 
     // Appends `data` to the file through its own descriptor. Throws AtomicFileError(Write) with
     // the errno of the failed write (ENOSPC, EFBIG, EIO, ...).
@@ -63,16 +75,22 @@ class AtomicFile {
 
     // Puts the complete file in the target's place with one rename; with `sync`, flushes its
     // data to the disk first, so that a crash right after finds the new contents rather than an
-    // empty file. Throws AtomicFileError(Sync) or AtomicFileError(Commit); the target is then
-    // unchanged. Called at most once.
+    // empty file. The file's descriptor is closed before the rename and a failed close fails the
+    // save. Throws AtomicFileError(Sync), (Commit) or (Refused); the target is then unchanged.
+    // Called at most once.
     void commit(bool sync);
 
   private:
     std::string candidateName();
     void createNamed();
+    // Links an unnamed file straight under the target's name when nothing is there; false when
+    // something is (the file then needs a temporary name and a rename).
+    bool linkAsTarget();
+    void closeChecked();
     // Sets the name that must go unless renamed, and registers it for removal on a signal.
     void setNamed(std::string name);
 
+    OutputRules rules_;
     std::string target_, folder_, name_;
     std::mt19937 rng_;
     int fd_ = -1;

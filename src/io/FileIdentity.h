@@ -21,11 +21,12 @@ std::optional<FileIdentity> identityOf(const std::string& path);
 // The directory entry itself: a symbolic link is the link, not the file it points to.
 std::optional<FileIdentity> entryIdentityOf(const std::string& path);
 
-// A file that a save must never replace (the reports a run reads, the report that is open), with
-// the name to tell the user.
+// A file that a save must never replace (the reports a run reads, the report that is open, what
+// the run wrote before), with the name and what it is to tell the user.
 struct ProtectedFile {
     FileIdentity identity;
     std::string name;
+    std::string role = "the report";  // "the report", "the workbook", ...
 };
 
 // The protected file that `identity` is, if any.

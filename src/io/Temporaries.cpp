@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -31,6 +33,19 @@ Slot slots[kSlots];
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous[sizeof kSignals / sizeof kSignals[0]];
 
+// Set by the first signal: no save names a file from then on.
+std::atomic<bool> stopping{false};
+// Saves inside a NamingStep.
+std::atomic<int> naming{0};
+
+void waitForNamingSteps() {
+    // A step is a link or a rename: milliseconds at most. Bounded all the same, so that a file
+    // system that hangs cannot keep the process from ending.
+    constexpr int kWaits = 2000;
+    const timespec pause{0, 1000000};  // 1 ms
+    for (int i = 0; i < kWaits && naming.load() > 0; ++i) ::nanosleep(&pause, nullptr);
+}
+
 void removeAll() {
     for (Slot& slot : slots) {
         if (slot.state.load() == kHeld) ::unlink(slot.path);
@@ -38,6 +53,8 @@ void removeAll() {
 }
 
 void onSignal(int sig) {
+    stopping.store(true);
+    waitForNamingSteps();
     removeAll();
     for (std::size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
         if (kSignals[i] == sig) ::sigaction(sig, &previous[i], nullptr);
@@ -128,6 +145,22 @@ int registerTemporary(const char* path) {
 
 void releaseTemporary(int slot) {
     if (slot >= 0 && slot < kSlots) slots[slot].state.store(kFree);
+}
+
+NamingStep::NamingStep() {
+    sigset_t block;
+    sigemptyset(&block);
+    for (int sig : kSignals) sigaddset(&block, sig);
+    ::pthread_sigmask(SIG_BLOCK, &block, &mask_);
+    // Counted before the flag is read: a handler that sets the flag after this read waits for
+    // the step, and a step that reads it set makes no name.
+    naming.fetch_add(1);
+    allowed_ = !stopping.load();
+}
+
+NamingStep::~NamingStep() {
+    naming.fetch_sub(1);
+    ::pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
 }
 
 }  // namespace detail

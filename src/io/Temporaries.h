@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <cstddef>
 #include <ctime>
 #include <string>
@@ -11,9 +13,10 @@ namespace orvane::io {
 // where the file system cannot make a file without a name) are known to this process while they
 // exist, so that an interrupted run removes them.
 //
-// Installs handlers for SIGINT, SIGTERM and SIGHUP that remove every such file of this process,
-// then end the process by the same signal as before (the exit status says which). Call once at
-// start, before the first save.
+// Installs handlers for SIGINT, SIGTERM and SIGHUP that first stop new saves (no save gives a
+// file a name after that), wait for the saves that are naming or renaming a file at that moment,
+// then remove every such file of this process and end the process by the same signal as before
+// (the exit status says which). Call once at start, before the first save.
 void removeTemporariesOnSignals();
 
 // Whether `name` (a file name without its folder) is the name of a temporary file that AtomicFile
@@ -33,6 +36,23 @@ namespace detail {
 // every slot is taken (the file is then only removed by the destructor or a later sweep).
 int registerTemporary(const char* path);
 void releaseTemporary(int slot);
+
+// Brackets a step of a save that makes, links or renames a name in a folder. While one runs, the
+// signals above are blocked on this thread, and a handler on another thread waits for it to end
+// before it removes the registered names. allowed() is false once a signal came: the step must
+// then make no name.
+class NamingStep {
+  public:
+    NamingStep();
+    ~NamingStep();
+    NamingStep(const NamingStep&) = delete;
+    NamingStep& operator=(const NamingStep&) = delete;
+    bool allowed() const { return allowed_; }
+
+  private:
+    bool allowed_ = false;
+    sigset_t mask_{};  // the thread's signal mask before the step
+};
 }  // namespace detail
 
 }  // namespace orvane::io

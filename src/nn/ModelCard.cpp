@@ -12,6 +12,7 @@
 
 #include "io/AtomicFile.h"
 #include "io/ErrnoText.h"
+#include "io/FileIdentity.h"
 #include "nn/MessageText.h"
 #include "nn/Sha256.h"
 #include "text/TimeText.h"
@@ -248,8 +249,9 @@ ModelCardLoad loadModelCard(const std::string& weights_path) {
 }
 
 SaveWeightsResult saveNetworkWithCard(const NeuralNetwork& network, ModelCard& card,
-                                      const std::string& weights_path) {
-    SaveWeightsResult saved = network.save_weights(weights_path);
+                                      const std::string& weights_path,
+                                      const io::OutputRules& rules) {
+    SaveWeightsResult saved = network.save_weights(weights_path, rules);
     if (!saved) return saved;
 
     const std::string cardPath = modelCardPath(weights_path);
@@ -271,12 +273,18 @@ SaveWeightsResult saveNetworkWithCard(const NeuralNetwork& network, ModelCard& c
     const std::string target = io::saveTarget(cardPath);
     std::error_code ec;
     if (fs::is_directory(target, ec)) return cardFailed("a folder of that name is in the way");
+    io::OutputRules cardRules = rules;
+    if (const std::optional<io::FileIdentity> weights = io::identityOf(weights_path)) {
+        cardRules.protectedFiles.push_back({*weights, weights_path, "the weights file"});
+    }
     try {
-        io::AtomicFile file(target);
+        io::AtomicFile file(cardPath, cardRules);
         file.write(modelCardJson(card));
         file.commit(true);
     } catch (const io::AtomicFileError& e) {
-        return cardFailed(e.error() ? io::errnoText(e.error()) : e.what());
+        return cardFailed(e.error() && e.step() != io::AtomicFileError::Step::Refused
+                              ? io::errnoText(e.error())
+                              : e.what());
     }
     return saved;
 }

@@ -83,9 +83,11 @@ ModelCardLoad loadModelCard(const std::string& weights_path);
 // Saves the network to `weights_path` and then the card beside it, each atomically. Sets the
 // card's weights_file, weights_sha256 (of the bytes saved) and written (now) first. When the card
 // cannot be saved an older card beside the file is removed, so that no card describes the new
-// weights wrongly, and the result holds the path and the reason.
+// weights wrongly, and the result holds the path and the reason. Both saves follow `rules`; the
+// card never replaces the weights file just saved (a card path that is a link to it).
 SaveWeightsResult saveNetworkWithCard(const NeuralNetwork& network, ModelCard& card,
-                                      const std::string& weights_path);
+                                      const std::string& weights_path,
+                                      const io::OutputRules& rules = {});
 
 // "0, 2, 5".
 std::string sensorListText(const std::vector<std::int32_t>& sensors);

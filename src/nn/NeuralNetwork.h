@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/OutputPolicy.h"
 #include "nn/NNReport.h"
 #include "nn/Perceptron.h"
 #include "nn/WeightsFile.h"
@@ -82,7 +83,10 @@ class NeuralNetwork {
     // so that a failed save leaves an existing file as it was. On failure writes "Error: Could
     // not open file for saving weights." (or, when the writing itself fails, "Error: Could not
     // write file for saving weights.") to standard error and returns the path and the reason.
-    SaveWeightsResult save_weights(const std::string& filename) const;
+    // The save follows the output rules (`rules`; io/OutputPolicy.h): a device, a pipe or a
+    // protected file at `filename` is refused.
+    SaveWeightsResult save_weights(const std::string& filename,
+                                   const io::OutputRules& rules = {}) const;
 
     // Reads as many numbers as the current shape holds, in file order, into the normalisation
     // values and the weights. Reading stops at the end of the file or at the first text that is

@@ -121,7 +121,8 @@ std::string LoadWeightsResult::message(const std::string& filename) const {
     return text;
 }
 
-SaveWeightsResult NeuralNetwork::save_weights(const std::string& filename) const {
+SaveWeightsResult NeuralNetwork::save_weights(const std::string& filename,
+                                              const io::OutputRules& rules) const {
     SaveWeightsResult result;
     auto fail = [&](const char* line, const std::string& reason) {
         std::cerr << line << std::endl;
@@ -129,7 +130,7 @@ SaveWeightsResult NeuralNetwork::save_weights(const std::string& filename) const
         return result;
     };
 
-    // Replace what a symbolic link points to, not the link.
+    // A link is followed: what it points to is replaced, under the output rules.
     const std::string target = io::saveTarget(filename);
     std::error_code ec;
     if (fs::is_directory(target, ec)) {
@@ -152,7 +153,7 @@ SaveWeightsResult NeuralNetwork::save_weights(const std::string& filename) const
     // A saved network is small and saved on request: it is always flushed to the disk, so that
     // a crash right after the save finds it.
     try {
-        io::AtomicFile file(target);
+        io::AtomicFile file(filename, rules);
         file.write(text);
         file.commit(true);
     } catch (const io::AtomicFileError& e) {
@@ -168,6 +169,8 @@ SaveWeightsResult NeuralNetwork::save_weights(const std::string& filename) const
             case Step::Commit:
                 return fail("Error: Could not write file for saving weights.",
                             "the file could not be replaced (" + io::errnoText(e.error()) + ")");
+            case Step::Refused:
+                return fail("Error: Could not open file for saving weights.", e.what());
         }
     }
     result.saved = true;

@@ -246,8 +246,10 @@ void BatchProcessForm::ProcessBtn_Click() {
         const QString path = QDir(*OutputFolderPath).filePath(summaryFileName);
         try {
             std::string warning;
-            runInBackground(
-                [&] { warning = run_->writeSummary(nativePath(path), DiskSync::Always); });
+            runInBackground([&] {
+                warning = run_->writeSummary(nativePath(path), DiskSync::Always,
+                                             runFiles(files, outputFolder));
+            });
             if (!warning.empty())
                 log(QStringLiteral("Warning: %1").arg(QString::fromStdString(warning)));
             log(QStringLiteral("Summary: %1 written").arg(summaryFileName));

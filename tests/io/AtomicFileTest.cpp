@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "io/AtomicFile.h"
+#include "io/FileIdentity.h"
 #include "support/TempDir.h"
 
 namespace orvane::io {
@@ -216,6 +217,69 @@ TEST(AtomicFile, AFailedCommitLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_TRUE(e.error() == EISDIR || e.error() == ENOTEMPTY || e.error() == EEXIST) << e.error();
     EXPECT_TRUE(fs::is_directory(fs::path(target) / "inside"));
     EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"out"});
+}
+
+// What takes the target's place between the start of a save and its rename: a pipe, or a second
+// name of a protected file, is never replaced; the save fails as refused and leaves no name.
+struct SwapCase {
+    const char* name;
+    void (*swap)(const std::string& target, const std::string& protectedFile);
+};
+
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
+
+class AtomicFileSwap : public testing::TestWithParam<SwapCase> {};
+
+TEST_P(AtomicFileSwap, IsCheckedAgainBeforeTheRename) {
+    Folder dir;
+    const std::string target = dir.file("out");
+    const std::string kept = dir.file("report.txt");
+    writeFile(kept, "report");
+    writeFile(target, "old");
+    OutputRules rules;
+    rules.replaceLinks = true;
+    rules.protectedFiles.push_back({*identityOf(kept), "report.txt"});
+    const AtomicFileError e = failureOf([&] {
+        AtomicFile file(target, rules);
+        file.write("new");
+        fs::remove(target);
+        GetParam().swap(target, kept);
+        file.commit(false);
+    });
+    EXPECT_EQ(e.step(), AtomicFileError::Step::Refused) << e.what();
+    EXPECT_EQ(readFile(kept), "report");
+    const auto names = listFolder(dir.path());
+    EXPECT_EQ(names.size(), 2u);
+    for (const std::string& n : names) EXPECT_FALSE(n.ends_with(".tmp")) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AtomicFileSwap,
+    testing::Values(SwapCase{"Fifo",
+                             [](const std::string& target, const std::string&) {
+                                 ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+                             }},
+                    SwapCase{"SecondNameOfAProtectedFile",
+                             [](const std::string& target, const std::string& kept) {
+                                 fs::create_hard_link(kept, target);
+                             }}),
+    [](const testing::TestParamInfo<SwapCase>& info) { return info.param.name; });
+
+// Refused before anything is made: the path names a pipe, or a link to one when links are
+// followed (the link stays a link).
+TEST(AtomicFile, RefusesAPipeAndALinkToOne) {
+    Folder dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("pipe", dir.file("link"));
+    for (const std::string& path : {fifo, dir.file("link")}) {
+        const AtomicFileError e = failureOf([&] { AtomicFile file(path); });
+        EXPECT_EQ(e.step(), AtomicFileError::Step::Refused) << path;
+        EXPECT_NE(std::string(e.what()).find("a pipe (FIFO)"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link")));
+    EXPECT_EQ(listFolder(dir.path()).size(), 2u);
 }
 
 }  // namespace
