@@ -173,11 +173,28 @@ std::optional<std::int32_t> RegionalFormat::parseInt32(std::string_view text) co
         consume(s, "+");
     }
     if (s.empty()) return std::nullopt;
-    for (char c : s) {
-        if (!isDigit(c)) return std::nullopt;
-    }
+    // Digits, and group separators only where they group whole thousands, as for parseDouble.
     std::string plain = negative ? "-" : "";
-    plain.append(s);
+    const bool grouping = !groupSeparator.empty() && groupSeparator != decimalSeparator;
+    std::size_t groupDigits = 0;
+    bool grouped = false;
+    const bool leadingZero = isDigit(s.front()) && s.front() == '0';
+    while (!s.empty()) {
+        if (isDigit(s.front())) {
+            plain += s.front();
+            s.remove_prefix(1);
+            ++groupDigits;
+        } else if (grouping && groupDigits > 0 &&
+                   s.substr(0, groupSeparator.size()) == groupSeparator) {
+            if (grouped ? groupDigits != 3 : (groupDigits > 3 || leadingZero)) return std::nullopt;
+            s.remove_prefix(groupSeparator.size());
+            grouped = true;
+            groupDigits = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (groupDigits == 0 || (grouped && groupDigits != 3)) return std::nullopt;
     std::int32_t value = 0;
     auto res = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (res.ec != std::errc() || res.ptr != plain.data() + plain.size()) return std::nullopt;

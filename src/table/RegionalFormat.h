@@ -35,7 +35,8 @@ struct RegionalFormat {
     // give no value.
     std::optional<double> parseDouble(std::string_view text) const;
 
-    // A 32-bit signed integer: white space around it and a leading sign; no separators.
+    // A 32-bit signed integer: white space around it, a leading sign, and group separators only
+    // where they group whole thousands ("1.000" under a decimal comma); no decimal separator.
     std::optional<std::int32_t> parseInt32(std::string_view text) const;
 
     // The sentence a refused number box adds to its message: which decimal separator this

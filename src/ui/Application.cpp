@@ -4,6 +4,8 @@
 #include <iostream>
 #include <new>
 
+#include "ui/FocusFrame.h"
+
 namespace orvane::ui {
 
 QString errorDescription(std::exception_ptr error) {
@@ -31,7 +33,9 @@ void reportEscapedError(Dialogs& dialogs, QWidget* parent, std::exception_ptr er
     }
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    showFocusFrames(*this);
+}
 
 void Application::setDialogs(Dialogs* dialogs) { dialogs_ = dialogs ? dialogs : &qtDialogs_; }
 

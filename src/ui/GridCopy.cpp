@@ -9,10 +9,39 @@
 #include <QTableView>
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace orvane::ui {
 
-QString selectedCellsText(const QTableView& grid) {
+namespace {
+
+// Whether `cell` is a number as the tables write it: "-12", "0.25", "1.5E-05".
+bool isPointNumber(const QString& cell) {
+    qsizetype i = 0;
+    const qsizetype n = cell.size();
+    const auto digits = [&] {
+        const qsizetype start = i;
+        while (i < n && cell[i].isDigit() && cell[i].unicode() < 128) ++i;
+        return i > start;
+    };
+    if (i < n && cell[i] == QLatin1Char('-')) ++i;
+    if (!digits()) return false;
+    if (i < n && cell[i] == QLatin1Char('.')) {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < n && cell[i] == QLatin1Char('E')) {
+        ++i;
+        if (i < n && (cell[i] == QLatin1Char('+') || cell[i] == QLatin1Char('-'))) ++i;
+        if (!digits()) return false;
+    }
+    return i == n;
+}
+
+}  // namespace
+
+QString selectedCellsText(const QTableView& grid, const QString& decimalSeparator) {
+    const bool convert = decimalSeparator != QStringLiteral(".");
     const QItemSelectionModel* selection = grid.selectionModel();
     if (selection == nullptr || !selection->hasSelection()) return {};
     int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
@@ -33,6 +62,7 @@ QString selectedCellsText(const QTableView& grid) {
             cell.replace(QLatin1Char('\t'), QLatin1Char(' '));
             cell.replace(QLatin1Char('\r'), QLatin1Char(' '));
             cell.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            if (convert && isPointNumber(cell)) cell.replace(QLatin1Char('.'), decimalSeparator);
             text += cell;
         }
         text += QLatin1Char('\n');
@@ -45,7 +75,8 @@ namespace {
 // Catches the copy key on the grid before the view's own handling, which copies one cell only.
 class RangeCopyFilter : public QObject {
   public:
-    explicit RangeCopyFilter(QTableView* grid) : QObject(grid), grid_(grid) {}
+    RangeCopyFilter(QTableView* grid, QString decimalSeparator)
+        : QObject(grid), grid_(grid), decimalSeparator_(std::move(decimalSeparator)) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
@@ -57,21 +88,22 @@ class RangeCopyFilter : public QObject {
             event->accept();  // the key comes to the grid, not to a window shortcut
             return true;
         }
-        const QString text = selectedCellsText(*grid_);
+        const QString text = selectedCellsText(*grid_, decimalSeparator_);
         if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
         return true;
     }
 
   private:
     QTableView* grid_;
+    QString decimalSeparator_;
 };
 
 }  // namespace
 
-void enableRangeCopy(QTableView* grid) {
+void enableRangeCopy(QTableView* grid, const QString& decimalSeparator) {
     grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid->installEventFilter(new RangeCopyFilter(grid));
+    grid->installEventFilter(new RangeCopyFilter(grid, decimalSeparator));
 }
 
 }  // namespace orvane::ui

@@ -79,7 +79,7 @@ TEST(ParseDoubleSymbols, NaNIsTheWholeText) {
     EXPECT_FALSE(f.parseDouble("NaN1").has_value());
 }
 
-TEST(ParseInt32, AcceptsSignAndSpaceOnly) {
+TEST(ParseInt32, AcceptsSignSpaceAndWholeThousandGroups) {
     RegionalFormat f = RegionalFormat::decimalComma();
     EXPECT_EQ(f.parseInt32("5"), 5);
     EXPECT_EQ(f.parseInt32(" -3 "), -3);
@@ -88,7 +88,15 @@ TEST(ParseInt32, AcceptsSignAndSpaceOnly) {
     EXPECT_FALSE(f.parseInt32("2147483648").has_value());
     EXPECT_FALSE(f.parseInt32("2,5").has_value());
     EXPECT_FALSE(f.parseInt32("2.5").has_value());
-    EXPECT_FALSE(f.parseInt32("1.000").has_value());
+    // Group separators count where they group whole thousands, as in the decimal boxes.
+    EXPECT_EQ(f.parseInt32("1.000"), 1000);
+    EXPECT_EQ(f.parseInt32("-12.345.678"), -12345678);
+    for (const char* refused :
+         {"1.00", "1.0000", "0.100", "012.000", ".100", "100.", "1..000", "1.000.00", "1,000"}) {
+        EXPECT_FALSE(f.parseInt32(refused).has_value()) << refused;
+    }
+    EXPECT_EQ(RegionalFormat::invariant().parseInt32("1,000"), 1000);
+    EXPECT_FALSE(RegionalFormat::invariant().parseInt32("1.000").has_value());
     EXPECT_FALSE(f.parseInt32("").has_value());
     EXPECT_FALSE(f.parseInt32("-").has_value());
 }

@@ -39,6 +39,8 @@ class MainFrmLayoutTest : public MainFrmTestBase {
     void frameHasPagesLimitsAndSize();
     void welcomeTextIsShownOnLoad();
     void gridsAndListsTakeTheExtraRoom();
+    void focusedControlsShowAFrame_data();
+    void focusedControlsShowAFrame();
 };
 
 void MainFrmLayoutTest::controlsHaveTheirNamesTextsAndStates_data() {
@@ -239,6 +241,50 @@ void MainFrmLayoutTest::gridsAndListsTakeTheExtraRoom() {
     QCoreApplication::processEvents();
     auto* list = f.child<QListWidget>("SensorSelectListBox");
     QVERIFY(list->width() > before.width());
+}
+
+void MainFrmLayoutTest::focusedControlsShowAFrame_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("button") << int(Train) << "NNTrainAddNegativeReportsBtn";
+    QTest::newRow("link") << int(Train) << "NNTrainOpenDatasetBtn";
+    QTest::newRow("check box") << int(Train) << "NNTrainCrossValidateCheckBox";
+    QTest::newRow("text box") << int(Train) << "NNTrainLearningRateBox";
+    QTest::newRow("spin box") << int(Train) << "NNTrainEpochsCountBox";
+    QTest::newRow("list") << int(Train) << "NNTrainPositiveFileList";
+    QTest::newRow("grid") << int(View) << "reportSensorValGridView";
+    QTest::newRow("Next") << -1 << "nextBtn";
+}
+
+void MainFrmLayoutTest::focusedControlsShowAFrame() {
+    QFETCH(int, page);
+    QFETCH(QString, control);
+    Fixture f;
+    f.open(report(QStringLiteral("focus.txt")));
+    if (page >= 0) f.select(page);
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    auto* w = f.window->findChild<QWidget*>(control);
+    QVERIFY(w != nullptr);
+    // The control and a few pixels around it, as the window shows them.
+    const auto grab = [&] {
+        QCoreApplication::processEvents();
+        const QRect around(w->mapTo(f.window.get(), QPoint(-4, -4)), w->size() + QSize(8, 8));
+        return f.window->grab(around).toImage();
+    };
+    f.child<QWidget>("prevBtn")->setFocus(Qt::TabFocusReason);
+    const QImage without = grab();
+    w->setFocus(Qt::TabFocusReason);
+    const QImage with = grab();
+    QVERIFY2(with != without, qPrintable(control));
+    // The ring is in the highlight colour, on each side just outside the control.
+    const QColor highlight = f.window->palette().color(QPalette::Active, QPalette::Highlight);
+    const int midY = with.height() / 2;
+    const int midX = with.width() / 2;
+    for (const QPoint at : {QPoint(3, midY), QPoint(with.width() - 4, midY), QPoint(midX, 3),
+                            QPoint(midX, with.height() - 4)}) {
+        QCOMPARE(QColor(with.pixel(at)), highlight);
+    }
 }
 
 int main(int argc, char** argv) {

@@ -47,14 +47,16 @@ void MainFrmResultsStepTest::parameterMessages_data() {
     QTest::newRow("empty threshold")
         << ""
         << "5" << refusedNumber("Time To Stabilize threshold value couldn't be parsed");
-    QTest::newRow("count with a decimal separator")
-        << "1,0"
-        << "2,5"
-        << "Time To Stabilize stable count value couldn't be parsed";
-    QTest::newRow("count with a point")
-        << "1,0"
-        << "2.5"
-        << "Time To Stabilize stable count value couldn't be parsed";
+    const QString countRefused = QStringLiteral(
+        "Time To Stabilize stable count value couldn't be parsed\nThe stable count is a whole "
+        "number, such as 5 (group separators only between whole thousands).");
+    QTest::newRow("count with a decimal separator") << "1,0"
+                                                    << "2,5" << countRefused;
+    QTest::newRow("count with a point that groups no thousands") << "1,0"
+                                                                 << "2.5" << countRefused;
+    QTest::newRow("count with a group separator") << "1,0"
+                                                  << "1.000"
+                                                  << "";
     QTest::newRow("both wrong: the threshold is read first")
         << "x"
         << "y" << refusedNumber("Time To Stabilize threshold value couldn't be parsed");

@@ -40,6 +40,7 @@ class MainFrmWizardTest : public MainFrmTestBase {
     void nextRunsOneStepOfTheSelectedPage();
     void nextIsEnabledByReportsAndPageChanges();
     void openingAReportClearsThePagesOfTheOneBefore();
+    void gridRangeIsCopiedAsTabSeparatedText_data();
     void gridRangeIsCopiedAsTabSeparatedText();
     void saveDialogsSuggestTheFileName();
     void recentReportsAreRememberedAcrossWindows();
@@ -247,21 +248,40 @@ void MainFrmWizardTest::openingAReportClearsThePagesOfTheOneBefore() {
              QStringLiteral("This report is Positive"));
 }
 
+void MainFrmWizardTest::gridRangeIsCopiedAsTabSeparatedText_data() {
+    QTest::addColumn<bool>("decimalComma");
+    QTest::newRow("decimal comma") << true;
+    QTest::newRow("decimal point") << false;
+}
+
 void MainFrmWizardTest::gridRangeIsCopiedAsTabSeparatedText() {
-    Fixture f;
-    f.open(report(QStringLiteral("copy.txt")));
+    QFETCH(bool, decimalComma);
+    Fixture f(decimalComma ? RegionalFormat::decimalComma() : RegionalFormat::invariant());
+    ReportContent content;
+    content.sensors = 2;
+    content.humidity = [](int p) { return 45.25 + p; };
+    f.open(report(QStringLiteral("copy.txt"), content));
     f.select(View);
     auto* grid = f.child<QTableView>("reportSensorValGridView");
     const auto* model = grid->model();
-    grid->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(2, 2)),
+    // Rows 1 and 2, from the ID to the humidity.
+    grid->selectionModel()->select(QItemSelection(model->index(1, 0), model->index(2, 3)),
                                    QItemSelectionModel::Select);
     QApplication::clipboard()->clear();
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
     const orvane::DataTable& t = f.window->sensorValues();
+    // Every number of a row with the one regional separator, the humidity's as the readings'.
+    const QChar separator = decimalComma ? QLatin1Char(',') : QLatin1Char('.');
     QString expected;
-    for (std::size_t r : {std::size_t{1}, std::size_t{2}})
-        expected += cell(t, r, 0) + '\t' + cell(t, r, 1) + '\t' + cell(t, r, 2) + '\n';
-    QCOMPARE(QApplication::clipboard()->text(), expected);
+    for (std::size_t r : {std::size_t{1}, std::size_t{2}}) {
+        QStringList cells;
+        for (std::size_t c = 0; c < 4; ++c) cells << cell(t, r, c).replace('.', separator);
+        expected += cells.join('\t') + '\n';
+    }
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied, expected);
+    QCOMPARE(copied.contains(QLatin1Char(decimalComma ? '.' : ',')), false);
+    QVERIFY(copied.contains(QStringLiteral("46") + separator + QStringLiteral("25")));
 }
 
 void MainFrmWizardTest::saveDialogsSuggestTheFileName() {

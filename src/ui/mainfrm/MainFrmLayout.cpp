@@ -107,8 +107,9 @@ QTableView* MainFrm::makeGrid(const QString& name, DataTableModel* model, bool r
     grid->setObjectName(name);
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Ranges of cells can be selected and copied (Ctrl+C) as tab-separated text.
-    enableRangeCopy(grid);
+    // Ranges of cells can be selected and copied (Ctrl+C) as tab-separated text, every number
+    // with the regional decimal separator.
+    enableRangeCopy(grid, QString::fromStdString(regional_.decimalSeparator));
     // Qt would break "0.333..." at its point if cells wrapped.
     grid->setWordWrap(false);
     grid->setCornerButtonEnabled(false);

@@ -29,7 +29,10 @@ void MainFrm::calculateResultsStep() {
             regional_.parseInt32(reportTimeToStabilizeStableCntBox->text().toStdString());
         if (!stableCount) {
             refuseNumber(reportTimeToStabilizeStableCntBox,
-                         QStringLiteral("Time To Stabilize stable count value couldn't be parsed"),
+                         QStringLiteral("Time To Stabilize stable count value couldn't be parsed") +
+                             QLatin1Char('\n') +
+                             tr("The stable count is a whole number, such as 5 (group separators "
+                                "only between whole thousands)."),
                          false);
             return;
         }
