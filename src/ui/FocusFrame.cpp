@@ -22,8 +22,8 @@ class FocusFrameStyle : public QProxyStyle {
                      const QWidget* widget) const override {
         if (element == CE_FocusFrame) {
             // The frame widget is masked to its border: filling its rectangle paints the ring.
-            painter->fillRect(option->rect, option->palette.color(QPalette::Active,
-                                                                  QPalette::Highlight));
+            painter->fillRect(option->rect,
+                              option->palette.color(QPalette::Active, QPalette::Highlight));
             return;
         }
         QProxyStyle::drawControl(element, option, painter, widget);
