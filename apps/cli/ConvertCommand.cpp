@@ -17,6 +17,7 @@
 #include "nn/ModelCard.h"
 #include "nn/NetworkLoad.h"
 #include "table/NumberText.h"
+#include "text/CountedWords.h"
 
 namespace orvane::cli {
 
@@ -76,7 +77,8 @@ bool writeSummary(const ConvertArgs& args, const std::vector<std::string>& files
                 protectedFiles.push_back({*id, printable(path), "the summary"});
             }
             if (!warning.empty()) std::cerr << "Warning: " << warning << std::endl;
-            std::cerr << "Summary of " << countedWord(run.summary().size(), "report", "reports")
+            std::cerr << "Summary of "
+                      << text::countedWord(run.summary().size(), "report", "reports")
                       << " written to \"" << printable(path) << "\"";
             if (summaryFormatOf(path) == SummaryFormat::Csv)
                 std::cerr << " and \"" << printable(summaryFeaturesCsvPath(path)) << "\"";
@@ -141,7 +143,7 @@ int runConvert(const ConvertArgs& args) {
     if (args.format != "xlsx")
         stale += io::sweepStaleTemporaries(args.outputFolder, runStart, ".csv");
     if (stale > 0) {
-        std::cerr << "Removed " << countedWord(stale, "temporary file", "temporary files")
+        std::cerr << "Removed " << text::countedWord(stale, "temporary file", "temporary files")
                   << " left by an earlier run that was interrupted" << std::endl;
     }
 
@@ -197,8 +199,8 @@ int runConvert(const ConvertArgs& args) {
     bar.clear();
     std::cerr << batch->doneLine();
     if (!run.fewerWorkers.empty()) {
-        std::cerr << "; " << countedWord(run.workers, "job", "jobs") << " of " << run.jobsAsked
-                  << " ran: " << run.fewerWorkers;
+        std::cerr << "; " << text::countedWord(run.workers, "job", "jobs") << " of "
+                  << run.jobsAsked << " ran: " << run.fewerWorkers;
     }
     std::cerr << std::endl;
     double summarySeconds = 0;

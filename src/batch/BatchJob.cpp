@@ -23,6 +23,7 @@
 #include "run/OrderedPipeline.h"
 #include "run/WorkerPool.h"
 #include "table/DataTable.h"
+#include "text/CountedWords.h"
 
 namespace orvane {
 
@@ -50,12 +51,6 @@ bool endsWithIgnoringCase(const std::string& s, std::string_view suffix) {
         if (lower != suffix[i]) return false;
     }
     return true;
-}
-
-std::string decimal(std::size_t n) {
-    std::string digits = std::to_string(n);
-    for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
-    return digits;
 }
 
 // Why a directory entry named like a report is not one, or nothing when it is a report.
@@ -292,14 +287,14 @@ void summarize(const measurements_t& report, const ConvertSettings& settings,
 std::string tooLargeReason(const ReportTooLarge& e, const std::string& path) {
     const std::string cannot = "Cannot save \"" + path + "\": ";
     if (e.limit() == ReportTooLarge::Limit::Sensors) {
-        return cannot + "the report has " + decimal(e.count()) +
-               " sensors; a worksheet holds at most " + decimal(kWorksheetMaxColumns) +
-               " columns (" + decimal(kWorksheetMaxColumns - 2) +
+        return cannot + "the report has " + text::groupedCount(e.count()) +
+               " sensors; a worksheet holds at most " + text::groupedCount(kWorksheetMaxColumns) +
+               " columns (" + text::groupedCount(kWorksheetMaxColumns - 2) +
                " sensors beside the ID and Humidity columns)";
     }
-    return cannot + "the report has more than " + decimal(e.maximum()) +
-           " data points; a worksheet holds at most " + decimal(kWorksheetMaxRows) + " rows (" +
-           decimal(kWorksheetMaxRows - 1) + " below the header)";
+    return cannot + "the report has more than " + text::groupedCount(e.maximum()) +
+           " data points; a worksheet holds at most " + text::groupedCount(kWorksheetMaxRows) +
+           " rows (" + text::groupedCount(kWorksheetMaxRows - 1) + " below the header)";
 }
 
 }  // namespace

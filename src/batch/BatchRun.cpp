@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Provenance.h"
+#include "text/CountedWords.h"
 
 namespace orvane {
 
@@ -30,10 +31,6 @@ SummarySettings summarySettingsOf(const BatchRunOptions& options, const LoadedNe
 }
 
 }  // namespace
-
-std::string countedWord(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 BatchRun::BatchRun(BatchRunOptions options)
     : options_(std::move(options)),
@@ -89,7 +86,7 @@ void BatchRun::takeUpToDate(const std::string& reportPath, ReportSummary summary
 
 std::string BatchRun::doneLine() const {
     std::string line = "Done: ";
-    line += countedWord(tally_.converted, "report converted", "reports converted");
+    line += text::countedWord(tally_.converted, "report converted", "reports converted");
     if (options_.countUpToDate) line += ", " + std::to_string(tally_.upToDate) + " up to date";
     line += ", " + std::to_string(tally_.skipped) + " skipped (no data points), " +
             std::to_string(tally_.failed) + " failed";
@@ -105,7 +102,7 @@ std::string BatchRun::writeSummary(const std::string& path, DiskSync sync,
         if (undatedWarned_.insert(undated).second) fresh.push_back(undated);
     }
     if (fresh.empty()) return {};
-    std::string warning = countedWord(fresh.size(), "report has", "reports have") +
+    std::string warning = text::countedWord(fresh.size(), "report has", "reports have") +
                           " a date and time that do not read as a date-time, kept as text in "
                           "the summary's \"Date text\" column: ";
     for (std::size_t i = 0; i < fresh.size() && i < 3; ++i) {

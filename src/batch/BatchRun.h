@@ -90,7 +90,4 @@ std::string failureLine(const std::string& reportPath, const ConvertResult& resu
 // "<name>: Opened report doesn't contains a sensor values".
 std::string noDataPointsLine(const std::string& reportPath);
 
-// "1 report", "2 reports".
-std::string countedWord(std::size_t n, const char* one, const char* many);
-
 }  // namespace orvane

@@ -20,6 +20,7 @@
 #include "io/ErrnoText.h"
 #include "run/OrderedPipeline.h"
 #include "run/WorkerPool.h"
+#include "text/CountedWords.h"
 #include "xlsx/Workbook.h"
 #include "xlsx/XmlText.h"
 
@@ -28,17 +29,6 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string withCount(std::size_t n) {
-    // 1048576 -> "1,048,576": limits read better with group separators.
-    std::string digits = std::to_string(n);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
 
 // Words for the user for an errno value met while creating, writing or renaming the file.
 std::string reasonFor(int err) {
@@ -79,15 +69,16 @@ void checkSheetName(const std::string& path, const std::string& sheet) {
 
 void checkSize(std::size_t rows, std::size_t columns, const std::string& path) {
     if (columns > kWorksheetMaxColumns) {
-        throw ExportError(path, "the table has " + withCount(columns) +
+        throw ExportError(path, "the table has " + text::groupedCount(columns) +
                                     " columns; a worksheet holds at most " +
-                                    withCount(kWorksheetMaxColumns) + " columns");
+                                    text::groupedCount(kWorksheetMaxColumns) + " columns");
     }
     if (rows + 1 > kWorksheetMaxRows) {
-        throw ExportError(path, "the table has " + withCount(rows) +
+        throw ExportError(path, "the table has " + text::groupedCount(rows) +
                                     " rows and a header row; a worksheet holds at most " +
-                                    withCount(kWorksheetMaxRows) + " rows (" +
-                                    withCount(kWorksheetMaxRows - 1) + " below the header)");
+                                    text::groupedCount(kWorksheetMaxRows) + " rows (" +
+                                    text::groupedCount(kWorksheetMaxRows - 1) +
+                                    " below the header)");
     }
 }
 
@@ -304,9 +295,10 @@ struct Measured {
 };
 
 ExportError overlongCell(const std::string& path, const Measured::Overlong& o) {
-    return ExportError(path, cellPosition(o.row, o.column) + " holds " + withCount(o.characters) +
+    return ExportError(path, cellPosition(o.row, o.column) + " holds " +
+                                 text::groupedCount(o.characters) +
                                  " characters; a worksheet cell holds at most " +
-                                 withCount(kCellMaxCharacters));
+                                 text::groupedCount(kCellMaxCharacters));
 }
 
 // Rows from which the pre-pass is spread over the pool's threads, when the rows can be made

@@ -8,6 +8,7 @@
 
 #include "analysis/ResultsTable.h"
 #include "table/DataTable.h"
+#include "text/CountedWords.h"
 
 namespace orvane {
 
@@ -49,9 +50,7 @@ std::optional<std::vector<double>> reportFeatures(const measurements_t& report,
 
 namespace {
 
-std::string sensorCount(std::size_t n) {
-    return std::to_string(n) + (n == 1 ? " sensor" : " sensors");
-}
+std::string sensorCount(std::size_t n) { return text::countedWord(n, "sensor", "sensors"); }
 
 }  // namespace
 

@@ -10,14 +10,6 @@ namespace orvane {
 using nn_text::countText;
 using nn_text::plural;
 
-namespace {
-
-std::string sensorCount(std::size_t n) {
-    return std::to_string(n) + (n == 1 ? " sensor" : " sensors");
-}
-
-}  // namespace
-
 RowsShape shapeOf(const std::vector<std::vector<double>>& rows) {
     RowsShape shape;
     shape.data_points = rows.size();
@@ -98,8 +90,9 @@ std::string fitMessage(const SampleFit& fit, FitCheck check) {
                    plural(stored, "sensor", "sensors") + "; this report has " +
                    plural(s.readings, "selected sensor", "selected sensors") + ".";
         case FitCheck::TickedSensors:
-            return "The network was trained with " + sensorCount(stored) + ", but " +
-                   sensorCount(s.readings) + (s.readings == 1 ? " is" : " are") +
+            return "The network was trained with " + plural(stored, "sensor", "sensors") +
+                   ", but " + plural(s.readings, "sensor", "sensors") +
+                   (s.readings == 1 ? " is" : " are") +
                    " ticked. Tick the sensors the network was trained with to normalise the "
                    "readings.";
     }
