@@ -9,19 +9,28 @@ reports, and, on the same reports, fit the baselines on the features of
 regression, LDA (shrinkage), random forest, and PCA + logistic regression on the readings. Prints
 one table with the mean over the seeds (and the range when there are several).
 
-  run.py [--cli PATH] [--scenarios a,b,...] [--seeds 1,2,3] [--jobs N]
-         [--train-arg=--learning-rate --train-arg=0.003 ...] [--data DIR] [--json FILE]
-         [--check-strong MARGIN]
+  run.py [--cli PATH] [--scenarios a,b,...] [--seeds 1,2,3] [--jobs N] [--data DIR]
+         [--train-arg=--learning-rate --train-arg=0.003 ...] [--config='ARGS' ...]
+         [--json FILE] [--check-strong MARGIN]
 
 Columns: scenario; net, the network's test accuracy; lr, lda, rf, pca, the baselines'; best, the
-best baseline; diff, net - best; cv, the network's cross-validated accuracy (train's output);
-bal, its cross-validated balanced accuracy when train prints one; train, its training accuracy;
-wrong net / wrong lr, the confidently wrong test verdicts (P >= 0.9 on a Negative, P <= 0.1 on
-a Positive) of the network and of logistic regression, summed over the seeds; warned, the test
-reports that `classify` gave a warning (a column of its CSV whose name holds "warn"), summed over
-the seeds; refused, the seeds whose `train` exited non-zero (their network accuracy counts as
-0.5: the user has no verdict); train s, the processor seconds of one `train` (user + system, on
-one core).
+best baseline; diff, net - best; cv, the network's cross-validated accuracy and cv bal its
+cross-validated balanced accuracy (both from train's output; "-" when train prints none);
+train bal, the balanced accuracy of the saved network on its own training reports as they were
+listed; wrong net / wrong lr, the confidently wrong test verdicts (P >= 0.9 on a Negative,
+P <= 0.1 on a Positive) of the network and of logistic regression, summed over the seeds;
+warned, the test reports that `classify` gave a warning (a column of its CSV whose name holds
+"warn"), summed over the seeds; collapsed, the networks saved with exit 0 although they call
+their own training reports at chance (train bal <= 0.55); refused, the seeds whose `train`
+exited non-zero (their network accuracy counts as 0.5: the user has no verdict); train s, the
+processor seconds of one `train` (user + system, on one core). A line "goals:" follows each
+table: in how many scenarios the network is within 0.02 of the best baseline, its
+cross-validated accuracy within 0.05 of its test accuracy (scenarios whose test reports come
+from the training reports' population), and its confidently wrong verdicts no more than
+logistic regression's.
+
+--config='ARGS' (repeatable) runs every scenario with each set of train arguments and ends with
+one matrix of the network's test accuracy per set; --config= is the defaults.
 
 Each task runs on one core of its own (at most --jobs at a time, default 4), so `train s` is
 the cost on one core. With --data DIR the reports and the baselines' figures are kept and
@@ -41,6 +50,7 @@ import csv
 import json
 import math
 import os
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -67,6 +77,10 @@ except ImportError:
     HAVE_SKLEARN = False
 
 BASELINES = ("lr", "lda", "rf", "pca")
+# Scenarios whose test reports come from the same population as the training reports, where
+# cross-validation should predict the test accuracy.
+IN_DISTRIBUTION = ("strong", "moderate", "weak", "humidity", "small", "medium", "large",
+                   "newunits")
 
 
 def find_cli(given):
@@ -192,6 +206,15 @@ def confident_wrong(probs, truth):
     return sum(1 for p, t in zip(probs, truth) if (p >= 0.9 and not t) or (p <= 0.1 and t))
 
 
+def balanced_accuracy(probs, truth):
+    rates = []
+    for cls in (True, False):
+        calls = [(p >= 0.5) == t for p, t in zip(probs, truth) if t == cls]
+        if calls:
+            rates.append(sum(calls) / len(calls))
+    return sum(rates) / len(rates)
+
+
 def accuracy(probs, truth):
     return sum(1 for p, t in zip(probs, truth) if (p >= 0.5) == t) / len(truth)
 
@@ -282,6 +305,24 @@ def baseline_figures(cli, folder, seed, core):
     return figures
 
 
+def classify(cli, net, paths, core):
+    """P score by path (and by file name: classify may print either), and the number of
+    reports that got a warning."""
+    _, out, _ = run_cmd([cli, "classify", "--network", net, "--format", "csv"] + paths, core)
+    scores = {}
+    warned = 0
+    for rec in csv.DictReader(out.splitlines()):
+        if any(k and "warn" in k.lower() and v for k, v in rec.items()):
+            warned += 1
+        try:
+            p = float(rec["P score"])
+        except (KeyError, TypeError, ValueError):
+            continue
+        scores[rec["File"]] = p
+        scores[os.path.basename(rec["File"])] = p
+    return scores, warned
+
+
 def one_task(cli, scenario, seed, train_args, work_root, data_root, cores, opts):
     core = cores.take()
     work = os.path.join(work_root, f"{scenario}-{seed}")
@@ -306,22 +347,18 @@ def one_task(cli, scenario, seed, train_args, work_root, data_root, cores, opts)
             row["warned"] = 0
             row["train_message"] = (err.strip().splitlines() or [""])[-1]
             return row
-        _, cout, _ = run_cmd([cli, "classify", "--network", net, "--format", "csv"]
-                             + [os.path.join(test_dir, n) for n in test_names], core)
-        scores = {}
-        warned = 0
-        for rec in csv.DictReader(cout.splitlines()):
-            if any(k and "warn" in k.lower() and v for k, v in rec.items()):
-                warned += 1
-            try:
-                scores[os.path.basename(rec["File"])] = float(rec["P score"])
-            except (KeyError, TypeError, ValueError):
-                pass
+        test_paths = [os.path.join(test_dir, n) for n in test_names]
+        scores, warned = classify(cli, net, test_paths, core)
         # A report without a score counts as wrong, confidently.
-        probs = [scores.get(n, 0.0 if labels[n] else 1.0) for n in test_names]
+        probs = [scores.get(p, 0.0 if t else 1.0) for p, t in zip(test_paths, truth)]
         row["net"] = accuracy(probs, truth)
         row["net_wrong"] = confident_wrong(probs, truth)
         row["warned"] = warned
+        # How the saved network calls its own training reports, as they were listed.
+        own, row["train_warned"] = classify(cli, net, positives + negatives, core)
+        listed = [True] * len(positives) + [False] * len(negatives)
+        row["train_bal"] = balanced_accuracy(
+            [own.get(p, 0.5) for p in positives + negatives], listed)
         return row
     finally:
         cores.give(core)
@@ -343,28 +380,98 @@ def fmt(values, digits=2):
     return f"{m:.{digits}f} ({min(values):.{digits}f}..{max(values):.{digits}f})"
 
 
+def best_of(r):
+    return max((r[b] for b in BASELINES if r.get(b) is not None), default=None)
+
+
+def collapsed(r):
+    """Saved with exit 0 although it calls its own training reports at chance."""
+    return r["train_rc"] == 0 and r.get("train_bal") is not None and r["train_bal"] <= 0.55
+
+
 def table(rows, scenarios):
-    head = ["scenario", "net", "lr", "lda", "rf", "pca", "best", "diff", "cv", "bal", "train",
-            "wrong net", "wrong lr", "warned", "refused", "train s"]
+    head = ["scenario", "net", "lr", "lda", "rf", "pca", "best", "diff", "cv", "cv bal",
+            "train bal", "wrong net", "wrong lr", "warned", "collapsed", "refused", "train s"]
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     for sc in scenarios:
         rs = [r for r in rows if r["scenario"] == sc]
         if not rs:
             continue
-        best = [max((r[b] for b in BASELINES if r.get(b) is not None), default=None) for r in rs]
+        best = [best_of(r) for r in rs]
         diff = [r["net"] - b if b is not None else None for r, b in zip(rs, best)]
         cells = [sc, fmt([r["net"] for r in rs])]
         cells += [fmt([r.get(b) for r in rs]) for b in BASELINES]
         cells += [fmt(best), fmt(diff), fmt([r.get("cv") for r in rs]),
-                  fmt([r.get("bal") for r in rs]), fmt([r.get("train") for r in rs])]
+                  fmt([r.get("bal") for r in rs]), fmt([r.get("train_bal") for r in rs])]
         lr_wrong = [r.get("lr_wrong") for r in rs]
         cells += [str(sum(r["net_wrong"] for r in rs)),
                   str(sum(lr_wrong)) if None not in lr_wrong else "-",
                   str(sum(r.get("warned", 0) for r in rs)),
+                  str(sum(1 for r in rs if collapsed(r))),
                   str(sum(1 for r in rs if r["train_rc"] != 0)),
                   fmt([r["train_s"] for r in rs], 2)]
         lines.append("| " + " | ".join(cells) + " |")
     return "\n".join(lines)
+
+
+def goals(rows, scenarios):
+    """One line on the goals: the network within 0.02 of the best baseline (means over the
+    seeds), the cross-validated accuracy within 0.05 of the test accuracy where the test
+    reports come from the training reports' population, confidently wrong verdicts no more
+    often than logistic regression's, and no network at chance saved."""
+    near = cv_ok = wrong_ok = 0
+    with_base = in_dist = 0
+    for sc in scenarios:
+        rs = [r for r in rows if r["scenario"] == sc]
+        if not rs:
+            continue
+        net = mean([r["net"] for r in rs])
+        best = mean([best_of(r) for r in rs])
+        if best is not None:
+            with_base += 1
+            near += net >= best - 0.02
+            lr_wrong = [r.get("lr_wrong") for r in rs]
+            if None not in lr_wrong:
+                wrong_ok += sum(r["net_wrong"] for r in rs) <= sum(lr_wrong)
+        cv = mean([r.get("cv") for r in rs])
+        if sc in IN_DISTRIBUTION and cv is not None:
+            in_dist += 1
+            cv_ok += abs(cv - net) <= 0.05
+    parts = [f"within 0.02 of the best baseline in {near} of {with_base} scenarios",
+             f"cv within 0.05 of test in {cv_ok} of {in_dist} in-distribution scenarios",
+             f"confidently wrong <= logistic regression in {wrong_ok} of {with_base}",
+             f"{sum(1 for r in rows if collapsed(r))} networks at chance saved",
+             f"{sum(1 for r in rows if r['train_rc'] != 0)} refused"]
+    return "goals: " + "; ".join(parts)
+
+
+def matrix(results, scenarios):
+    """Network test accuracy (mean over the seeds) of every configuration, next to the best
+    baseline, with the mean over the scenarios and the mean train time."""
+    names = [name for name, _ in results]
+    lines = ["| scenario | best | " + " | ".join(f"`{n}`" for n in names) + " |",
+             "|" + "---|" * (len(names) + 2)]
+    for sc in scenarios + ["mean"]:
+        def pick(rows):
+            return [r for r in rows if sc == "mean" or r["scenario"] == sc]
+        first = pick(results[0][1])
+        cells = [sc, f"{mean([best_of(r) for r in first]) or 0:.2f}"]
+        cells += [f"{mean([r['net'] for r in pick(rows)]):.2f}" for _, rows in results]
+        lines.append("| " + " | ".join(cells) + " |")
+    cells = ["train s", ""] + [f"{mean([r['train_s'] for r in rows]):.2f}" for _, rows in results]
+    lines.append("| " + " | ".join(cells) + " |")
+    cells = ["collapsed / refused", ""] + [
+        f"{sum(1 for r in rows if collapsed(r))} / {sum(1 for r in rows if r['train_rc'] != 0)}"
+        for _, rows in results]
+    lines.append("| " + " | ".join(cells) + " |")
+    return "\n".join(lines)
+
+
+def run_all(cli, scenarios, seeds, train_args, work_root, data_root, cores, opts):
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(cores.free)) as pool:
+        futures = [pool.submit(one_task, cli, sc, seed, train_args, work_root, data_root,
+                               cores, opts) for sc in scenarios for seed in seeds]
+        return [fut.result() for fut in futures]
 
 
 def main(argv=None):
@@ -382,6 +489,11 @@ def main(argv=None):
     parser.add_argument("--train-arg", action="append", default=[],
                         help="extra argument for train, once per word "
                              "(--train-arg=--epochs --train-arg=300)")
+    parser.add_argument("--config", action="append", default=[], metavar="'ARGS'",
+                        help="a set of train arguments in one quoted text, for example "
+                             "--config='--learning-rate 0.003 --epochs 300'; repeat it to "
+                             "compare sets (each gets its table, then one matrix of them all; "
+                             "--train-arg words go with every set)")
     parser.add_argument("--data", help="folder that keeps the generated reports and the "
                         "baselines' figures, reused by later runs with the same --data "
                         "(default: a scratch folder, removed at the end)")
@@ -403,30 +515,37 @@ def main(argv=None):
     jobs = max(1, min(args.jobs, len(os.sched_getaffinity(0))))
     cores = Cores(jobs)
 
-    started = time.monotonic()
-    rows = []
+    configs = [(c or "defaults", args.train_arg + shlex.split(c)) for c in args.config] or [
+        (" ".join(args.train_arg) or "defaults", args.train_arg)]
+    results = []
+    print(f"orvane-cli: {cli}")
     try:
-        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-            futures = [pool.submit(one_task, cli, sc, seed, args.train_arg, work_root,
-                                   data_root, cores, args) for sc in scenarios for seed in seeds]
-            for fut in futures:
-                rows.append(fut.result())
+        for name, train_args in configs:
+            started = time.monotonic()
+            rows = run_all(cli, scenarios, seeds, train_args, work_root, data_root, cores, args)
+            results.append((name, rows))
+            print(f"\ntrain arguments: {' '.join(train_args) or '(defaults)'}; seeds "
+                  f"{args.seeds}; {time.monotonic() - started:.0f} s")
+            if not HAVE_SKLEARN:
+                print("scikit-learn not found: no baselines (apt-get install python3-sklearn)")
+            print(table(rows, scenarios))
+            print(goals(rows, scenarios))
+            for r in rows:
+                if r["train_rc"] != 0:
+                    print(f"refused: {r['scenario']} seed {r['seed']}: "
+                          f"{r.get('train_message', '')}")
+            sys.stdout.flush()
     finally:
         shutil.rmtree(work_root, ignore_errors=True)
-
-    print(f"orvane-cli: {cli}")
-    print(f"train arguments: {' '.join(args.train_arg) or '(defaults)'}; seeds {args.seeds}; "
-          f"{time.monotonic() - started:.0f} s")
-    if not HAVE_SKLEARN:
-        print("scikit-learn not found: no baselines (apt-get install python3-sklearn)")
-    print(table(rows, scenarios))
-    for r in rows:
-        if r["train_rc"] != 0:
-            print(f"refused: {r['scenario']} seed {r['seed']}: {r.get('train_message', '')}")
+    if len(results) > 1:
+        print("\nnetwork test accuracy by train arguments")
+        print(matrix(results, scenarios))
     if args.json:
         with open(args.json, "w") as f:
-            json.dump(rows, f, indent=1)
+            json.dump([{"train_arguments": name, "rows": rows} for name, rows in results], f,
+                      indent=1)
 
+    rows = results[0][1]
     if args.check_strong is not None:
         rs = [r for r in rows if r["scenario"] == "strong"]
         if not rs:
