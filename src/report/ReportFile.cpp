@@ -197,6 +197,9 @@ bool readPass(int fd, const std::string& path, std::size_t size, const ReportLim
             wanted = lines.feed(text, reader);
         }
         if (wanted) wanted = lines.finish(reader);
+        // The rows are parsed in blocks: a bad line's error comes when its block is handed
+        // back, which must be here, where the rest of the file can still be checked.
+        reader.drain();
     } catch (const std::logic_error&) {  // the reader's invalid_argument and out_of_range
         if (!checkRest()) return false;
         throw;

@@ -2,6 +2,7 @@
 // table pass over the tab-separated data-point lines. It works on views of the lines; the only
 // copies made are the stored header texts and the rows themselves.
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -12,6 +13,8 @@
 #include "ReportNumbers.h"
 #include "ReportReader.h"
 #include "measurements.h"
+#include "run/OrderedPipeline.h"
+#include "run/WorkerPool.h"
 
 namespace orvane {
 
@@ -369,10 +372,107 @@ ReportTooLarge::ReportTooLarge(Limit limit, std::size_t count, std::size_t maxim
       count_(count),
       maximum_(maximum) {}
 
+namespace {
+
+// Data-point lines joined by line feeds (a line never holds one), and the number of the first.
+struct RowBlock {
+    std::string text;
+    std::size_t firstLine = 0;
+};
+
+struct ParsedBlock {
+    std::vector<measurements_t::tbl_row_t> rows;
+    std::size_t withoutTab = 0;
+    std::size_t firstWithoutTab = 0;
+};
+
+// Text per block: large enough that parsing it outweighs handing it to a pool thread, small
+// enough that the blocks in flight stay a few megabytes.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
+std::atomic<std::size_t> blockBytes{kBlockBytes};
+
+ParsedBlock parseBlock(const RowBlock& block, std::size_t sensors) {
+    ParsedBlock parsed;
+    std::size_t lineNo = block.firstLine;
+    std::string_view rest = block.text;
+    for (;;) {
+        const std::size_t nl = rest.find('\n');
+        const std::string_view text = rest.substr(0, nl);
+        parsed.rows.push_back(readRow(text, sensors, lineNo));
+        if (sensors > 0 && std::memchr(text.data(), '\t', text.size()) == nullptr) {
+            if (parsed.withoutTab++ == 0) parsed.firstWithoutTab = lineNo;
+        }
+        if (nl == std::string_view::npos) break;
+        rest.remove_prefix(nl + 1);
+        ++lineNo;
+    }
+    return parsed;
+}
+
+}  // namespace
+
+struct ReportReader::Blocks {
+    explicit Blocks(ReportReader& reader)
+        : pool(run::WorkerPool::shared()),
+          pipeline(&pool, pool.threadCount() + 1, [&reader](ParsedBlock&& parsed) {
+              if (parsed.withoutTab > 0 && reader.linesWithoutTab_ == 0) {
+                  reader.firstLineWithoutTab_ = parsed.firstWithoutTab;
+              }
+              reader.linesWithoutTab_ += parsed.withoutTab;
+              if (reader.rows_.empty()) {
+                  reader.rows_ = std::move(parsed.rows);
+              } else {
+                  reader.rows_.insert(reader.rows_.end(),
+                                      std::make_move_iterator(parsed.rows.begin()),
+                                      std::make_move_iterator(parsed.rows.end()));
+              }
+          }) {}
+
+    // Hands the gathered lines to the pool; the last block of a table that fits in one is
+    // parsed here, which costs a small report nothing more than a copy of its lines.
+    void post(std::size_t sensors, bool here) {
+        if (gathered.text.empty() && gathered.firstLine == 0) return;
+        auto block = std::make_shared<RowBlock>(std::move(gathered));
+        gathered = RowBlock{};
+        pipeline.add([block, sensors] { return parseBlock(*block, sensors); }, here);
+    }
+
+    run::WorkerPool& pool;
+    run::OrderedPipeline<ParsedBlock> pipeline;
+    RowBlock gathered;
+};
+
 ReportReader::ReportReader(measurements_t& record, Start start, const ReportLimits& limits)
     : record_(record),
       state_(start == Start::header ? State::header : State::caption),
       limits_(limits) {}
+
+ReportReader::~ReportReader() = default;
+
+void ReportReader::takeRow(std::string_view text) {
+    if (!blocks_) blocks_ = std::make_unique<Blocks>(*this);
+    RowBlock& gathered = blocks_->gathered;
+    if (gathered.firstLine == 0) {
+        gathered.firstLine = lineNo_;
+    } else {
+        gathered.text += '\n';
+    }
+    gathered.text.append(text);
+    if (gathered.text.size() >= blockBytes.load(std::memory_order_relaxed)) {
+        blocks_->post(sensors_, false);
+    }
+}
+
+std::size_t ReportReader::setBlockBytes(std::size_t bytes) {
+    return blockBytes.exchange(bytes == 0 ? kBlockBytes : bytes);
+}
+
+void ReportReader::drain() {
+    if (!blocks_) return;
+    // A table that was one block is parsed on this thread.
+    blocks_->post(sensors_, blocks_->pipeline.inFlight() == 0);
+    blocks_->pipeline.finish();
+}
 
 // The rows grow as they are read, never from the size of the file: a sparse file or one padded
 // with NULs is far longer than its text, and a row takes about ten times the bytes of a short line.
@@ -396,17 +496,18 @@ bool ReportReader::line(std::string_view text) {
         }
         case State::rows:
             if (text.starts_with(kTableEnd)) {
+                drain();
                 state_ = State::done;
                 return false;
             }
-            if (limits_.maxDataPoints != 0 && rows_.size() == limits_.maxDataPoints) {
-                throw ReportTooLarge(ReportTooLarge::Limit::DataPoints, rows_.size() + 1,
+            if (limits_.maxDataPoints != 0 && rowsTaken_ == limits_.maxDataPoints) {
+                // A bad line before this one is the error the serial reading would give.
+                drain();
+                throw ReportTooLarge(ReportTooLarge::Limit::DataPoints, rowsTaken_ + 1,
                                      limits_.maxDataPoints);
             }
-            rows_.push_back(readRow(text, sensors_, lineNo_));
-            if (sensors_ > 0 && std::memchr(text.data(), '\t', text.size()) == nullptr) {
-                if (linesWithoutTab_++ == 0) firstLineWithoutTab_ = lineNo_;
-            }
+            ++rowsTaken_;
+            takeRow(text);
             return true;
         case State::done:
             return false;
@@ -415,6 +516,7 @@ bool ReportReader::line(std::string_view text) {
 }
 
 void ReportReader::finish() {
+    drain();
     if (record_.tbl_rows.empty()) {
         record_.tbl_rows = std::move(rows_);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,12 @@ namespace orvane {
 // Header fields go into the record as they are read; rows are collected apart and appended by
 // finish(), so a failed read never leaves rows behind. Errors are thrown as the reader's
 // documented kinds (std::invalid_argument, std::out_of_range) with the line number in the text.
+//
+// Data-point lines are gathered into blocks of 256 KiB that are parsed on the
+// process's worker pool and handed back in order, so a big table is parsed on every core. The
+// result is the serial one: the same rows, and the error of the first bad line, by line number.
+// An error may therefore surface a few blocks after its line was taken; drain() (and finish())
+// wait for every block taken so far.
 class ReportReader {
   public:
     enum class Start { header, table };
@@ -24,10 +31,15 @@ class ReportReader {
     // `limits`: a caption line of more sensors, or more data points than they allow, throw
     // ReportTooLarge at once.
     ReportReader(measurements_t& record, Start start, const ReportLimits& limits = {});
+    ~ReportReader();
+    ReportReader(const ReportReader&) = delete;
+    ReportReader& operator=(const ReportReader&) = delete;
 
     // Takes the next line. Returns false once the table has ended: later lines are not read.
     bool line(std::string_view text);
-    // Appends the rows read to the record.
+    // Parses every data-point line taken so far; throws the first one's error.
+    void drain();
+    // drain(), then appends the rows read to the record.
     void finish();
 
     // Data-point lines without a tab although the "Data Points" line names sensors: their
@@ -37,8 +49,16 @@ class ReportReader {
     std::size_t firstLineWithoutTab() const { return firstLineWithoutTab_; }
     std::size_t sensors() const { return sensors_; }
 
+    // The text per block of data-point lines (0: the default, 256 KiB); returns the
+    // previous one. For tests and benchmarks that compare block sizes: a reading takes the size
+    // when its lines reach a block's end.
+    static std::size_t setBlockBytes(std::size_t bytes);
+
   private:
     enum class State { header, caption, rows, done };
+    struct Blocks;
+
+    void takeRow(std::string_view text);
 
     measurements_t& record_;
     State state_;
@@ -47,7 +67,9 @@ class ReportReader {
     std::size_t sensors_ = 0;
     std::size_t linesWithoutTab_ = 0;
     std::size_t firstLineWithoutTab_ = 0;
+    std::size_t rowsTaken_ = 0;
     std::vector<measurements_t::tbl_row_t> rows_;
+    std::unique_ptr<Blocks> blocks_;
 };
 
 // Cuts text that arrives in pieces into lines at line feeds; a line split between two pieces is
