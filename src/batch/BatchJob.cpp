@@ -297,6 +297,48 @@ std::string tooLargeReason(const ReportTooLarge& e, const std::string& path) {
            " rows (" + text::groupedCount(kWorksheetMaxRows - 1) + " below the header)";
 }
 
+// From this size on a report's hash is taken beside its reading: below it, handing the work to
+// a pool thread costs about what it saves.
+constexpr std::size_t kHashBesideTheReadBytes = std::size_t{4} << 20;
+
+// The SHA-256 of a report (empty when it cannot be read), taken on the worker pool from the
+// start when `beside`, else when asked for. The work is always waited for before the object
+// goes, also when the conversion fails on its way.
+class SourceHash {
+  public:
+    SourceHash(const std::string& path, bool beside) : path_(path) {
+        if (beside) {
+            task_ = run::WorkerPool::shared().post([this] { sha256_ = hashOf(path_); });
+        }
+    }
+    ~SourceHash() {
+        if (!task_) return;
+        try {
+            task_->wait();
+        } catch (...) {
+            // Nobody is left to take the hash.
+        }
+    }
+    SourceHash(const SourceHash&) = delete;
+    SourceHash& operator=(const SourceHash&) = delete;
+
+    std::string get() {
+        if (!task_) return hashOf(path_);
+        std::shared_ptr<run::PoolTask> task = std::move(task_);
+        task->wait();
+        return sha256_;
+    }
+
+  private:
+    static std::string hashOf(const std::string& path) {
+        return provenanceOf(path, 0, 0, {}).sourceSha256;
+    }
+
+    std::string path_;
+    std::string sha256_;
+    std::shared_ptr<run::PoolTask> task_;
+};
+
 }  // namespace
 
 ConvertResult convertReport(const std::string& reportPath, const std::string& outputFolder,
@@ -345,14 +387,16 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         ReportLimits limits;
         limits.maxDataPoints = kWorksheetMaxRows - 1;
         limits.maxSensors = kWorksheetMaxColumns - 2;
+        // The SHA-256 of a big report is taken on the pool while the report is read.
+        const bool hashed = xlsx || settings.keepSummary;
+        SourceHash hash(reportPath, hashed && result.inputBytes >= kHashBesideTheReadBytes);
         ReportRead read = readReport(reportPath, limits);
         result.warnings = std::move(read.warnings);
         std::unique_ptr<measurements_t> report = std::move(read.record);
         result.times.read = clock.lap();
         Provenance provenance{name, {}, settings.threshold, settings.stableCount, settings.program};
-        if (xlsx || settings.keepSummary) {
-            provenance = provenanceOf(reportPath, settings.threshold, settings.stableCount,
-                                      settings.program);
+        if (hashed) {
+            provenance.sourceSha256 = hash.get();
             provenance.source = name;
         }
         if (settings.keepSummary) {
