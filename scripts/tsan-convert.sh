@@ -28,6 +28,11 @@ trap 'rm -rf "$tmp"' EXIT
 /usr/bin/python3 bench/scale/make_reports.py many "$tmp/in" "$count" --sensors 8 --points 300
 printf 'Date=1\nData Points\tS1\n' >"$tmp/in/no-data-points.txt"
 printf 'Date=1\nData Points\tS1\n1\tabc\n' >"$tmp/in/does-not-parse.txt"
+# Whole-number readings: flat phases whose diagnostics the workers write while the main thread
+# prints its log lines.
+for i in $(seq 1 12); do
+  /usr/bin/python3 tools/make_report.py --decimals 0 --points 60 --seed "$i" -o "$tmp/in/flat-$i.txt"
+done
 
 echo "== orvane-cli convert, $count reports, --jobs $jobs, under ThreadSanitizer"
 set +e

@@ -11,9 +11,29 @@ namespace {
 thread_local CerrRouter::CaptureOnThisThread* tlsCapture = nullptr;
 }
 
-CerrRouter::CerrRouter() : original_(std::cerr.rdbuf()) { std::cerr.rdbuf(this); }
+CerrRouter::CerrRouter()
+    : original_(std::cerr.rdbuf()),
+      tie_(std::cerr.tie(nullptr)),
+      owner_(std::this_thread::get_id()) {
+    std::cerr.rdbuf(this);
+}
 
-CerrRouter::~CerrRouter() { std::cerr.rdbuf(original_); }
+CerrRouter::~CerrRouter() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        writePendingLocked();
+        original_->pubsync();
+    }
+    std::cerr.rdbuf(original_);
+    std::cerr.tie(tie_);
+}
+
+void CerrRouter::writePendingLocked() {
+    if (tie_) tie_->flush();
+    if (pending_.empty()) return;
+    original_->sputn(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+}
 
 CerrRouter::CaptureOnThisThread::CaptureOnThisThread(std::string& sink, std::string linePrefix)
     : sink_(sink), prefix_(std::move(linePrefix)), previous_(tlsCapture) {
@@ -55,12 +75,18 @@ std::streamsize CerrRouter::xsputn(const char* s, std::streamsize n) {
         return n;
     }
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!onOwner()) {
+        pending_.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+    writePendingLocked();
     return original_->sputn(s, n);
 }
 
 int CerrRouter::sync() {
-    if (tlsCapture) return 0;
+    if (tlsCapture || !onOwner()) return 0;
     std::lock_guard<std::mutex> lock(mutex_);
+    writePendingLocked();
     return original_->pubsync();
 }
 

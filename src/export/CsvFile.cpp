@@ -1,5 +1,6 @@
 #include "CsvFile.h"
 
+#include "CellNumber.h"
 #include "io/AtomicFile.h"
 #include "io/ErrnoText.h"
 #include "run/OrderedPipeline.h"
@@ -15,11 +16,12 @@ constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 // enough that the ranges in flight stay a few megabytes.
 constexpr std::size_t kRowsPerRange = 4096;
 
-void appendCsvRow(const SheetRows::Row& row, std::size_t columns, std::string& out) {
+void appendCsvRow(const SheetRows::Row& row, std::size_t columns, const RegionalFormat& format,
+                  std::string& out) {
     const std::size_t width = std::min(columns, row.size());
     for (std::size_t c = 0; c < columns; ++c) {
         if (c > 0) out += ',';
-        if (c < width) appendCsvField(row[c], out);
+        if (c < width) appendCsvField(row[c], out, format);
     }
     out += "\r\n";
 }
@@ -41,7 +43,40 @@ std::string reasonFor(const io::AtomicFileError& e) {
 
 }  // namespace
 
-void appendCsvField(std::string_view text, std::string& out) {
+namespace {
+
+// Whether a spreadsheet program reading the field would evaluate it as a formula.
+bool startsLikeAFormula(std::string_view text, const RegionalFormat& format) {
+    if (text.empty()) return false;
+    switch (text.front()) {
+        case '=':
+        case '+':
+        case '-':
+        case '@':
+        case '\t':
+        case '\r':
+            break;
+        default:
+            return false;
+    }
+    if (text == "-Infinity" || isPlainNumberText(text)) return false;
+    return !cellNumber(text, format).has_value();
+}
+
+}  // namespace
+
+void appendCsvField(std::string_view text, std::string& out, const RegionalFormat& format) {
+    if (startsLikeAFormula(text, format)) {
+        out += "\"'";
+        std::string clean;
+        text::appendSanitizedUtf8(text, clean);
+        for (char c : clean) {
+            if (c == '"') out += '"';
+            out += c;
+        }
+        out += '"';
+        return;
+    }
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
         text::appendSanitizedUtf8(text, out);
         return;
@@ -74,7 +109,7 @@ void SaveCsv(const DataTable& table, const std::string& path, const SaveOptions&
             const std::size_t width = std::min(columns, table.rowWidth(r));
             for (std::size_t c = 0; c < columns; ++c) {
                 if (c > 0) buffer += ',';
-                if (c < width) appendCsvField(table.cell(r, c), buffer);
+                if (c < width) appendCsvField(table.cell(r, c), buffer, table.numberFormat());
             }
             buffer += "\r\n";
             if (buffer.size() >= kFlushBytes) {
@@ -92,11 +127,11 @@ void SaveCsv(const DataTable& table, const std::string& path, const SaveOptions&
 }
 
 void SaveCsvRows(const SheetRows& rows, const std::string& path, const SaveOptions& options) {
-    const std::string target = ExcelWrapper::CheckedSaveTarget(path, options);
     try {
-        io::AtomicFile file(target);
+        io::AtomicFile file(path, outputRules(options));
         std::string buffer;
         const std::size_t columns = rows.columnCount();
+        const RegionalFormat& format = rows.numberFormat();
         appendCsvHeader(
             columns, [&](std::size_t c) { return rows.columnName(c); }, buffer);
         const std::size_t count = rows.rowCount();
@@ -110,7 +145,7 @@ void SaveCsvRows(const SheetRows& rows, const std::string& path, const SaveOptio
         }
         if (!inRanges) {
             rows.forEachRow([&](const SheetRows::Row& row) {
-                appendCsvRow(row, columns, buffer);
+                appendCsvRow(row, columns, format, buffer);
                 if (buffer.size() >= kFlushBytes) {
                     file.write(buffer);
                     buffer.clear();
@@ -124,9 +159,10 @@ void SaveCsvRows(const SheetRows& rows, const std::string& path, const SaveOptio
                 [&](std::size_t i) {
                     std::string text;
                     const std::size_t first = i * kRowsPerRange;
-                    rows.forEachRowIn(
-                        first, std::min(count, first + kRowsPerRange),
-                        [&](const SheetRows::Row& row) { appendCsvRow(row, columns, text); });
+                    rows.forEachRowIn(first, std::min(count, first + kRowsPerRange),
+                                      [&](const SheetRows::Row& row) {
+                                          appendCsvRow(row, columns, format, text);
+                                      });
                     return text;
                 },
                 [&](std::size_t, std::string&& text) { file.write(text); });

@@ -5,12 +5,20 @@
 
 #include "export/ExcelWrapper.h"
 #include "table/DataTable.h"
+#include "table/RegionalFormat.h"
 
 namespace orvane {
 
 // Appends one field of a comma-separated file: as it stands, or between double quotes (each
 // quote doubled) when it holds a comma, a quote, a carriage return or a line feed.
-void appendCsvField(std::string_view text, std::string& out);
+//
+// A text field that a spreadsheet program would take for a formula (one that starts with = + - @,
+// a tab or a carriage return: "=HYPERLINK(...)", "@SUM(A1)", "-2+3") gets an apostrophe in front
+// and is quoted ("'=1+1"), which spreadsheet programs show as the text it was and never evaluate.
+// A number stays as it is, negative ones included: the table's number text ("-1.5", "-1E-05",
+// "-Infinity") and a number in `format` ("-40,2" with a decimal comma).
+void appendCsvField(std::string_view text, std::string& out,
+                    const RegionalFormat& format = RegionalFormat::invariant());
 
 // Writes `table` to `path` as comma-separated values: the column names, then every row, each
 // line ended by CR LF, every row as wide as the header (cells past a short row empty). Cells

@@ -14,6 +14,23 @@ bool plainByte(unsigned char c) {
     return c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"';
 }
 
+// Whether the well-formed UTF-8 sequence of `len` bytes at `p` is a noncharacter: U+FDD0 to
+// U+FDEF and the last two code points of every plane (U+FFFE, U+FFFF, U+1FFFE, ...). XML forbids
+// U+FFFE and U+FFFF, and readers refuse the others as well, so they are written as U+FFFD.
+bool isNoncharacter(const unsigned char* p, std::size_t len) {
+    std::uint32_t cp = 0;
+    if (len == 3) {
+        cp = (std::uint32_t{p[0] & 0x0Fu} << 12) | (std::uint32_t{p[1] & 0x3Fu} << 6) |
+             std::uint32_t{p[2] & 0x3Fu};
+    } else if (len == 4) {
+        cp = (std::uint32_t{p[0] & 0x07u} << 18) | (std::uint32_t{p[1] & 0x3Fu} << 12) |
+             (std::uint32_t{p[2] & 0x3Fu} << 6) | std::uint32_t{p[3] & 0x3Fu};
+    } else {
+        return false;
+    }
+    return (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFEu) == 0xFFFEu;
+}
+
 }  // namespace
 
 char* writeXmlText(char* out, std::string_view text) {
@@ -67,10 +84,14 @@ char* writeXmlText(char* out, std::string_view text) {
         const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + i;
         bool valid = false;
         const std::size_t len = text::utf8Sequence(p, p + (text.size() - i), valid);
-        // NUL and each byte of an ill-formed sequence become a U+FFFD of their own.
+        // NUL and each byte of an ill-formed sequence (a lone surrogate among them) become a
+        // U+FFFD of their own; a noncharacter becomes one U+FFFD.
         if (c == 0 || !valid) {
             put(text::kReplacement);
             ++i;
+        } else if (isNoncharacter(p, len)) {
+            put(text::kReplacement);
+            i += len;
         } else {
             std::memcpy(out, text.data() + i, len);
             out += len;

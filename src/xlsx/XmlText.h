@@ -8,9 +8,11 @@
 namespace orvane::xlsx {
 
 // Appends `text` as XML character data (for an element or a quoted attribute): & < > " escaped;
-// bytes that are not valid UTF-8 and NUL become U+FFFD; the other control characters that XML
-// cannot carry (and carriage return, which a reader would turn into a line feed) become the
-// workbook escape _xHHHH_ that spreadsheet programs turn back into the character.
+// bytes that are not valid UTF-8 (lone surrogates among them) and NUL become U+FFFD, and so do
+// the noncharacters (U+FFFE, U+FFFF, U+FDD0 to U+FDEF, the last two of every plane), none of
+// which XML 1.0 allows or readers take; the other control characters that XML cannot carry (and
+// carriage return, which a reader would turn into a line feed) become the workbook escape _xHHHH_
+// that spreadsheet programs turn back into the character. Every byte written is XML 1.0 text.
 void appendXmlText(std::string& out, std::string_view text);
 
 // The most bytes one byte of text becomes in appendXmlText (a control character as _x001F_).

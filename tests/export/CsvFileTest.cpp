@@ -36,6 +36,39 @@ TEST(CsvField, QuotedOnlyWhenItHoldsASeparatorAQuoteOrALineEnd) {
     }
 }
 
+// Fields a spreadsheet program would evaluate are made inert with an apostrophe; numbers, negative
+// ones included, stay numbers.
+TEST(CsvField, FormulaLikeTextIsInertAndNumbersStayNumbers) {
+    struct Case {
+        const char* text;
+        const char* expected;
+        RegionalFormat format = RegionalFormat::invariant();
+    };
+    const std::vector<Case> cases = {
+        {"=1+1", "\"'=1+1\""},
+        {"=HYPERLINK(\"http://x\",\"a\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"a\"\")\""},
+        {"+5", "\"'+5\""},
+        {"-2+3", "\"'-2+3\""},
+        {"-", "\"'-\""},
+        {"@SUM(A1)", "\"'@SUM(A1)\""},
+        {"\tcmd", "\"'\tcmd\""},
+        {"\rcmd", "\"'\rcmd\""},
+        {"=bad\xFF", "\"'=bad\xEF\xBF\xBD\""},
+        {"-1.5", "-1.5"},
+        {"-1E-05", "-1E-05"},
+        {"-1.23456789012346E+17", "-1.23456789012346E+17"},
+        {"-Infinity", "-Infinity"},
+        {"-40,2", "\"-40,2\"", RegionalFormat::decimalComma()},
+        {"-40,2", "\"'-40,2\""},  // not a number of an invariant table
+        {"a=1", "a=1"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        appendCsvField(c.text, out, c.format);
+        EXPECT_EQ(out, c.expected) << c.text;
+    }
+}
+
 // Rows made on request from their place, in ranges or only in order: numbers, text that needs
 // quotes, and every 13th row short of its last cell.
 class PlacedRows : public SheetRows {

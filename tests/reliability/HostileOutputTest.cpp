@@ -281,4 +281,57 @@ INSTANTIATE_TEST_SUITE_P(
                     1, "it is a device", "out/b.txt.csv"}),
     [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
+// Hostile text inside reports and their names, through the files that carry it.
+TEST(HostileText, AFormulaNamedReportIsInertInEveryCsv) {
+    TempDir dir;
+    const char* names[] = {"=1+1.txt", "@cmd.txt", "-2+3.txt", "+x.txt"};
+    for (int i = 0; i < 4; ++i) writeFile(dir / names[i], smallReport(i));
+    RunOptions here;
+    here.cwd = dir.path();
+    const RunResult map = runProgram(
+        {kCli, "map", "-p", names[0], names[1], "-n", names[2], names[3], "-o", "map.csv"}, here);
+    ASSERT_EQ(map.exitCode, 0) << map.err;
+    const RunResult trained = runProgram({kCli, "train", "-p", names[0], names[1], "-n", names[2],
+                                          names[3], "--epochs", "2", "-o", "net.nn"},
+                                         here);
+    ASSERT_EQ(trained.exitCode, 0) << trained.err;
+    const RunResult classified =
+        runProgram({kCli, "classify", "--network", "net.nn", "--format", "csv", "--output", "v.csv",
+                    names[0], names[1], names[2], names[3]},
+                   here);
+    ASSERT_EQ(classified.exitCode, 0) << classified.err;
+    for (const std::string& csv :
+         {readFile(dir / "map.csv"), readFile(dir / "v.csv"), classified.out}) {
+        for (const char* name : names) {
+            EXPECT_NE(csv.find(std::string("\"'") + name + "\""), std::string::npos)
+                << name << " in\n"
+                << csv;
+        }
+    }
+}
+
+// U+FFFF and U+FFFE in the name of the experiment: every workbook stays readable, and the
+// summary keeps every report.
+TEST(HostileText, NoncharactersInAReportKeepEveryWorkbookReadable) {
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    for (int i = 0; i < 3; ++i) {
+        orvane::test::ReportContent c;
+        c.name = i == 0 ? "Run \xEF\xBF\xBF and \xEF\xBF\xBE" : "Run " + std::to_string(i);
+        c.sensors = 2;
+        c.points = 20;
+        writeFile(dir / ("in/" + numberedName(i)), orvane::test::reportText(c));
+    }
+    const RunResult r = runProgram({kCli, "convert", dir / "in", dir / "out", "--summary"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* book : {"r0.txt.xlsx", "r0.txt.report.xlsx"}) {
+        const orvane::test::Workbook wb =
+            orvane::test::readWorkbook(dir / ("out/" + std::string(book)));
+        EXPECT_TRUE(wb.ok()) << book << ": " << wb.error;
+    }
+    const orvane::test::Workbook summary = orvane::test::readWorkbook(dir / "out/summary.xlsx");
+    ASSERT_TRUE(summary.ok()) << summary.error;
+    EXPECT_EQ(summary.rowCount(), 4);  // the header and the three reports
+}
+
 }  // namespace

@@ -1,0 +1,99 @@
+// A file system that fails close(): every save into it fails, names the reason, leaves no file
+// (or the old one) and no temporary, and the command exits 1. The fault is the LD_PRELOAD shim
+// CloseFault.cpp, which needs no mount and runs wherever the tests do.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CliSupport.h"
+#include "FsFaults.h"
+#include "support/Workbook.h"
+
+namespace fs = std::filesystem;
+using namespace orvane::reliability;
+
+namespace {
+
+struct CloseCase {
+    const char* name;
+    // The command's arguments after the program, given the reports' folder and the faulty one.
+    std::vector<std::string> (*args)(const std::string& in, const std::string& out);
+    const char* inErrors;
+    const char* oldFile;  // a file in the faulty folder that the save would replace, or nullptr
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseFails : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseFails, TheSaveFailsAndLeavesWhatWasThere) {
+    const CloseCase& c = GetParam();
+    TempDir dir;
+    const std::string in = dir / "in";
+    const std::string out = fs::canonical(dir.path()).string() + "/out";
+    fs::create_directory(in);
+    fs::create_directory(out);
+    for (int i = 0; i < 4; ++i) writeFile(in + "/" + numberedName(i), smallReport(i));
+    const orvane::test::ProcessResult trained = orvane::test::runProcess(
+        {kCli, "train", "-p", in + "/r0.txt", in + "/r1.txt", "-n", in + "/r2.txt", in + "/r3.txt",
+         "--epochs", "2", "--no-cross-validation", "-o", dir / "net.nn"});
+    ASSERT_EQ(trained.exitCode, 0) << trained.err;
+    if (c.oldFile) writeFile(out + "/" + c.oldFile, "old");
+    const auto before = snapshot(out);
+
+    std::vector<std::string> argv = c.args(in, out);
+    for (std::string& a : argv) {
+        if (a == "@net") a = dir / "net.nn";
+    }
+    argv.insert(argv.begin(), kCli);
+    const orvane::test::ProcessResult r = orvane::test::runProcess(
+        argv, {"LD_PRELOAD=" ORVANE_CLOSE_FAULT_PATH, "ORVANE_FAIL_CLOSE_IN=" + out,
+               "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(c.inErrors), std::string::npos) << r.err;
+    EXPECT_EQ(snapshot(out), before) << r.err;
+    for (const std::string& name : filesIn(out)) {
+        EXPECT_FALSE(name.ends_with(".tmp")) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloseFails,
+    testing::Values(
+        CloseCase{"ConvertWorkbooks",
+                  [](const std::string& in, const std::string& out) {
+                      return std::vector<std::string>{"convert", in, out};
+                  },
+                  "nput/output error", nullptr},
+        CloseCase{"ConvertCsvReplacingAnOldFile",
+                  [](const std::string& in, const std::string& out) {
+                      return std::vector<std::string>{"convert", in, out, "--format", "csv"};
+                  },
+                  "Input/output error", "r0.txt.csv"},
+        CloseCase{"Train",
+                  [](const std::string& in, const std::string& out) {
+                      return std::vector<std::string>{
+                          "train", "-p",           in + "/r0.txt", in + "/r1.txt",
+                          "-n",    in + "/r2.txt", in + "/r3.txt", "--epochs",
+                          "2",     "-o",           out + "/net.nn"};
+                  },
+                  "Input/output error", "net.nn"},
+        CloseCase{"Map",
+                  [](const std::string& in, const std::string& out) {
+                      return std::vector<std::string>{"map",          "-p", in + "/r0.txt",
+                                                      in + "/r1.txt", "-n", in + "/r2.txt",
+                                                      in + "/r3.txt", "-o", out + "/map.csv"};
+                  },
+                  "Input/output error", nullptr},
+        CloseCase{"ClassifyOutputCsv",
+                  [](const std::string& in, const std::string& out) {
+                      return std::vector<std::string>{"classify", "--network",    "@net",
+                                                      "--output", out + "/v.csv", in + "/r0.txt"};
+                  },
+                  "Input/output error", nullptr}),
+    [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+}  // namespace
