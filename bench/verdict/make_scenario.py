@@ -3,7 +3,8 @@
 array, Positive (the target compound present) and Negative (absent), in the device's report
 layout.
 
-  make_scenario.py SCENARIO DIR [--seed N] [--points P] [--sensors S] [--test-per-class T]
+  make_scenario.py SCENARIO DIR [--seed N] [--points P] [--rate R] [--sensors S]
+                   [--test-per-class T]
   make_scenario.py --list
 
 DIR receives
@@ -46,7 +47,6 @@ import sys
 PHASES = ("BaseLine", "Absorb", "Pause", "Desorb", "Flush", "Wait")
 # Seconds of each phase for 600 points at 2 points per second; other lengths scale them.
 PHASE_SECONDS = (40, 90, 20, 80, 45, 25)
-RATE = 2
 
 # Target concentration (relative to the background's typical level) by effect strength.
 EFFECTS = {"strong": 0.6, "moderate": 0.22, "weak": 0.11}
@@ -87,16 +87,17 @@ def settings_of(name):
     return s
 
 
-def phase_durations(points):
-    """Whole-second phase durations for `points` data points at RATE, summing to the total."""
-    total = max(1, math.ceil(points / RATE))
+def phase_durations(points, rate):
+    """Whole-second phase durations for `points` data points at `rate` per second, summing to
+    the total."""
+    total = max(1, math.ceil(points / rate))
     full = sum(PHASE_SECONDS)
     d = [total * p // full for p in PHASE_SECONDS]
     d[1] += total - sum(d)
     return d
 
 
-def shape_curve(points, durations, tau_rise, tau_decay):
+def shape_curve(points, rate, durations, tau_rise, tau_decay):
     """Share of the full response at every data point: 0 on the baseline, 1 - exp(-t/tau)
     while absorbing, a slow further rise in the pause, exponential decay while desorbing and
     (faster, with clean air) flushing, whatever is left in the wait."""
@@ -112,7 +113,7 @@ def shape_curve(points, durations, tau_rise, tau_decay):
     flushed = desorbed * math.exp(-(f - d) / (0.5 * tau_decay))
     out = []
     for k in range(points):
-        t = k / RATE
+        t = k / rate
         if t < b:
             level = 0.0
         elif t < a:
@@ -159,8 +160,9 @@ def make_unit(rng, kinds):
              "gain": rng.uniform(0.85, 1.15)} for k in kinds]
 
 
-def run_text(rng, kinds, unit, positive, effect, run, drift, humidity_range, points, name):
-    durations = phase_durations(points)
+def run_text(rng, kinds, unit, positive, effect, run, drift, humidity_range, shape, name):
+    points, rate = shape
+    durations = phase_durations(points, rate)
     ambient = rng.uniform(*humidity_range)
     background = math.exp(rng.gauss(0.0, 0.15))
     interferent = rng.uniform(0.0, 0.3)
@@ -168,7 +170,7 @@ def run_text(rng, kinds, unit, positive, effect, run, drift, humidity_range, poi
     moisture = rng.uniform(2.0, 4.0)  # %RH the sample adds while it is inside
 
     columns = []
-    hum_shape = shape_curve(points, durations, 6.0, 12.0)
+    hum_shape = shape_curve(points, rate, durations, 6.0, 12.0)
     humidity = [ambient + moisture * s + rng.gauss(0.0, 0.08) for s in hum_shape]
     for kind, own in zip(kinds, unit):
         drift_factor = 1.0 + (kind["drift"] * run if drift else 0.0)
@@ -178,7 +180,8 @@ def run_text(rng, kinds, unit, positive, effect, run, drift, humidity_range, poi
         exposure = (kind["s_background"] * background + kind["s_target"] * target
                     + kind["s_interferent"] * interferent)
         response = exposure ** kind["beta"]
-        shape = shape_curve(points, durations, kind["tau_rise"] * rng.uniform(0.95, 1.05),
+        curve = shape_curve(points, rate, durations,
+                            kind["tau_rise"] * rng.uniform(0.95, 1.05),
                             kind["tau_decay"] * rng.uniform(0.95, 1.05))
         noise = 0.0015 * base
         wander_step = 0.0002 * base
@@ -188,7 +191,7 @@ def run_text(rng, kinds, unit, positive, effect, run, drift, humidity_range, poi
             h = humidity[k] - 50.0
             wander = 0.98 * wander + rng.gauss(0.0, wander_step)
             g = gain * (1.0 - kind["k_humidity_gain"] * h)
-            change = 1.0 + g * response * shape[k]
+            change = 1.0 + g * response * curve[k]
             v = base * (1.0 + kind["k_humidity"] * h) * (change if kind["rises"] else 1.0 / change)
             col.append(v + wander + rng.gauss(0.0, noise))
         columns.append(col)
@@ -200,7 +203,7 @@ def run_text(rng, kinds, unit, positive, effect, run, drift, humidity_range, poi
         f"Repeat No.={run}",
         *(f"{p}={d}" for p, d in zip(PHASES, durations)),
         f"Total Profile Time={sum(durations)}",
-        f"Acquired data point per second={RATE}",
+        f"Acquired data point per second={rate}",
         f"Total data point stored={points}",
         "\t".join(["Data Points"] + [f"S{i + 1}" for i in range(len(kinds))]),
     ]
@@ -216,7 +219,7 @@ def write(path, text):
         f.write(text)
 
 
-def make(scenario, out_dir, seed, points, sensors, test_per_class):
+def make(scenario, out_dir, seed, points, sensors, test_per_class, rate=2):
     s = settings_of(scenario)
     effect = EFFECTS[s["effect"]]
     # Separate streams for the array, the units and the runs keep each draw independent of how
@@ -257,7 +260,7 @@ def make(scenario, out_dir, seed, points, sensors, test_per_class):
     for i, positive in enumerate(train_classes):
         run = 1 + (i * 40 // n_train if s["drift"] else i)
         text = run_text(train_runs, kinds, unit_for(train_runs, False), positive, effect, run,
-                        s["drift"], s["humidity"], points,
+                        s["drift"], s["humidity"], (points, rate),
                         f"Verdict {scenario} {seed} train {i + 1}")
         listed = positive != (i in wrong)
         sub = "train/positive" if listed else "train/negative"
@@ -268,7 +271,7 @@ def make(scenario, out_dir, seed, points, sensors, test_per_class):
     for i, positive in enumerate(test_classes):
         run = (41 + i * 100 // n_test) if s["drift"] else n_train + 1 + i
         text = run_text(test_runs, kinds, unit_for(test_runs, True), positive, effect, run,
-                        s["drift"], s["humidity"], points,
+                        s["drift"], s["humidity"], (points, rate),
                         f"Verdict {scenario} {seed} test {i + 1}")
         fname = f"test-{i + 1:03d}.txt"
         write(os.path.join(out_dir, "test", fname), text)
@@ -276,7 +279,7 @@ def make(scenario, out_dir, seed, points, sensors, test_per_class):
     write(os.path.join(out_dir, "test", "labels.csv"), "\n".join(labels) + "\n")
 
     meta = {"scenario": scenario, "description": SCENARIOS[scenario][0], "seed": seed,
-            "points": points, "sensors": sensors, "test_per_class": test_per_class,
+            "points": points, "rate": rate, "sensors": sensors, "test_per_class": test_per_class,
             "effect_concentration": effect, "mislabelled": len(wrong)}
     meta.update({k: v for k, v in s.items()})
     write(os.path.join(out_dir, "scenario.json"), json.dumps(meta, indent=2) + "\n")
@@ -291,6 +294,9 @@ def main(argv=None):
     parser.add_argument("dir", nargs="?", help="folder to write (created)")
     parser.add_argument("--seed", type=int, default=1, help="seed (default 1)")
     parser.add_argument("--points", type=int, default=600, help="data points (default 600)")
+    parser.add_argument("--rate", type=int, default=2,
+                        help="data points per second (default 2); the phases keep their "
+                             "shares of the profile")
     parser.add_argument("--sensors", type=int, default=8, help="sensors (default 8)")
     parser.add_argument("--test-per-class", type=int, default=50,
                         help="test reports of each class (default 50)")
@@ -302,9 +308,10 @@ def main(argv=None):
         return 0
     if not args.scenario or not args.dir:
         parser.error("SCENARIO and DIR are required")
-    if args.points < 2 or args.sensors < 1 or args.test_per_class < 1:
-        parser.error("points >= 2, sensors >= 1, test-per-class >= 1")
-    make(args.scenario, args.dir, args.seed, args.points, args.sensors, args.test_per_class)
+    if args.points < 2 or args.sensors < 1 or args.test_per_class < 1 or args.rate < 1:
+        parser.error("points >= 2, sensors >= 1, test-per-class >= 1, rate >= 1")
+    make(args.scenario, args.dir, args.seed, args.points, args.sensors, args.test_per_class,
+         args.rate)
     return 0
 
 

@@ -253,7 +253,8 @@ def baselines(work, train_names, train_y, test_names, test_y, seed):
 def prepare(cli, scenario, seed, data_root, core, opts):
     """The scenario's reports and the baselines' figures, made once per data folder: a sweep
     over train settings with the same --data reuses them. Returns (folder, baseline figures)."""
-    folder = os.path.join(data_root, f"{scenario}-{seed}-{opts.test_per_class}")
+    folder = os.path.join(data_root, f"{scenario}-{seed}-{opts.test_per_class}-{opts.sensors}x"
+                          f"{opts.points}-{opts.rate}")
     ready = os.path.join(folder, "baselines.json")
     if os.path.exists(ready):
         with open(ready) as f:
@@ -261,7 +262,8 @@ def prepare(cli, scenario, seed, data_root, core, opts):
     # Made in a folder of its own and renamed into place, so that two runs sharing --data
     # never see half a scenario.
     tmp = tempfile.mkdtemp(prefix=f".{scenario}-{seed}.", dir=data_root)
-    make_scenario.make(scenario, tmp, seed, 600, 8, opts.test_per_class)
+    make_scenario.make(scenario, tmp, seed, opts.points, opts.sensors, opts.test_per_class,
+                       opts.rate)
     figures = {}
     if HAVE_SKLEARN:
         figures = baseline_figures(cli, tmp, seed, core)
@@ -499,6 +501,11 @@ def main(argv=None):
                         "(default: a scratch folder, removed at the end)")
     parser.add_argument("--test-per-class", type=int, default=50,
                         help="test reports of each class (default 50)")
+    parser.add_argument("--points", type=int, default=600,
+                        help="data points per report (default 600)")
+    parser.add_argument("--rate", type=int, default=2,
+                        help="data points per second (default 2)")
+    parser.add_argument("--sensors", type=int, default=8, help="sensors (default 8)")
     parser.add_argument("--json", help="also write every task's figures to this file")
     parser.add_argument("--check-strong", type=float, metavar="MARGIN")
     args = parser.parse_args(argv)
