@@ -304,6 +304,10 @@ Trend computeTrend(const SummaryTable& summary, const std::string& column,
             case TrendReference::Kind::First:
                 p.reference = referenceValues.size() < reference.first;
                 break;
+            case TrendReference::Kind::Runs:
+                p.reference = std::find(reference.runs.begin(), reference.runs.end(), p.run) !=
+                              reference.runs.end();
+                break;
             case TrendReference::Kind::Files: {
                 const std::string& sha = summary.runs[p.run].sha256;
                 p.reference =
@@ -317,6 +321,18 @@ Trend computeTrend(const SummaryTable& summary, const std::string& column,
     if (!limits) {
         const std::string what =
             reference.description.empty() ? std::string("the reference") : reference.description;
+        if (referenceValues.empty() && reference.kind == TrendReference::Kind::Files &&
+            !reference.files.empty()) {
+            // Most often the training reports were never converted with this lot.
+            std::string names;
+            for (std::size_t i = 0; i < reference.files.size() && i < 3; ++i) {
+                names += (i == 0 ? "" : ", ") + baseName(reference.files[i]);
+            }
+            if (reference.files.size() > 3) names += ", ...";
+            throw TrendError("none of " + what + " (" + names + ") is in the summary with a " +
+                             "value in \"" + trend.column +
+                             "\"; convert them with the lot to use them as the reference");
+        }
         throw TrendError(what + " holds " + std::to_string(referenceValues.size()) + " run" +
                          (referenceValues.size() == 1 ? "" : "s") + " with a value in \"" +
                          trend.column + "\"; control limits need at least 2");

@@ -55,11 +55,13 @@ struct TrendReference {
         First,  // the first `first` runs with a value, in time order
         Files,  // the runs named in `files` (by file name, folders ignored) or whose SHA-256 is
                 // in `sha256s`
+        Runs,   // the summary's rows in `runs` (as the window's selection names them)
     };
     Kind kind = Kind::All;
     std::size_t first = 0;
     std::vector<std::string> files;
     std::vector<std::string> sha256s;
+    std::vector<std::size_t> runs;
     std::string description;  // how the user chose it, for messages: "the first 20 runs"
 };
 

@@ -97,6 +97,11 @@ void BatchProcessForm::InitializeComponent() {
     OpenOutputFolderBtn->setObjectName(QStringLiteral("OpenOutputFolderBtn"));
     OpenOutputFolderBtn->setEnabled(false);
     row->addWidget(OpenOutputFolderBtn);
+    // Enabled once a run has written its summary.
+    ShowTrendsBtn = new LinkLabel(QStringLiteral("Show trends"), this);
+    ShowTrendsBtn->setObjectName(QStringLiteral("ShowTrendsBtn"));
+    ShowTrendsBtn->setEnabled(false);
+    row->addWidget(ShowTrendsBtn);
 
     ProcessedFilesList = new QListWidget(this);
     ProcessedFilesList->setObjectName(QStringLiteral("ProcessedFilesList"));
@@ -117,6 +122,7 @@ void BatchProcessForm::InitializeComponent() {
 
     wire(OpenOutputFolderBtn, &LinkLabel::linkClicked,
          &BatchProcessForm::OpenOutputFolderBtn_LinkClicked);
+    wire(ShowTrendsBtn, &LinkLabel::linkClicked, &BatchProcessForm::ShowTrendsBtn_LinkClicked);
 
     // At least the designed client area (or what the fonts need); it opens wider, so that
     // folder paths and log lines are seen whole.
@@ -188,6 +194,9 @@ void BatchProcessForm::ProcessBtn_Click() {
     if (files.empty()) return;
 
     if (!startRun(WriteSummaryCheckBox->isChecked())) return;
+    // The trends are those of the summary this run writes, once it is written.
+    ShowTrendsBtn->setEnabled(false);
+    summaryPath_.clear();
 
     // The run works in the background; the window paints, its log scrolls and it can be moved
     // and resized, but the folders, the summary choice and Process wait for the end.
@@ -253,6 +262,8 @@ void BatchProcessForm::ProcessBtn_Click() {
             if (!warning.empty())
                 log(QStringLiteral("Warning: %1").arg(QString::fromStdString(warning)));
             log(QStringLiteral("Summary: %1 written").arg(summaryFileName));
+            summaryPath_ = path;
+            ShowTrendsBtn->setEnabled(true);
         } catch (const ExportError& e) {
             run_->countFailure();
             failures << QString::fromStdString(e.what());
@@ -331,6 +342,12 @@ bool BatchProcessForm::process_file(const QString& reportFilePath) {
     takeResult(nativePath(reportFilePath), result, failures);
     run_ = std::move(outer);
     return failures.isEmpty();
+}
+
+void BatchProcessForm::ShowTrendsBtn_LinkClicked() {
+    if (summaryPath_.isEmpty()) return;
+    trendsRequested_ = true;
+    accept();
 }
 
 void BatchProcessForm::OpenOutputFolderBtn_LinkClicked() {

@@ -56,6 +56,12 @@ class BatchProcessForm : public QDialog {
     bool process_file(const QString& reportFilePath);
     // Shows the output folder in the desktop's file manager.
     void OpenOutputFolderBtn_LinkClicked();
+    // "Show trends", enabled once a run wrote its summary: closes the window and asks its opener
+    // to show the summary's trends (trendsRequested).
+    void ShowTrendsBtn_LinkClicked();
+    bool trendsRequested() const { return trendsRequested_; }
+    // The summary the last run wrote; empty before.
+    const QString& summaryPath() const { return summaryPath_; }
 
     // The summary workbook of a run, in the output folder.
     static inline const QString summaryFileName = QStringLiteral("summary.xlsx");
@@ -89,6 +95,9 @@ class BatchProcessForm : public QDialog {
     QCheckBox* WriteSummaryCheckBox = nullptr;
     LinkLabel* NetworkFileBtn = nullptr;
     LinkLabel* OpenOutputFolderBtn = nullptr;
+    LinkLabel* ShowTrendsBtn = nullptr;
+    bool trendsRequested_ = false;
+    QString summaryPath_;
     QProgressBar* ProcessProgressBar = nullptr;
     QListWidget* ProcessedFilesList = nullptr;
 };

@@ -109,6 +109,10 @@ class MainFrm : public QWidget {
     void printPrediction();
     // What "Open report" does once a file is chosen (also used for a dropped file).
     void openReportFile(const QString& path);
+    // Opens a "Trends" window on the summary (its reports in `reportsFolder` when they are not
+    // beside it); a click on a run opens its report here. Shows an error when the summary does
+    // not read.
+    void showTrends(const QString& summaryPath, const QString& reportsFolder = {});
 
     // Handlers.
     void Form1_Load();
@@ -116,6 +120,8 @@ class MainFrm : public QWidget {
     void prevBtn_Click();
     void tabControl1_SelectedIndexChanged(int index);
     void BatchProcessWndShowBtn_LinkClicked();
+    // "Trends": asks for a summary and shows its trends.
+    void TrendsBtn_LinkClicked();
     void openReportBtn_Click();
     void reportCodePageBox_SelectedIndexChanged();
     void workbookCompressionBox_SelectedIndexChanged();
@@ -274,6 +280,7 @@ class MainFrm : public QWidget {
     QComboBox* recentReportsBox = nullptr;
     ElidedLabel* reportFileLbl = nullptr;
     LinkLabel* BatchProcessWndShowBtn = nullptr;
+    LinkLabel* TrendsBtn = nullptr;
     QLabel* SensorSelectNoteLbl = nullptr;
     QComboBox* reportCodePageBox = nullptr;
     QComboBox* workbookCompressionBox = nullptr;  // "fast" or "small", for every saved workbook

@@ -443,6 +443,11 @@ void BatchProcessFormTest::summaryWithVerdictsAsTheCommandLineToolWritesIt() {
     b.choose(in.path(), windowOut.path());
     b.click("ProcessBtn");
     QCOMPARE(b.lines().at(b.lines().size() - 2), QStringLiteral("Summary: summary.xlsx written"));
+    // The run's summary can be drawn as trends: the link closes the window and names it.
+    QVERIFY(b.child<LinkLabel>("ShowTrendsBtn")->isEnabled());
+    QCOMPARE(b.form.summaryPath(), windowOut.filePath(QStringLiteral("summary.xlsx")));
+    b.click("ShowTrendsBtn");
+    QVERIFY(b.form.trendsRequested());
 
     QProcess cli;
     cli.start(QStringLiteral(ORVANE_CLI),

@@ -10,13 +10,16 @@
 
 #include "MainFrmFixture.h"
 #include "TestSupport.h"
+#include "export/ExcelWrapper.h"
 #include "table/NumberText.h"
 #include "ui/Labels.h"
 #include "ui/chart/MapChartWindow.h"
+#include "ui/chart/TrendChartWindow.h"
 
 using orvane::test::ReportContent;
 using orvane::ui::LinkLabel;
 using orvane::ui::MapChartWindow;
+using orvane::ui::TrendChartWindow;
 using namespace orvane::test::mainfrm;
 
 class MainFrmMapTest : public MainFrmTestBase {
@@ -27,6 +30,7 @@ class MainFrmMapTest : public MainFrmTestBase {
     void linkNeedsThreeListedReports();
     void mapHoldsOnePointPerReport();
     void aReportThatCannotBeReadIsNamed();
+    void trendsOfASummaryOpenAClickedRunsReport();
 
   private:
     // A report whose readings are shifted by `offset` (so that each report differs).
@@ -132,6 +136,37 @@ void MainFrmMapTest::aReportThatCannotBeReadIsNamed() {
              qPrintable(f.dialogs.messages[0].text));
     QVERIFY(mapWindow(f) == nullptr);
     QVERIFY(f.child<QProgressBar>("NNTrainProgressBar")->isHidden());
+}
+
+// "Trends" on the first page asks for a summary and draws it; a click on a run opens its report,
+// found beside the summary, in the window.
+void MainFrmMapTest::trendsOfASummaryOpenAClickedRunsReport() {
+    Fixture f;
+    const QString first = shifted("first.txt", 0.1);
+    shifted("second.txt", 0.2);
+    orvane::DataTable summary("Summary");
+    for (const char* c : {"File", "Date and time", "P score"}) summary.addColumn(c);
+    for (const char* file : {"second.txt", "first.txt"}) {
+        orvane::DataRow row = summary.newRow();
+        row.set(0, file);
+        row.set(1, file[0] == 'f' ? "2024-07-01T10:00:00" : "2024-07-02T10:00:00");
+        row.set(2, file[0] == 'f' ? "0.9" : "0.8");
+        summary.addRow(row);
+    }
+    const QString summaryPath = path(QStringLiteral("summary.xlsx"));
+    orvane::ExcelWrapper::SaveDataTable(summary, summaryPath.toStdString(), "Summary");
+
+    f.dialogs.fileAnswers.push_back({summaryPath});
+    f.click("TrendsBtn");
+    QVERIFY2(f.dialogs.messages.empty(), qPrintable(f.messageTexts().join(QLatin1Char('\n'))));
+    auto* trends = f.window->findChild<TrendChartWindow*>();
+    QVERIFY(trends != nullptr);
+    QVERIFY(trends->isVisible());
+    QCOMPARE(trends->trend()->points.size(), std::size_t(2));
+    QCOMPARE(trends->trend()->points[0].file, std::string("first.txt"));
+    trends->openPoint(0);
+    QCOMPARE(f.window->openedReportPath(), first);
+    trends->close();
 }
 
 QTEST_MAIN(MainFrmMapTest)

@@ -269,6 +269,11 @@ QWidget* MainFrm::buildOpenFilePage() {
     BatchProcessWndShowBtn = makeLink(QStringLiteral("BatchProcessWndShowBtn"),
                                       QStringLiteral("Use entire folder"), page);
     row->addWidget(BatchProcessWndShowBtn);
+    TrendsBtn = makeLink(QStringLiteral("TrendsBtn"), QStringLiteral("Trends"), page);
+    TrendsBtn->setToolTip(
+        QStringLiteral("A column of a folder's summary over the runs, with "
+                       "control limits"));
+    row->addWidget(TrendsBtn);
     row->addSpacing(20);
     layout->addLayout(row);
 
@@ -318,6 +323,7 @@ QWidget* MainFrm::buildOpenFilePage() {
         runHandler(dialogs_, this, [this] { workbookCompressionBox_SelectedIndexChanged(); });
     });
     wire(BatchProcessWndShowBtn, &MainFrm::BatchProcessWndShowBtn_LinkClicked);
+    wire(TrendsBtn, &MainFrm::TrendsBtn_LinkClicked);
     return page;
 }
 

@@ -102,6 +102,8 @@ void MainFrm::tabControl1_SelectedIndexChanged(int index) {
 void MainFrm::BatchProcessWndShowBtn_LinkClicked() {
     BatchProcessForm form(dialogs_, regional_, this);
     form.exec();
+    if (form.trendsRequested())
+        showTrends(form.summaryPath(), form.inputFolderPath().value_or(QString()));
 }
 
 std::optional<double> MainFrm::parseRegionalDouble(const QString& text) const {
