@@ -18,7 +18,8 @@ The model, per run:
   - A sensor array type fixes, per sensor, the nominal baseline (volts), the sensitivities to
     the sample's background, to the target compound and to an interfering compound, the time
     constants of rise and decay and the humidity coefficients. A unit of that type has its own
-    baseline and gain per sensor (each within +-15 % of the type's).
+    baseline and gain per sensor (each within +-15 % of the type's); in "unit" the test unit's
+    differ from the training unit's by up to +-15 %.
   - Every run draws the sample's concentrations: the background varies from sample to sample,
     an interferent is present in varying amounts in every sample, the target only in Positive
     ones. The response of a sensor is a relative change of its reading, proportional to its own
@@ -56,7 +57,8 @@ DEFAULTS = {
     "effect": "moderate",
     "train_positive": 20,
     "train_negative": 20,
-    "units": "one",        # one: every report from unit 0; other: test reports from unit 1;
+    "units": "one",        # one: every report from unit 0; other: test reports from unit 1,
+                           # whose sensors differ from unit 0's by up to +-15 %;
                            # each: every report from a unit of its own
     "drift": False,        # train on runs 1-40, test on runs 41-140, the baseline drifting
     "humidity": (48.0, 52.0),
@@ -155,9 +157,15 @@ def array_type(rng, sensors):
 
 
 def make_unit(rng, kinds):
-    """One unit of the type: each sensor's baseline and gain within +-15 %."""
+    """One unit of the type: each sensor's baseline and gain within +-15 % of the type's."""
     return [{"baseline": k["baseline"] * rng.uniform(0.85, 1.15),
              "gain": rng.uniform(0.85, 1.15)} for k in kinds]
+
+
+def other_unit(rng, unit):
+    """Another unit whose sensors differ from `unit`'s by up to +-15 % in baseline and gain."""
+    return [{"baseline": own["baseline"] * rng.uniform(0.85, 1.15),
+             "gain": own["gain"] * rng.uniform(0.85, 1.15)} for own in unit]
 
 
 def run_text(rng, kinds, unit, positive, effect, run, drift, humidity_range, shape, name):
@@ -227,7 +235,7 @@ def make(scenario, out_dir, seed, points, sensors, test_per_class, rate=2):
     kinds = array_type(random.Random(f"type-{seed}"), sensors)
     units = random.Random(f"units-{scenario}-{seed}")
     unit0 = make_unit(units, kinds)
-    unit1 = make_unit(units, kinds)
+    unit1 = other_unit(units, unit0)
     # The training and the test reports have streams of their own, so that the training set
     # does not change with the number of test reports.
     train_runs = random.Random(f"train-{scenario}-{seed}")

@@ -47,6 +47,7 @@ network's columns are still printed and the baselines read "-".
 import argparse
 import concurrent.futures
 import csv
+import hashlib
 import json
 import math
 import os
@@ -77,6 +78,9 @@ except ImportError:
     HAVE_SKLEARN = False
 
 BASELINES = ("lr", "lda", "rf", "pca")
+# The generator's version in the names of kept scenarios: a changed generator makes new ones.
+with open(make_scenario.__file__, "rb") as _f:
+    GENERATOR = hashlib.sha256(_f.read()).hexdigest()[:8]
 # Scenarios whose test reports come from the same population as the training reports, where
 # cross-validation should predict the test accuracy.
 IN_DISTRIBUTION = ("strong", "moderate", "weak", "humidity", "small", "medium", "large",
@@ -254,7 +258,7 @@ def prepare(cli, scenario, seed, data_root, core, opts):
     """The scenario's reports and the baselines' figures, made once per data folder: a sweep
     over train settings with the same --data reuses them. Returns (folder, baseline figures)."""
     folder = os.path.join(data_root, f"{scenario}-{seed}-{opts.test_per_class}-{opts.sensors}x"
-                          f"{opts.points}-{opts.rate}")
+                          f"{opts.points}-{opts.rate}-{GENERATOR}")
     ready = os.path.join(folder, "baselines.json")
     if os.path.exists(ready):
         with open(ready) as f:
