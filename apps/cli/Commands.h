@@ -26,8 +26,10 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNegative = 3;
 
 struct ConvertArgs {
-    std::string inputFolder;
+    std::vector<std::string> inputs;  // report files and folders
     std::string outputFolder;
+    bool recursive = false;
+    bool skipUpToDate = false;
     double threshold = 1.0;
     std::int32_t stableCount = 5;
     unsigned jobs = 1;
@@ -40,6 +42,9 @@ struct ConvertArgs {
     Compression compression = Compression::Fast;
 };
 int runConvert(const ConvertArgs& args);
+// Converts what is not up to date, then every new or changed report until SIGINT or SIGTERM;
+// `settle`: seconds a report's size must stay unchanged when its last line is not the end.
+int runWatch(const ConvertArgs& args, double settle);
 
 struct TrainArgs {
     std::vector<std::string> positive;

@@ -1,15 +1,23 @@
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "Commands.h"
 #include "Progress.h"
 #include "batch/BatchJob.h"
 #include "batch/BatchRun.h"
+#include "batch/FolderWatch.h"
+#include "batch/ReportInputs.h"
 #include "batch/Summary.h"
 #include "io/ErrnoText.h"
 #include "io/FileIdentity.h"
@@ -103,42 +111,31 @@ void printFileLines(const ConvertResult& r) {
     std::cout << std::flush;
 }
 
-}  // namespace
-
-int runConvert(const ConvertArgs& args) {
+// Makes the output folder when it is missing; false (the message shown) when it cannot be.
+bool prepareOutputFolder(const std::string& folder) {
     namespace fs = std::filesystem;
-    const auto start = std::chrono::steady_clock::now();
-    const std::time_t runStart = std::time(nullptr);
-
-    std::vector<std::string> files, skippedEntries;
-    try {
-        files = listReportFiles(args.inputFolder, skippedEntries);
-    } catch (const BatchError& e) {
-        std::cerr << printable(e.what()) << std::endl;
-        return kExitFailed;
-    }
     std::error_code ec;
-    if (!fs::is_directory(args.outputFolder, ec)) {
-        std::string shown = "\"";  // built by appending: GCC 12 warns falsely on "\"" + text
-        shown += printable(args.outputFolder);
-        shown += '"';
-        if (fs::is_symlink(fs::symlink_status(args.outputFolder, ec))) {
-            std::cerr << "Cannot create the output folder " << shown
-                      << ": it is a symbolic link to \""
-                      << printable(fs::read_symlink(args.outputFolder, ec).string())
-                      << "\", which is not a folder" << std::endl;
-            return kExitFailed;
-        }
-        fs::create_directories(args.outputFolder, ec);
-        if (ec || !fs::is_directory(args.outputFolder)) {
-            std::cerr << "Cannot create the output folder " << shown << ": "
-                      << (ec ? io::errorText(ec) : "a file of that name is in the way")
-                      << std::endl;
-            return kExitFailed;
-        }
+    if (fs::is_directory(folder, ec)) return true;
+    std::string shown = "\"";  // built by appending: GCC 12 warns falsely on "\"" + text
+    shown += printable(folder);
+    shown += '"';
+    if (fs::is_symlink(fs::symlink_status(folder, ec))) {
+        std::cerr << "Cannot create the output folder " << shown << ": it is a symbolic link to \""
+                  << printable(fs::read_symlink(folder, ec).string()) << "\", which is not a folder"
+                  << std::endl;
+        return false;
     }
-    for (const std::string& line : skippedEntries) std::cerr << line << std::endl;
-    // Workbooks half-written by a run that was killed: their hidden temporary files go.
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        std::cerr << "Cannot create the output folder " << shown << ": "
+                  << (ec ? io::errorText(ec) : "a file of that name is in the way") << std::endl;
+        return false;
+    }
+    return true;
+}
+
+// Removes the temporaries of workbooks that a killed run half wrote.
+void sweepTemporaries(const ConvertArgs& args, std::time_t runStart) {
     std::size_t stale = io::sweepStaleTemporaries(args.outputFolder, runStart, ".xlsx");
     if (args.format != "xlsx")
         stale += io::sweepStaleTemporaries(args.outputFolder, runStart, ".csv");
@@ -146,7 +143,11 @@ int runConvert(const ConvertArgs& args) {
         std::cerr << "Removed " << text::countedWord(stale, "temporary file", "temporary files")
                   << " left by an earlier run that was interrupted" << std::endl;
     }
+}
 
+// The run's summary, network and tally; nothing (the message shown) when the network cannot be
+// used.
+std::optional<BatchRun> makeBatchRun(const ConvertArgs& args) {
     BatchRunOptions runOptions;
     runOptions.convert.threshold = args.threshold;
     runOptions.convert.stableCount = args.stableCount;
@@ -160,43 +161,133 @@ int runConvert(const ConvertArgs& args) {
     runOptions.networkPath = args.network;
     runOptions.verdictThreshold = args.verdictThreshold;
     runOptions.program = std::string("orvane-cli ") + programVersion();
+    runOptions.folders = args.recursive;
+    runOptions.countUpToDate = args.skipUpToDate;
     std::optional<BatchRun> batch;
     try {
         batch.emplace(std::move(runOptions));
     } catch (const BatchError& e) {
         std::cerr << e.what() << std::endl;
-        return kExitFailed;
+        return std::nullopt;
     }
     if (!batch->networkWarning().empty())
         std::cerr << "Warning: " << batch->networkWarning() << std::endl;
+    if (args.summary && args.skipUpToDate) batch->readIndexBeside(summaryPaths(args).front());
+    return batch;
+}
 
+// What the converted files added up to, for --timings.
+struct Totals {
     std::size_t cells = 0, bytes = 0;
     ConvertTimes times;
-    ProgressBar bar(files.size());
-    bar.draw();
+};
 
+// Thrown from a result handler to stop a run at a signal.
+struct Stopped {};
+
+// Prints what one report gave and counts it: its lines, its failure or skip, its verdict.
+void takeResult(BatchRun& batch, const ReportInput& report, ConvertResult& r, Totals& totals) {
+    printFileLines(r);
+    if (r.status == ConvertStatus::NoDataPoints) {
+        std::cerr << noDataPointsLine(report.path) << std::endl;
+    } else if (r.status == ConvertStatus::Failed) {
+        std::cerr << failureLine(report.path, r) << std::endl;
+    }
+    totals.cells += r.cellsWritten;
+    totals.bytes += r.inputBytes;
+    totals.times += r.times;
+    const std::optional<double> p = r.summary.pScore;
+    if (const std::optional<Verdict> verdict = batch.take(report.path, r, report.folder)) {
+        std::cout << "Verdict: " << printable(reportFileName(report.path)) << ": "
+                  << verdictWord(*verdict) << " (P score " << numberText(*p) << ")\n"
+                  << std::flush;
+    }
+}
+
+// Converts `reports` on the run's jobs into their output folders, printing each as it is
+// handed over; `stop`, when set by a signal, ends the run after the reports in hand.
+ConvertRun convertReports(const ConvertArgs& args, BatchRun& batch,
+                          const std::vector<ReportInput>& reports, Totals& totals,
+                          const volatile std::sig_atomic_t* stop, bool progress) {
+    std::vector<std::string> paths;
     ConvertFilesOptions options;
     options.jobs = args.jobs;
     options.captureDiagnostics = true;
     options.tagDiagnostics = true;
-    const ConvertRun run = convertFiles(
-        files, args.outputFolder, batch->settings(), options,
-        [&](std::size_t, const std::string& path, ConvertResult& r) {
-            bar.clear();
-            printFileLines(r);
-            if (r.status == ConvertStatus::NoDataPoints) {
-                std::cerr << noDataPointsLine(path) << std::endl;
-            } else if (r.status == ConvertStatus::Failed) {
-                std::cerr << failureLine(path, r) << std::endl;
-            }
-            cells += r.cellsWritten;
-            bytes += r.inputBytes;
-            times += r.times;
-            batch->take(path, r);
-            bar.draw();
-        },
-        [&](std::size_t done, std::size_t) { bar.update(done); });
+    std::set<std::string> folders;
+    for (const ReportInput& r : reports) {
+        paths.push_back(r.path);
+        options.outputFolders.push_back(outputFolderFor(args.outputFolder, r.folder));
+        if (!r.folder.empty()) folders.insert(options.outputFolders.back());
+    }
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+    }
+    ProgressBar bar(progress ? reports.size() : 0);
+    bar.draw();
+    ConvertRun run;
+    try {
+        run = convertFiles(
+            paths, args.outputFolder, batch.settings(), options,
+            [&](std::size_t i, const std::string&, ConvertResult& r) {
+                bar.clear();
+                takeResult(batch, reports[i], r, totals);
+                bar.draw();
+                if (stop && *stop) throw Stopped{};
+            },
+            [&](std::size_t done, std::size_t) { bar.update(done); });
+    } catch (const Stopped&) {
+        // The reports in hand are finished; the rest wait for the next run.
+    }
     bar.clear();
+    return run;
+}
+
+// The reports that are up to date go into the tally and the summary; the rest are returned.
+std::vector<ReportInput> leaveUpToDate(BatchRun& batch, const ConvertArgs& args,
+                                       std::vector<ReportInput> reports) {
+    if (!args.skipUpToDate) return reports;
+    std::vector<ReportInput> todo;
+    for (ReportInput& r : reports) {
+        if (std::optional<ReportSummary> kept =
+                batch.upToDate(r.path, outputFolderFor(args.outputFolder, r.folder), r.folder)) {
+            batch.takeUpToDate(r.path, std::move(*kept), r.folder);
+        } else {
+            todo.push_back(std::move(r));
+        }
+    }
+    return todo;
+}
+
+volatile std::sig_atomic_t gStopWatching = 0;
+
+extern "C" void stopWatching(int) { gStopWatching = 1; }
+
+}  // namespace
+
+int runConvert(const ConvertArgs& args) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::time_t runStart = std::time(nullptr);
+
+    ReportInputs inputs;
+    try {
+        inputs = collectReports(args.inputs, args.recursive);
+    } catch (const BatchError& e) {
+        std::cerr << printable(e.what()) << std::endl;
+        return kExitFailed;
+    }
+    if (!prepareOutputFolder(args.outputFolder)) return kExitFailed;
+    for (const std::string& line : inputs.skipped) std::cerr << line << std::endl;
+    sweepTemporaries(args, runStart);
+
+    std::optional<BatchRun> batch = makeBatchRun(args);
+    if (!batch) return kExitFailed;
+    std::vector<std::string> files;
+    for (const ReportInput& r : inputs.reports) files.push_back(r.path);
+    const std::vector<ReportInput> todo = leaveUpToDate(*batch, args, std::move(inputs.reports));
+    Totals totals;
+    const ConvertRun run = convertReports(args, *batch, todo, totals, nullptr, true);
     std::cerr << batch->doneLine();
     if (!run.fewerWorkers.empty()) {
         std::cerr << "; " << text::countedWord(run.workers, "job", "jobs") << " of "
@@ -208,11 +299,73 @@ int runConvert(const ConvertArgs& args) {
     if (args.timings) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        printTimings(times, cells, bytes, wall);
+        printTimings(totals.times, totals.cells, totals.bytes, wall);
         if (args.summary)
             std::cerr << "  summary: " << seconds(summarySeconds) << " s" << std::endl;
     }
     return batch->tally().failed == 0 && !summaryFailed ? kExitOk : kExitFailed;
+}
+
+int runWatch(const ConvertArgs& args, double settle) {
+    const std::time_t runStart = std::time(nullptr);
+    // A signal lets the report in hand finish; the summary is then current and nothing is left
+    // half written.
+    struct sigaction action {};
+    action.sa_handler = stopWatching;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+
+    const auto settleTime = std::chrono::milliseconds(static_cast<long long>(settle * 1000.0));
+    std::optional<FolderWatch> watch;
+    ReportInputs inputs;
+    try {
+        // Watched before the folder is listed, so that no report written between is missed.
+        watch.emplace(args.inputs.front(), args.recursive, settleTime);
+        inputs = collectReports(args.inputs, args.recursive);
+    } catch (const BatchError& e) {
+        std::cerr << printable(e.what()) << std::endl;
+        return kExitFailed;
+    }
+    if (!prepareOutputFolder(args.outputFolder)) return kExitFailed;
+    for (const std::string& line : inputs.skipped) std::cerr << line << std::endl;
+    sweepTemporaries(args, runStart);
+    std::optional<BatchRun> batch = makeBatchRun(args);
+    if (!batch) return kExitFailed;
+
+    // Reports still being written wait for the watch; the others are converted now unless they
+    // are up to date.
+    std::vector<ReportInput> complete, writing;
+    const std::time_t settledBefore = std::time(nullptr) - static_cast<std::time_t>(settle + 1);
+    std::vector<std::string> files;  // every report of the watch so far
+    for (ReportInput& r : inputs.reports) {
+        files.push_back(r.path);
+        struct stat st {};
+        const bool settled = ::stat(r.path.c_str(), &st) == 0 && st.st_mtime < settledBefore;
+        (settled || FolderWatch::endsComplete(r.path) ? complete : writing).push_back(r);
+    }
+    watch->track(writing);
+    for (const ReportInput& r : complete) watch->seen(r.path);
+    Totals totals;
+    convertReports(args, *batch, leaveUpToDate(*batch, args, complete), totals, &gStopWatching,
+                   false);
+    double summarySeconds = 0;
+    if (args.summary) writeSummary(args, files, *batch, summarySeconds);
+    std::cerr << "Watching \"" << printable(args.inputs.front()) << "\" (Ctrl-C to stop)"
+              << std::endl;
+
+    while (gStopWatching == 0) {
+        const std::vector<ReportInput> ready = watch->wait(std::chrono::milliseconds(500));
+        for (const ReportInput& r : ready) {
+            if (gStopWatching != 0) break;
+            if (std::find(files.begin(), files.end(), r.path) == files.end())
+                files.push_back(r.path);
+            convertReports(args, *batch, {r}, totals, nullptr, false);
+            if (args.summary) writeSummary(args, files, *batch, summarySeconds);
+        }
+    }
+    std::cerr << batch->doneLine() << std::endl;
+    return kExitOk;
 }
 
 }  // namespace orvane::cli

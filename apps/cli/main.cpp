@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <new>
@@ -82,7 +83,9 @@ void addLabelledReports(CLI::App& cmd, std::vector<std::string>& positive,
 struct ConvertInput {
     CLI::App* cmd = nullptr;
     ConvertArgs args;
+    std::vector<std::string> paths;  // the inputs, then the output folder
     std::string convertThreshold = "1.0", stableCount = "5", jobs, verdictThreshold = "0.5";
+    std::string settle = "2s";
 };
 
 struct TrainInput {
@@ -114,28 +117,64 @@ struct DumpInput {
     std::string report;
 };
 
-void addConvert(CLI::App& app, ConvertInput& in) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    in.jobs = std::to_string(cores);
-    in.cmd = app.add_subcommand(
-        "convert",
-        "Convert every *.txt report of INPUT_DIR (not its subfolders; in file name order) into "
-        "<name>.txt.xlsx (sensor values) and <name>.txt.report.xlsx (results) in OUTPUT_DIR, "
-        "as the batch window does. Prints \"Report: <name>.xlsx converted\" and \"Process: "
-        "<name>.report.xlsx done\" per report on standard output, in file order whatever the "
-        "number of jobs; reports without data points are skipped and failed files named on "
-        "standard error, with a summary at the end. Exit code 1 when a file failed.");
-    in.cmd->add_option("INPUT_DIR", in.args.inputFolder, "Folder with the device reports")
-        ->type_name("DIR")
-        ->required()
-        ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
+// The seconds of a settle time as typed: "2s", "500ms", "1.5s" or a plain number of seconds.
+std::optional<double> parseSettle(const std::string& text) {
+    std::string number = text;
+    double scale = 1.0;
+    if (number.size() > 2 && number.compare(number.size() - 2, 2, "ms") == 0) {
+        number.resize(number.size() - 2);
+        scale = 0.001;
+    } else if (number.size() > 1 && number.back() == 's') {
+        number.pop_back();
+    }
+    const std::optional<double> value = parsePointNumber(number);
+    if (!value || *value < 0 || *value > 3600) return std::nullopt;
+    return *value * scale;
+}
+
+// The inputs and the output folder, which convert and watch share; watch takes one input
+// folder.
+void addConvertPaths(ConvertInput& in, bool watch) {
     in.cmd
-        ->add_option("OUTPUT_DIR", in.args.outputFolder,
-                     "Folder for the workbooks (created when missing); existing workbooks "
-                     "of the same names are replaced")
-        ->type_name("DIR")
+        ->add_option("PATHS", in.paths,
+                     watch ? "INPUT_DIR OUTPUT_DIR: the folder the device writes its reports "
+                             "into, then the folder for the workbooks (created when missing)"
+                           : "INPUT... OUTPUT_DIR: report files and folders of reports (any "
+                             "mix), then the folder for the workbooks (created when missing); "
+                             "existing workbooks of the same names are replaced")
+        ->type_name(watch ? "DIR" : "REPORT")
         ->required()
+        ->expected(1, -1)
         ->check(nonEmptyPath());
+    in.cmd->callback([&in, watch] {
+        if (in.paths.size() < 2) throw CLI::ValidationError("OUTPUT_DIR is required");
+        if (in.args.skipUpToDate && in.args.format == "csv") {
+            throw CLI::ValidationError(
+                "--skip-up-to-date needs the workbooks, whose properties name the report's "
+                "SHA-256: not with --format csv");
+        }
+        if (watch && in.paths.size() > 2) {
+            throw CLI::ValidationError("watch takes one INPUT_DIR and one OUTPUT_DIR");
+        }
+        for (std::size_t i = 0; i + 1 < in.paths.size(); ++i) {
+            std::error_code ec;
+            const auto status = std::filesystem::status(in.paths[i], ec);
+            if (!std::filesystem::exists(status)) {
+                throw CLI::ValidationError("\"" + in.paths[i] + "\" does not exist");
+            }
+            if (watch && !std::filesystem::is_directory(status)) {
+                throw CLI::ValidationError("\"" + in.paths[i] + "\" is not a folder");
+            }
+        }
+    });
+    in.cmd->add_flag("--recursive,-r", in.args.recursive,
+                     "Also take the reports of every subfolder, and write their workbooks into "
+                     "the same subfolders of OUTPUT_DIR; the summary gets a \"Folder\" column. "
+                     "Links to folders or files outside the input folder are not followed");
+}
+
+// The options of the conversion itself, which convert and watch share.
+void addConvertOptions(ConvertInput& in) {
     addStabilityOptions(*in.cmd, in.convertThreshold, in.stableCount);
     in.cmd
         ->add_option("--jobs,-j", in.jobs,
@@ -207,13 +246,72 @@ void addConvert(CLI::App& app, ConvertInput& in) {
                      "building the tables, computing and writing");
 }
 
-int runConvert(ConvertInput& in) {
+void addConvert(CLI::App& app, ConvertInput& in) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    in.jobs = std::to_string(cores);
+    in.cmd = app.add_subcommand(
+        "convert",
+        "Convert report files and every *.txt report of folders (not their subfolders unless "
+        "--recursive; in file name order) into <name>.txt.xlsx (sensor values) and "
+        "<name>.txt.report.xlsx (results) in OUTPUT_DIR, as the batch window does. Prints "
+        "\"Report: <name>.xlsx converted\" and \"Process: <name>.report.xlsx done\" per report "
+        "on standard output, in file order whatever the number of jobs; reports without data "
+        "points are skipped and failed files named on standard error, with a summary at the "
+        "end. Exit code 1 when a file failed.");
+    addConvertPaths(in, false);
+    addConvertOptions(in);
+    in.cmd->add_flag("--skip-up-to-date", in.args.skipUpToDate,
+                     "Leave a report alone when both its workbooks exist, are not older than the "
+                     "report and name its SHA-256, threshold and stable count in their properties; "
+                     "the summary still lists it (from the index beside the summary); not with "
+                     "--format csv, whose files carry no SHA-256");
+}
+
+void addWatch(CLI::App& app, ConvertInput& in) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    in.jobs = std::to_string(cores);
+    in.cmd = app.add_subcommand(
+        "watch",
+        "Convert (and with --network classify) every report of INPUT_DIR that is not up to "
+        "date, then each new or changed report as it appears, as convert does, keeping the "
+        "summary current after each one. A report is taken once its last line is \"End of "
+        "iteration.\" or its size has not changed for the settle time. Runs until SIGINT or "
+        "SIGTERM, which finish the report in hand and exit 0.");
+    addConvertPaths(in, true);
+    addConvertOptions(in);
+    in.cmd
+        ->add_option("--settle", in.settle,
+                     "How long a report's size must stay unchanged before it is taken when its "
+                     "last line is not \"End of iteration.\" (2s, 500ms)")
+        ->type_name("TIME")
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                if (parseSettle(text)) return {};
+                return "\"" + text + "\" is not a time such as 2s or 500ms (at most 3600s)";
+            },
+            ""))
+        ->capture_default_str();
+}
+
+void finishConvertArgs(ConvertInput& in) {
+    in.args.outputFolder = in.paths.back();
+    in.args.inputs.assign(in.paths.begin(), in.paths.end() - 1);
     in.args.threshold = *parsePointNumber(in.convertThreshold);
     in.args.stableCount =
         static_cast<std::int32_t>(*parseWholeNumber(in.stableCount, INT32_MIN, INT32_MAX));
     in.args.jobs = static_cast<unsigned>(*parseWholeNumber(in.jobs, 1, 4096));
     in.args.verdictThreshold = *parsePointNumber(in.verdictThreshold);
+}
+
+int runConvert(ConvertInput& in) {
+    finishConvertArgs(in);
     return runConvert(in.args);
+}
+
+int runWatch(ConvertInput& in) {
+    finishConvertArgs(in);
+    in.args.skipUpToDate = true;
+    return runWatch(in.args, *parseSettle(in.settle));
 }
 
 void addTrain(CLI::App& app, TrainInput& in) {
@@ -429,7 +527,8 @@ std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
             known = known || sub->check_name(argv[1]);
         if (!known) {
             std::cerr << "Unknown command \"" << argv[1]
-                      << "\": the commands are convert, train, classify, map, trend and dump"
+                      << "\": the commands are convert, watch, train, classify, map, trend and "
+                         "dump"
                       << std::endl;
             std::cerr << "Run with --help or --help-all for more information." << std::endl;
             return kExitUsage;
@@ -466,6 +565,8 @@ int runCommand(int argc, char** argv) {
 
     ConvertInput convert;
     addConvert(app, convert);
+    ConvertInput watch;
+    addWatch(app, watch);
     TrainInput train;
     addTrain(app, train);
     ClassifyInput classify;
@@ -484,6 +585,7 @@ int runCommand(int argc, char** argv) {
 
     try {
         if (convert.cmd->parsed()) return runConvert(convert);
+        if (watch.cmd->parsed()) return runWatch(watch);
         if (train.cmd->parsed()) return runTrain(train);
         if (classify.cmd->parsed()) return runClassify(classify);
         if (map.cmd->parsed()) return runMap(map);

@@ -504,6 +504,8 @@ ConvertRun convertFiles(const std::vector<std::string>& reportPaths,
     }
 
     const auto convertOne = [&](std::size_t i) {
+        const std::string& out =
+            options.outputFolders.empty() ? outputFolder : options.outputFolders[i];
         ConvertResult r;
         try {
             if (options.captureDiagnostics) {
@@ -513,11 +515,11 @@ ConvertRun convertFiles(const std::vector<std::string>& reportPaths,
                         diagnostics, options.tagDiagnostics
                                          ? printable(reportFileName(reportPaths[i])) + ": "
                                          : "");
-                    r = convertReport(reportPaths[i], outputFolder, runSettings);
+                    r = convertReport(reportPaths[i], out, runSettings);
                 }
                 r.diagnostics = std::move(diagnostics);
             } else {
-                r = convertReport(reportPaths[i], outputFolder, runSettings);
+                r = convertReport(reportPaths[i], out, runSettings);
             }
         } catch (...) {
             // Only out of memory while wording a failure gets here: the result stays Failed

@@ -190,6 +190,9 @@ struct ConvertFilesOptions {
     bool captureDiagnostics = false;
     // Begin each captured line with "<file name>: " and, for a sensor's feature, "Sensor-<s>: ".
     bool tagDiagnostics = false;
+    // The output folder of each report, in the order of the reports (a recursive run mirrors
+    // the input folders); empty: the one output folder for all.
+    std::vector<std::string> outputFolders;
 };
 
 // How many workers a run had, and why fewer than asked for.

@@ -1,8 +1,13 @@
 #include "BatchRun.h"
 
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "Provenance.h"
+#include "UpToDate.h"
+#include "io/AtomicFile.h"
+#include "nn/Sha256.h"
 #include "text/CountedWords.h"
 
 namespace orvane {
@@ -93,10 +98,41 @@ std::string BatchRun::doneLine() const {
     return line;
 }
 
+void BatchRun::readIndexBeside(const std::string& summaryPath) {
+    std::ifstream in(summaryIndexPath(summaryPath), std::ios::binary);
+    if (!in) return;
+    std::ostringstream text;
+    text << in.rdbuf();
+    builder_.readIndex(text.str());
+}
+
+std::optional<ReportSummary> BatchRun::upToDate(const std::string& reportPath,
+                                                const std::string& outputFolder,
+                                                const std::string& folder) const {
+    if (!options_.countUpToDate) return std::nullopt;
+    // The times first: a report newer than its outputs is not hashed.
+    if (!outputsNotOlder(reportPath, outputFolder, settings_.format)) return std::nullopt;
+    const std::optional<std::string> sha = sha256OfFile(reportPath);
+    if (!sha || !outputsUpToDate(reportPath, outputFolder, *sha, settings_)) return std::nullopt;
+    if (!options_.summary) return ReportSummary{};
+    return builder_.indexed(folder, reportFileName(reportPath), *sha);
+}
+
 std::string BatchRun::writeSummary(const std::string& path, DiskSync sync,
                                    const std::vector<io::ProtectedFile>& runFiles) {
     const SummaryTables tables = builder_.tables();
     saveSummaryAs(tables, path, sync, runFiles);
+    const std::string indexPath = summaryIndexPath(path);
+    try {
+        // Saved as the summary is: a link at its path replaced, no file of the run replaced.
+        io::AtomicFile index(indexPath, io::OutputRules{true, runFiles});
+        index.write(builder_.indexText());
+        index.commit(sync == DiskSync::Always || index.replacesExisting());
+    } catch (const io::AtomicFileError& e) {
+        throw ExportError(indexPath, e.what());
+    } catch (const io::OutputRefused& e) {
+        throw ExportError(indexPath, e.what());
+    }
     std::vector<std::string> fresh;
     for (const std::string& undated : tables.undated) {
         if (undatedWarned_.insert(undated).second) fresh.push_back(undated);

@@ -66,9 +66,20 @@ class BatchRun {
     // after the converted ones when the run leaves up-to-date reports alone.
     std::string doneLine() const;
 
+    // With countUpToDate: reads the index beside the summary at `summaryPath` that an earlier
+    // run of the same settings wrote; a missing or other index leaves every report to convert.
+    void readIndexBeside(const std::string& summaryPath);
+    // With countUpToDate: what the summary keeps of the report, when its outputs in
+    // `outputFolder` are up to date (outputsUpToDate) and, for a summary, the index holds it;
+    // nothing when it has to be converted. `folder` as for take().
+    std::optional<ReportSummary> upToDate(const std::string& reportPath,
+                                          const std::string& outputFolder,
+                                          const std::string& folder = {}) const;
+
     const SummaryBuilder& summary() const { return builder_; }
-    // Writes the summary to `path` (its format by the extension, see saveSummaryAs); the file is
-    // replaced whole, so a reader sees the old or the new one. Returns a warning naming the
+    // Writes the summary to `path` (its format by the extension, see saveSummaryAs) and its index
+    // beside it (summaryIndexPath); each file is replaced whole, so a reader sees the old or the
+    // new one. Returns a warning naming the
     // reports whose date and time do not read as a date-time that no earlier call named (empty
     // when there is none), so each is warned about once. The summary never replaces one of
     // `runFiles` (see runFiles in Summary.h). Throws ExportError.

@@ -1,7 +1,11 @@
 #include "Summary.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <system_error>
 
 #include "Provenance.h"
 #include "analysis/SensorValues.h"
@@ -25,9 +29,9 @@ struct FeatureLayout {
 template <class Entries>
 FeatureLayout featureLayout(const Entries& entries) {
     FeatureLayout layout;
-    for (const auto& e : entries) {
-        if (!e.report.results) continue;
-        const ResultsCells& t = *e.report.results;
+    for (const auto* e : entries) {
+        if (!e->report.results) continue;
+        const ResultsCells& t = *e->report.results;
         layout.sensors = std::max(layout.sensors, t.sensors);
         if (t.rowNames.size() > layout.rowNames.size()) layout.rowNames = t.rowNames;
     }
@@ -169,7 +173,10 @@ HeaderColumns addHeaderColumns(DataTable& summary, bool folders) {
 
 SummaryTables SummaryBuilder::tables() const {
     SummaryTables out;
-    const FeatureLayout layout = featureLayout(entries_);
+    std::vector<const Entry*> entries;
+    entries.reserve(index_.size());
+    for (const auto& [key, at] : index_) entries.push_back(&entries_[at]);
+    const FeatureLayout layout = featureLayout(entries);
     const bool network = !settings_.networkFile.empty();
     const bool folders = settings_.folders;
 
@@ -193,7 +200,8 @@ SummaryTables SummaryBuilder::tables() const {
     const std::size_t firstLongFeature = features.columnCount();
     for (const std::string& row : layout.rowNames) features.addColumn(row);
 
-    for (const Entry& e : entries_) {
+    for (const Entry* entry : entries) {
+        const Entry& e = *entry;
         const ReportSummary& r = e.report;
         DataRow row = summary.newRow();
         row.set(0, e.file);
@@ -352,6 +360,125 @@ void saveSummaryAs(const SummaryTables& tables, const std::string& path, DiskSyn
     } else {
         saveSummary(tables, path, sync, runFiles);
     }
+}
+
+}  // namespace orvane
+
+namespace orvane {
+
+namespace {
+
+using Json = nlohmann::json;
+
+Json settingsJson(const SummarySettings& s) {
+    return Json{{"threshold", numberText(s.threshold)},
+                {"stable_count", s.stableCount},
+                {"network_sha256", s.networkSha256},
+                {"verdict_threshold", s.networkFile.empty() ? "" : numberText(s.verdictThreshold)}};
+}
+
+Json reportJson(const ReportSummary& r) {
+    Json j{{"sha256", r.sha256},
+           {"date", r.date},
+           {"time", r.time},
+           {"experiment_name", r.experimentName},
+           {"repeat_no", r.repeatNo},
+           {"data_points", r.dataPoints},
+           {"classified", r.classified},
+           {"classify_error", r.classifyError}};
+    // The P score as its exact number text, which a double survives.
+    if (r.pScore) {
+        char buf[64];
+        const auto end = std::to_chars(buf, buf + sizeof buf, *r.pScore).ptr;
+        j["p_score"] = std::string(buf, end);
+    } else {
+        j["p_score"] = nullptr;
+    }
+    if (r.results) {
+        j["results"] = Json{{"row_names", r.results->rowNames},
+                            {"sensors", r.results->sensors},
+                            {"values", r.results->values}};
+    }
+    return j;
+}
+
+ReportSummary reportOf(const Json& j) {
+    ReportSummary r;
+    r.read = true;
+    r.sha256 = j.at("sha256").get<std::string>();
+    r.date = j.at("date").get<std::string>();
+    r.time = j.at("time").get<std::string>();
+    r.experimentName = j.at("experiment_name").get<std::string>();
+    r.repeatNo = j.at("repeat_no").get<std::string>();
+    r.dataPoints = j.at("data_points").get<std::size_t>();
+    r.classified = j.at("classified").get<bool>();
+    r.classifyError = j.at("classify_error").get<std::string>();
+    if (!j.at("p_score").is_null()) {
+        const std::string text = j.at("p_score").get<std::string>();
+        double p = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), p);
+        if (ec != std::errc() || end != text.data() + text.size()) {
+            throw std::invalid_argument("p_score");
+        }
+        r.pScore = p;
+    }
+    if (j.contains("results")) {
+        ResultsCells cells;
+        const Json& t = j.at("results");
+        cells.rowNames = t.at("row_names").get<std::vector<std::string>>();
+        cells.sensors = t.at("sensors").get<std::size_t>();
+        cells.values = t.at("values").get<std::vector<std::string>>();
+        if (cells.values.size() != cells.rowNames.size() * cells.sensors) {
+            throw std::invalid_argument("results");
+        }
+        r.results = std::move(cells);
+    }
+    return r;
+}
+
+}  // namespace
+
+std::string summaryIndexPath(const std::string& summaryPath) { return summaryPath + ".index.json"; }
+
+std::string SummaryBuilder::indexText() const {
+    Json reports = Json::array();
+    for (const auto& [key, at] : index_) {
+        const Entry& e = entries_[at];
+        // Only what a later run may leave alone: reports converted from their bytes as now.
+        if (e.status != "converted" || !e.report.read || e.report.sha256.empty()) continue;
+        Json j = reportJson(e.report);
+        j["folder"] = e.folder;
+        j["file"] = e.file;
+        reports.push_back(std::move(j));
+    }
+    const Json index{{"version", 1}, {"settings", settingsJson(settings_)}, {"reports", reports}};
+    return index.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+bool SummaryBuilder::readIndex(const std::string& text) {
+    earlier_.clear();
+    try {
+        const Json index = Json::parse(text);
+        if (index.at("version") != 1 || index.at("settings") != settingsJson(settings_)) {
+            return false;
+        }
+        for (const Json& j : index.at("reports")) {
+            earlier_[{j.at("folder").get<std::string>(), j.at("file").get<std::string>()}] =
+                reportOf(j);
+        }
+        return true;
+    } catch (const std::exception&) {
+        earlier_.clear();
+        return false;
+    }
+}
+
+std::optional<ReportSummary> SummaryBuilder::indexed(const std::string& folder,
+                                                     const std::string& fileName,
+                                                     const std::string& sha256) const {
+    const auto found = earlier_.find({folder, fileName});
+    if (found == earlier_.end() || found->second.sha256 != sha256) return std::nullopt;
+    return found->second;
 }
 
 }  // namespace orvane

@@ -72,8 +72,21 @@ class SummaryBuilder {
     void add(const std::string& fileName, ConvertResult& result, const std::string& folder = {});
     std::size_t size() const { return entries_.size(); }
 
-    // The tables; sensors that a report does not have leave its cells empty.
+    // The tables, rows ordered by folder and file name; sensors that a report does not have
+    // leave its cells empty.
     SummaryTables tables() const;
+
+    // The index beside a summary: what the summary holds of every converted report (its SHA-256,
+    // header fields, results and verdict) and the settings, as JSON, so that a later run can list
+    // reports it leaves alone without reading them again.
+    std::string indexText() const;
+    // Reads an index that indexText wrote for the same threshold, stable count, network and
+    // verdict threshold as this builder's; keeps its reports for indexed(). An index of other
+    // settings, or one that cannot be read, gives nothing; returns whether it was taken.
+    bool readIndex(const std::string& text);
+    // The indexed report of that folder and file name, when its SHA-256 is `sha256`.
+    std::optional<ReportSummary> indexed(const std::string& folder, const std::string& fileName,
+                                         const std::string& sha256) const;
 
   private:
     struct Entry {
@@ -86,8 +99,12 @@ class SummaryBuilder {
 
     SummarySettings settings_;
     std::vector<Entry> entries_;
-    std::map<std::pair<std::string, std::string>, std::size_t> index_;  // (folder, file)
+    std::map<std::pair<std::string, std::string>, std::size_t> index_;      // (folder, file)
+    std::map<std::pair<std::string, std::string>, ReportSummary> earlier_;  // from readIndex
 };
+
+// "<summary path>.index.json".
+std::string summaryIndexPath(const std::string& summaryPath);
 
 // Writes the summary workbook: the sheets "Summary", "Features" and "Settings" in that order,
 // each with a bold header row that stays visible and filter buttons; number text as numbers.

@@ -400,9 +400,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Help, DocumentsEveryOption) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
         {"convert",
-         {"INPUT_DIR", "OUTPUT_DIR", "--threshold", "--stable-count", "--jobs", "--timings",
+         {"INPUT...", "OUTPUT_DIR", "--threshold", "--stable-count", "--jobs", "--timings",
           "--format", "--summary", "--summary-name", "--network", "--verdict-threshold",
-          "--compression"}},
+          "--compression", "--recursive", "--skip-up-to-date"}},
+        {"watch", {"INPUT_DIR", "OUTPUT_DIR", "--settle", "--recursive", "--summary", "--network"}},
         {"train",
          {"--positive", "--negative", "--sensors", "--epochs", "--learning-rate", "--seed",
           "--restarts", "--no-cross-validation", "--output"}},

@@ -59,7 +59,8 @@ class RealClients : public testing::TestWithParam<const char*> {
         ExcelWrapper::SaveDataTable(mapScoresTable(map, files, classes), out + "/map.xlsx", "Map");
 
         for (const auto& entry : fs::directory_iterator(out)) {
-            books_.push_back(entry.path().string());
+            // The summary's index beside it is no workbook.
+            if (entry.path().extension() == ".xlsx") books_.push_back(entry.path().string());
         }
     }
     static void TearDownTestSuite() {

@@ -44,7 +44,7 @@ check() {
     fi
 }
 
-check "orvane-cli " has "convert train classify dump --help --help-all --version"
+check "orvane-cli " has "convert watch train classify dump --help --help-all --version"
 check "orvane-cli co" is "convert"
 check "orvane-cli --v" is "--version"
 check "orvane-cli convert --" has "--threshold --stable-count --jobs --timings --help"
@@ -53,8 +53,8 @@ check "orvane-cli train --" has "--positive --negative --sensors --epochs --lear
 check "orvane-cli classify --network net.nn --threshold 0.5 --s" is "--sensors"
 # Values: numbers get no offers; folders, reports and files get theirs.
 check "orvane-cli convert --jobs " is ""
-check "orvane-cli convert " is "reports"
-check "orvane-cli convert reports " is "reports"
+check "orvane-cli convert " is "a.txt reports"
+check "orvane-cli convert reports " is "a.txt reports"
 check "orvane-cli dump " is "a.txt reports"
 check "orvane-cli classify --network " is "a.txt net.nn reports"
 check "orvane-cli classify --network net.nn " is "a.txt reports"
