@@ -2,7 +2,7 @@
 
 #include "CellNumber.h"
 #include "io/AtomicFile.h"
-#include "io/ErrnoText.h"
+#include "io/SaveFailure.h"
 #include "run/OrderedPipeline.h"
 #include "run/WorkerPool.h"
 #include "text/Utf8.h"
@@ -33,12 +33,6 @@ void appendCsvHeader(std::size_t columns, const Names& name, std::string& out) {
         appendCsvField(name(c), out);
     }
     out += "\r\n";
-}
-
-std::string reasonFor(const io::AtomicFileError& e) {
-    return e.error() != 0 && e.step() != io::AtomicFileError::Step::Refused
-               ? io::errnoText(e.error())
-               : std::string(e.what());
 }
 
 }  // namespace
@@ -120,7 +114,7 @@ void SaveCsv(const DataTable& table, const std::string& path, const SaveOptions&
         file.write(buffer);
         file.commit(sync == DiskSync::Always || file.replacesExisting());
     } catch (const io::AtomicFileError& e) {
-        throw ExportError(path, reasonFor(e));
+        throw ExportError(path, io::saveFailureText(e));
     } catch (const std::bad_alloc&) {
         throw ExportError(path, "out of memory");
     }
@@ -170,7 +164,7 @@ void SaveCsvRows(const SheetRows& rows, const std::string& path, const SaveOptio
         file.write(buffer);
         file.commit(options.sync == DiskSync::Always || file.replacesExisting());
     } catch (const io::AtomicFileError& e) {
-        throw ExportError(path, reasonFor(e));
+        throw ExportError(path, io::saveFailureText(e));
     } catch (const std::bad_alloc&) {
         throw ExportError(path, "out of memory");
     }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,8 @@
 #include "CellNumber.h"
 #include "io/AtomicFile.h"
 #include "io/ErrnoText.h"
+#include "io/FileDescriptor.h"
+#include "io/SaveFailure.h"
 #include "run/OrderedPipeline.h"
 #include "run/WorkerPool.h"
 #include "text/CountedWords.h"
@@ -29,37 +30,6 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Words for the user for an errno value met while creating, writing or renaming the file.
-std::string reasonFor(int err) {
-    switch (err) {
-        case EACCES:
-        case EPERM:
-            return "no permission to write there";
-        case ENOENT:
-            return "no such folder";
-        case ENOSPC:
-        case EDQUOT:
-            return "the disk is full (no space left on the device)";
-        case EROFS:
-            return "the file system is read-only";
-        case EISDIR:
-            return "the path is a folder";
-        case ENOTDIR:
-            return "a part of the path is not a folder";
-        case ENAMETOOLONG:
-            return "the file name is too long";
-        case EFBIG:
-            return "the file would be larger than the file system or the file size limit allows";
-        case EMFILE:
-        case ENFILE:
-            return "too many open files";
-        case EIO:
-            return "input/output error on the device";
-        default:
-            return io::errnoText(err);
-    }
-}
 
 void checkSheetName(const std::string& path, const std::string& sheet) {
     if (std::optional<std::string> problem = xlsx::sheetNameProblem(sheet)) {
@@ -82,29 +52,16 @@ void checkSize(std::size_t rows, std::size_t columns, const std::string& path) {
     }
 }
 
-// Why a write failed, from errno when it says something, else from the free space left.
-std::string writeFailureReason(int err, const std::string& folder, const std::string& detail) {
-    if (err == ENOSPC || err == EDQUOT || err == EFBIG || err == EIO || err == EROFS ||
-        err == EACCES || err == EPERM) {
-        return reasonFor(err);
-    }
-    struct statvfs vfs {};
-    if (::statvfs(folder.c_str(), &vfs) == 0 && vfs.f_bavail == 0) return reasonFor(ENOSPC);
-    if (err != 0) return detail + " (" + reasonFor(err) + ")";
-    return detail;
-}
-
 // Words for the user for a failed step of the atomic file the workbook is written to.
 std::string reasonFor(const io::AtomicFileError& e, const std::string& folder) {
     if (e.step() == io::AtomicFileError::Step::Sync) {
-        return writeFailureReason(e.error(), folder, "could not write the workbook");
+        return io::writeFailureText(e.error(), folder, "could not write the workbook");
     }
     if (e.step() == io::AtomicFileError::Step::Commit && e.error() != 0 && e.error() != EEXIST &&
         e.error() != EINTR) {
-        return writeFailureReason(e.error(), folder, e.what());
+        return io::writeFailureText(e.error(), folder, e.what());
     }
-    return e.error() != 0 && e.step() != io::AtomicFileError::Step::Refused ? reasonFor(e.error())
-                                                                            : e.what();
+    return io::saveFailureText(e);
 }
 
 // Where a workbook is saved: the atomic file in the target's folder that the workbook is written
@@ -459,17 +416,15 @@ class WorkbookWriter {
         bookOptions.properties = options.properties;
         bookOptions.chunkBytes = options.chunkBytes;
 
-        fd_ = ::open(target.writePath().c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd_ < 0) {
+        fd_ = io::FileDescriptor(::open(target.writePath().c_str(), O_WRONLY | O_CLOEXEC));
+        if (!fd_.valid()) {
             throw ExportError(path_,
-                              writeFailureReason(errno, folder_, "could not start the workbook"));
+                              io::writeFailureText(errno, folder_, "could not start the workbook"));
         }
-        guard([&] { book_.emplace(fd_, std::move(bookOptions)); });
+        guard([&] { book_.emplace(fd_.get(), std::move(bookOptions)); });
     }
-    ~WorkbookWriter() {
-        book_.reset();
-        if (fd_ >= 0) ::close(fd_);
-    }
+    // The workbook goes before its descriptor is closed.
+    ~WorkbookWriter() = default;
     WorkbookWriter(const WorkbookWriter&) = delete;
     WorkbookWriter& operator=(const WorkbookWriter&) = delete;
 
@@ -497,13 +452,10 @@ class WorkbookWriter {
     // Completes the workbook file (not yet flushed to the disk).
     void finish() {
         guard([&] { book_->close(); });
-        if (::close(fd_) != 0) {
-            const int err = errno;
-            fd_ = -1;
+        if (const int err = fd_.close(); err != 0) {
             throw ExportError(path_,
-                              writeFailureReason(err, folder_, "could not write the workbook"));
+                              io::writeFailureText(err, folder_, "could not write the workbook"));
         }
-        fd_ = -1;
     }
 
   private:
@@ -513,7 +465,7 @@ class WorkbookWriter {
             step();
         } catch (const xlsx::WriteError& e) {
             throw ExportError(path_, e.error() != 0
-                                         ? writeFailureReason(e.error(), folder_, e.what())
+                                         ? io::writeFailureText(e.error(), folder_, e.what())
                                          : std::string(e.what()));
         } catch (const std::bad_alloc&) {
             throw ExportError(path_, "out of memory");
@@ -522,7 +474,7 @@ class WorkbookWriter {
 
     const std::string& path_;
     const std::string& folder_;
-    int fd_ = -1;
+    io::FileDescriptor fd_;
     std::optional<xlsx::Workbook> book_;
 };
 

@@ -40,8 +40,8 @@ std::mt19937::result_type seed() {
 
 }  // namespace
 
-AtomicFileError::AtomicFileError(Step step, int error, const std::string& what)
-    : std::runtime_error(what), step_(step), error_(error) {}
+AtomicFileError::AtomicFileError(Step step, int error, const std::string& what, bool worded)
+    : std::runtime_error(what), step_(step), error_(error), worded_(worded) {}
 
 std::string saveTarget(const std::string& path) {
     std::error_code ec;
@@ -62,7 +62,7 @@ AtomicFile::AtomicFile(const std::string& path, OutputRules rules)
         // are a step of their own.
         throw AtomicFileError(
             e.error() != 0 ? AtomicFileError::Step::Create : AtomicFileError::Step::Refused,
-            e.error(), e.what());
+            e.error(), e.what(), true);
     }
     target_ = std::move(checked.file);
     folder_ = std::move(checked.folder);

@@ -21,13 +21,17 @@ class AtomicFileError : public std::runtime_error {
         Commit,   // the complete file could not be put in the target's place
         Refused,  // the output rules refuse the path (what() says why; error() is 0)
     };
-    AtomicFileError(Step step, int error, const std::string& what);
+    // `worded`: what() already says for the user what is wrong with the path (the output rules'
+    // words, which name a missing folder), whatever error() is.
+    AtomicFileError(Step step, int error, const std::string& what, bool worded = false);
     Step step() const { return step_; }
     int error() const { return error_; }
+    bool worded() const { return worded_; }
 
   private:
     Step step_;
     int error_;
+    bool worded_;
 };
 
 // The file that a path names for a save: what a symbolic link points to (so that the link stays

@@ -13,6 +13,7 @@
 #include "io/AtomicFile.h"
 #include "io/ErrnoText.h"
 #include "io/FileIdentity.h"
+#include "io/SaveFailure.h"
 #include "nn/MessageText.h"
 #include "nn/Sha256.h"
 #include "text/TimeText.h"
@@ -282,9 +283,7 @@ SaveWeightsResult saveNetworkWithCard(const NeuralNetwork& network, ModelCard& c
         file.write(modelCardJson(card));
         file.commit(true);
     } catch (const io::AtomicFileError& e) {
-        return cardFailed(e.error() && e.step() != io::AtomicFileError::Step::Refused
-                              ? io::errnoText(e.error())
-                              : e.what());
+        return cardFailed(io::saveFailureText(e));
     }
     return saved;
 }

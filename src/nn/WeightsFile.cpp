@@ -18,6 +18,8 @@
 
 #include "io/AtomicFile.h"
 #include "io/ErrnoText.h"
+#include "io/FileDescriptor.h"
+#include "io/SaveFailure.h"
 #include "nn/MessageText.h"
 #include "nn/NeuralNetwork.h"
 #include "nn/WeightsText.h"
@@ -53,20 +55,6 @@ class ViewBuffer : public std::streambuf {
         char* begin = const_cast<char*>(text.data());
         setg(begin, begin, begin + text.size());
     }
-};
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
 };
 
 // An entry of a weights file that a load reads as a number (an optional sign, then what
@@ -161,14 +149,15 @@ SaveWeightsResult NeuralNetwork::save_weights(const std::string& filename,
         switch (e.step()) {
             case Step::Create:
                 return fail("Error: Could not open file for saving weights.",
-                            openFailure(target, e.error()));
+                            io::saveFailureText(e));
             case Step::Write:
             case Step::Sync:
                 return fail("Error: Could not write file for saving weights.",
-                            e.error() ? io::errnoText(e.error()) : "writing failed");
+                            e.error() ? io::saveFailureText(e.error()) : "writing failed");
             case Step::Commit:
-                return fail("Error: Could not write file for saving weights.",
-                            "the file could not be replaced (" + io::errnoText(e.error()) + ")");
+                return fail(
+                    "Error: Could not write file for saving weights.",
+                    "the file could not be replaced (" + io::saveFailureText(e.error()) + ")");
             case Step::Refused:
                 return fail("Error: Could not open file for saving weights.", e.what());
         }
@@ -192,7 +181,7 @@ WeightsFileText read_weights_file(const std::string& filename) {
     };
     // O_NONBLOCK: opening a FIFO without a writer must not wait; a regular file does not care.
     errno = 0;
-    const Descriptor file(::open(filename.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const io::FileDescriptor file(::open(filename.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) return fail(openFailure(filename, errno));
     struct stat st {};
     if (::fstat(file.get(), &st) != 0) return fail(io::errnoText(errno));

@@ -14,6 +14,7 @@
 #include "ReportReader.h"
 #include "ReportText.h"
 #include "io/ErrnoText.h"
+#include "io/FileDescriptor.h"
 #include "measurements.h"
 
 namespace orvane {
@@ -57,25 +58,6 @@ std::string parentFolder(const std::string& path) {
         path, "cannot open report file " + quotedPath(path) + ": " + io::errnoText(err));
 }
 
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-  private:
-    int fd_;
-};
-
 // Reads into [buf, buf + n); returns the bytes read (short only at the end of the file).
 std::size_t readFully(int fd, char* buf, std::size_t n, const std::string& path) {
     std::size_t done = 0;
@@ -103,7 +85,7 @@ int openReportFile(const std::string& path, std::size_t& size) {
     // O_NONBLOCK keeps open() from waiting on a FIFO; it changes nothing for a regular file.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throwOpenError(path, errno);
-    FileDescriptor guard(fd);
+    io::FileDescriptor guard(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0) throwOpenError(path, errno);
     if (S_ISDIR(st.st_mode)) throwOpenError(path, EISDIR);
@@ -252,7 +234,7 @@ std::unique_ptr<measurements_t> openReportInPieces(const std::string& reportFile
 ReportRead readReportInPieces(const std::string& reportFilePath, std::size_t pieceSize,
                               const ReportLimits& limits) {
     std::size_t size = 0;
-    const FileDescriptor file(openReportFile(reportFilePath, size));
+    const io::FileDescriptor file(openReportFile(reportFilePath, size));
 
     // The file is read, decoded and parsed one piece at a time: its whole text is never held,
     // and reading stops at "End of iteration." or at a NUL, after which nothing is read. Text that

@@ -999,7 +999,7 @@ INSTANTIATE_TEST_SUITE_P(
         MapFailureCase{"FolderMissing",
                        {"-p", "@p.txt", "-n", "@n.txt", "-o", "@no/map.csv"},
                        1,
-                       "map.csv\": No such file or directory"},
+                       "/no\" does not exist"},
         MapFailureCase{"SensorNotInTheReports",
                        {"-p", "@p.txt", "-n", "@n.txt", "--sensors", "1,7", "-o", "@map.csv"},
                        1,

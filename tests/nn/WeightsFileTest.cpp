@@ -145,7 +145,9 @@ TEST(WeightsFileSave, MissingFolderPrintsTheErrorLineAndCreatesNothing) {
     EXPECT_FALSE(r);
     EXPECT_EQ(err.text(), "Error: Could not open file for saving weights.\n");
     EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find("folder does not exist"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("the folder \"" + folder.string() + "\" does not exist"),
+              std::string::npos)
+        << r.error;
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }

@@ -236,7 +236,8 @@ TEST(CliTrainFaults, FullDiskKeepsTheOldWeightsFile) {
                     in / "r2.txt", in / "r3.txt", "--epochs", "2", "--output", target});
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find(target), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("No space left"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the disk is full (no space left on the device)"), std::string::npos)
+        << r.err;
     EXPECT_EQ(snapshot(out.path()), before);
 }
 

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& in, const std::string& out) {
                       return std::vector<std::string>{"convert", in, out, "--format", "csv"};
                   },
-                  "Input/output error", "r0.txt.csv"},
+                  "input/output error on the device", "r0.txt.csv"},
         CloseCase{"Train",
                   [](const std::string& in, const std::string& out) {
                       return std::vector<std::string>{
@@ -80,20 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
                           "-n",    in + "/r2.txt", in + "/r3.txt", "--epochs",
                           "2",     "-o",           out + "/net.nn"};
                   },
-                  "Input/output error", "net.nn"},
+                  "input/output error on the device", "net.nn"},
         CloseCase{"Map",
                   [](const std::string& in, const std::string& out) {
                       return std::vector<std::string>{"map",          "-p", in + "/r0.txt",
                                                       in + "/r1.txt", "-n", in + "/r2.txt",
                                                       in + "/r3.txt", "-o", out + "/map.csv"};
                   },
-                  "Input/output error", nullptr},
+                  "input/output error on the device", nullptr},
         CloseCase{"ClassifyOutputCsv",
                   [](const std::string& in, const std::string& out) {
                       return std::vector<std::string>{"classify", "--network",    "@net",
                                                       "--output", out + "/v.csv", in + "/r0.txt"};
                   },
-                  "Input/output error", nullptr}),
+                  "input/output error on the device", nullptr}),
     [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 }  // namespace
