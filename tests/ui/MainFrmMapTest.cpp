@@ -7,6 +7,8 @@
 #include <QScatterSeries>
 #include <QTest>
 #include <QValueAxis>
+#include <cmath>
+#include <utility>
 
 #include "MainFrmFixture.h"
 #include "TestSupport.h"
@@ -31,6 +33,7 @@ class MainFrmMapTest : public MainFrmTestBase {
     void mapHoldsOnePointPerReport();
     void aReportThatCannotBeReadIsNamed();
     void trendsOfASummaryOpenAClickedRunsReport();
+    void openedReportThatIsListedIsOnePoint();
 
   private:
     // A report whose readings are shifted by `offset` (so that each report differs).
@@ -167,6 +170,61 @@ void MainFrmMapTest::trendsOfASummaryOpenAClickedRunsReport() {
     trends->openPoint(0);
     QCOMPARE(f.window->openedReportPath(), first);
     trends->close();
+}
+
+void MainFrmMapTest::openedReportThatIsListedIsOnePoint() {
+    Fixture f;
+    const QString p1 = shifted("listed-p1.txt", 0.3);
+    f.open(p1);
+    add(f, "NNTrainAddPositiveReportsBtn", {p1, shifted("listed-p2.txt", 0.35)});
+    add(f, "NNTrainAddNegativeReportsBtn", {shifted("listed-n1.txt", -0.2)});
+    f.click("NNTrainShowMapBtn");
+    MapChartWindow* map = mapWindow(f);
+    QVERIFY(map != nullptr);
+    const std::vector<QScatterSeries*> series = map->pointSeries();
+    // Its own marker, on top of the others, and no second dot of its class.
+    QCOMPARE(series[0]->count(), 1);
+    QCOMPARE(series[3]->count(), 1);
+    QCOMPARE(map->pointText(series[3], 0),
+             QStringLiteral("listed-p1.txt (Positive), the opened report"));
+    QCOMPARE(map->mapView().files.size(), std::size_t{3});
+
+    // The save dialogs offer names after the opened report; the table lists it once.
+    f.dialogs.saveAnswers.push_back(path(QStringLiteral("listed.xlsx")));
+    QTest::mouseClick(map->saveTableButton(), Qt::LeftButton, Qt::NoModifier);
+    QTest::mouseClick(map->saveImageButton(), Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(f.dialogs.suggestedNames,
+             (std::vector<QString>{QStringLiteral("listed-p1.txt.map.xlsx"),
+                                   QStringLiteral("listed-p1.txt.map.png")}));
+    const orvane::test::Workbook book =
+        orvane::test::readWorkbook(path(QStringLiteral("listed.xlsx")));
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QCOMPARE(book.rows.size(), 4);
+
+    // Round ticks after a zoom: the range widens to multiples of a step of 1, 2 or 5 times a
+    // power of ten.
+    for (const auto& [min, max] :
+         {std::pair{0.3, 13.1}, std::pair{0.013, 0.0671}, std::pair{-250.0, 780.0}}) {
+        map->xAxis()->setRange(min, max);
+        const QValueAxis* axis = map->xAxis();
+        QVERIFY(axis->min() <= min && axis->max() >= max);
+        const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+        const double power = std::pow(10.0, std::floor(std::log10(step)));
+        const double mantissa = step / power;
+        QVERIFY2(std::abs(mantissa - std::round(mantissa)) < 1e-9 &&
+                     (std::round(mantissa) == 1 || std::round(mantissa) == 2 ||
+                      std::round(mantissa) == 5),
+                 qPrintable(QString::number(step)));
+        const double first = axis->min() / step;
+        QVERIFY2(std::abs(first - std::round(first)) < 1e-6, qPrintable(QString::number(first)));
+    }
+
+    // Escape closes the map window, and not the main window.
+    QApplication::setActiveWindow(map);
+    QVERIFY(QTest::qWaitForWindowActive(map));
+    QTest::keyClick(map, Qt::Key_Escape);
+    QVERIFY(!map->isVisible());
+    QVERIFY(f.window->isVisible());
 }
 
 QTEST_MAIN(MainFrmMapTest)

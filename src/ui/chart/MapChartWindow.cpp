@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QShortcut>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -94,6 +96,21 @@ MapChartWindow::MapChartWindow(Dialogs& dialogs, QWidget* parent)
     layout->addWidget(chartView_, 1);
     layout->addLayout(buttons);
     resize(900, 640);
+
+    // Escape closes this window (and only this one).
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    close->setContext(Qt::WindowShortcut);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+    // Ticks on round numbers at every zoom, not only when the map is fitted: the range is widened
+    // to the next round values, as when it is fitted.
+    for (QValueAxis* axis : {axisX_, axisY_}) {
+        connect(axis, &QValueAxis::rangeChanged, this, [this, axis] {
+            if (roundingTicks_) return;
+            roundingTicks_ = true;
+            axis->applyNiceNumbers();
+            roundingTicks_ = false;
+        });
+    }
 
     connect(saveImageBtn_, &QPushButton::clicked, this, &MapChartWindow::saveImageBtn_Click);
     connect(saveTableBtn_, &QPushButton::clicked, this, &MapChartWindow::saveTableBtn_Click);
@@ -224,15 +241,24 @@ void MapChartWindow::saveTable(const QString& path) const {
                                 QDir::toNativeSeparators(path).toStdString(), "Table", options);
 }
 
+QString MapChartWindow::suggestedName(const QString& suffix) const {
+    const QString report =
+        view_.opened >= 0 && static_cast<std::size_t>(view_.opened) < view_.files.size()
+            ? QFileInfo(QString::fromStdString(view_.files[static_cast<std::size_t>(view_.opened)]))
+                  .fileName()
+            : QStringLiteral("reports");
+    return report + QStringLiteral(".map.") + suffix;
+}
+
 void MapChartWindow::saveImageBtn_Click() {
-    const QString path = dialogs_.saveFile(this, imageFilter);
+    const QString path = dialogs_.saveFileAs(this, imageFilter, suggestedName("png"));
     if (path.isEmpty()) return;
     QString error;
     if (!saveImage(path, &error)) dialogs_.error(this, error);
 }
 
 void MapChartWindow::saveTableBtn_Click() {
-    const QString path = dialogs_.saveFile(this, tableFilter);
+    const QString path = dialogs_.saveFileAs(this, tableFilter, suggestedName("xlsx"));
     if (path.isEmpty()) return;
     try {
         saveTable(path);

@@ -73,11 +73,14 @@ class MapChartWindow : public QWidget {
                           QString* error = nullptr);
 
   private:
+    // "<opened report>.map.png" and so on, for the save dialogs.
+    QString suggestedName(const QString& suffix) const;
     void saveImageBtn_Click();
     void saveTableBtn_Click();
     void point_Hovered(QScatterSeries* series, const QPointF& point, bool state);
 
     Dialogs& dialogs_;
+    bool roundingTicks_ = false;  // the axes' ranges are being rounded
     MapView view_;
     CurveChartView* chartView_ = nullptr;
     QPushButton* saveImageBtn_ = nullptr;

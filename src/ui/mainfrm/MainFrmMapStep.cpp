@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <exception>
 
+#include "io/FileIdentity.h"
 #include "map/MapFeatures.h"
 #include "ui/BackgroundWork.h"
 #include "ui/ControlBlock.h"
@@ -62,9 +63,21 @@ void MainFrm::NNTrainShowMapBtn_LinkClicked() {
     add(NNTrainPositiveFileList, MapClass::Positive);
     add(NNTrainNegativeFileList, MapClass::Negative);
     if (report && !reportFilePath.isEmpty()) {
-        view.opened = static_cast<int>(view.files.size());
-        view.files.push_back(nativePath(reportFilePath));
-        view.classes.push_back(MapClass::Unlabelled);
+        // A listed report that is the opened one stays one point: marked as opened, drawn on top
+        // and one row of the table.
+        const std::string opened = nativePath(reportFilePath);
+        const std::optional<io::FileIdentity> openedId = io::identityOf(opened);
+        for (std::size_t i = 0; i < view.files.size() && openedId; ++i) {
+            if (io::identityOf(view.files[i]) == openedId) {
+                view.opened = static_cast<int>(i);
+                break;
+            }
+        }
+        if (view.opened < 0) {
+            view.opened = static_cast<int>(view.files.size());
+            view.files.push_back(opened);
+            view.classes.push_back(MapClass::Unlabelled);
+        }
     }
 
     // The reports are read and the components computed on a worker thread; the window paints
