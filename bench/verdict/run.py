@@ -14,8 +14,12 @@ one table with the mean over the seeds (and the range when there are several).
          [--json FILE] [--check-strong MARGIN]
 
 Columns: scenario; net, the network's test accuracy; lr, lda, rf, pca, the baselines'; best, the
-best baseline; diff, net - best; cv, the network's cross-validated accuracy and cv bal its
-cross-validated balanced accuracy (both from train's output; "-" when train prints none);
+best baseline; diff, net - best; lr rel, not a baseline but a diagnostic: scaled logistic
+regression on inputs prepared as the network's are by default (each sensor's readings relative
+to its BaseLine-phase mean, means of 10-point blocks, the humidity's block means), which tells
+whether a gap to the best baseline lies in those inputs or in the training; cv, the network's
+cross-validated accuracy and cv bal its cross-validated balanced accuracy (both from train's
+output; "-" when train prints none);
 train bal, the balanced accuracy of the saved network on its own training reports as they were
 listed; wrong net / wrong lr, the confidently wrong test verdicts (P >= 0.9 on a Negative,
 P <= 0.1 on a Positive) of the network and of logistic regression, summed over the seeds;
@@ -78,6 +82,8 @@ except ImportError:
     HAVE_SKLEARN = False
 
 BASELINES = ("lr", "lda", "rf", "pca")
+# Fitted beside the baselines but not one of them (see "lr rel" in the columns).
+DIAGNOSTICS = ("lr_rel",)
 # The generator's version in the names of kept scenarios: a changed generator makes new ones.
 with open(make_scenario.__file__, "rb") as _f:
     GENERATOR = hashlib.sha256(_f.read()).hexdigest()[:8]
@@ -206,6 +212,33 @@ def read_readings(path):
     return values
 
 
+def relative_inputs(path, block=10):
+    """Inputs prepared as the network's are by default: every sensor's readings divided by its
+    mean over the BaseLine phase, then means of blocks of `block` data points; the humidity's
+    block means after them."""
+    header = {}
+    rows = []
+    in_table = False
+    with open(path) as f:
+        for line in f:
+            if line.startswith("Data Points"):
+                in_table = True
+            elif not in_table:
+                key, _, value = line.partition("=")
+                header[key.strip()] = value.strip()
+            elif line.startswith("End of iteration."):
+                break
+            else:
+                rows.append([float(x) for x in line.rstrip("\n").split("\t")[1:]])
+    data = np.array(rows)
+    rate = int(header.get("Acquired data point per second", "1") or 1)
+    base_points = max(1, min(len(data), int(header.get("BaseLine", "0")) * rate))
+    readings = data[:, :-1] / data[:base_points, :-1].mean(axis=0)
+    columns = np.column_stack([readings, data[:, -1]])
+    whole = len(columns) // block * block
+    return columns[:whole].reshape(-1, block, columns.shape[1]).mean(axis=1).T.ravel()
+
+
 def confident_wrong(probs, truth):
     return sum(1 for p, t in zip(probs, truth) if (p >= 0.9 and not t) or (p <= 0.1 and t))
 
@@ -251,6 +284,11 @@ def baselines(work, train_names, train_y, test_names, test_y, seed):
                         LogisticRegression(max_iter=5000))
     pca.fit(xr, y)
     result["pca"] = accuracy(pca.predict_proba(tr)[:, 1], test_y)
+    xi = np.array([relative_inputs(os.path.join(work, "all-train", n)) for n in train_names])
+    ti = np.array([relative_inputs(os.path.join(work, "test", n)) for n in test_names])
+    rel = make_pipeline(StandardScaler(), LogisticRegression(max_iter=5000))
+    rel.fit(xi, y)
+    result["lr_rel"] = accuracy(rel.predict_proba(ti)[:, 1], test_y)
     return result, lr_wrong
 
 
@@ -262,7 +300,14 @@ def prepare(cli, scenario, seed, data_root, core, opts):
     ready = os.path.join(folder, "baselines.json")
     if os.path.exists(ready):
         with open(ready) as f:
-            return folder, json.load(f)
+            figures = json.load(f)
+        if HAVE_SKLEARN and any(k not in figures for k in BASELINES + DIAGNOSTICS):
+            # Kept by an older runner that fitted fewer models: fit them all again.
+            figures = baseline_figures(cli, folder, seed, core)
+            with open(ready + ".new", "w") as f:
+                json.dump(figures, f)
+            os.replace(ready + ".new", ready)
+        return folder, figures
     # Made in a folder of its own and renamed into place, so that two runs sharing --data
     # never see half a scenario.
     tmp = tempfile.mkdtemp(prefix=f".{scenario}-{seed}.", dir=data_root)
@@ -295,7 +340,9 @@ def baseline_figures(cli, folder, seed, core):
     all_train = os.path.join(folder, "all-train")
     os.makedirs(all_train, exist_ok=True)
     for path in positives + negatives:
-        os.link(path, os.path.join(all_train, os.path.basename(path)))
+        link = os.path.join(all_train, os.path.basename(path))
+        if not os.path.exists(link):
+            os.link(path, link)
     for src, dst in ((all_train, "train-csv"), ("test", "test-csv")):
         rc, _, err = run_cmd([cli, "convert", "--format", "csv", "--jobs", "1",
                               os.path.join(folder, src), os.path.join(folder, dst)], core)
@@ -396,7 +443,7 @@ def collapsed(r):
 
 
 def table(rows, scenarios):
-    head = ["scenario", "net", "lr", "lda", "rf", "pca", "best", "diff", "cv", "cv bal",
+    head = ["scenario", "net", "lr", "lda", "rf", "pca", "best", "diff", "lr rel", "cv", "cv bal",
             "train bal", "wrong net", "wrong lr", "warned", "collapsed", "refused", "train s"]
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     for sc in scenarios:
@@ -407,7 +454,8 @@ def table(rows, scenarios):
         diff = [r["net"] - b if b is not None else None for r, b in zip(rs, best)]
         cells = [sc, fmt([r["net"] for r in rs])]
         cells += [fmt([r.get(b) for r in rs]) for b in BASELINES]
-        cells += [fmt(best), fmt(diff), fmt([r.get("cv") for r in rs]),
+        cells += [fmt(best), fmt(diff), fmt([r.get("lr_rel") for r in rs]),
+                  fmt([r.get("cv") for r in rs]),
                   fmt([r.get("bal") for r in rs]), fmt([r.get("train_bal") for r in rs])]
         lr_wrong = [r.get("lr_wrong") for r in rs]
         cells += [str(sum(r["net_wrong"] for r in rs)),
