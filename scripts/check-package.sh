@@ -36,7 +36,8 @@ bin="$tmp/root/usr/bin"
 share="$tmp/root/usr/share"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-version_line="$("$bin/orvane-cli" --version)" || fail "orvane-cli --version failed"
+# The first line names the version; the second the deflate the build has.
+version_line="$("$bin/orvane-cli" --version | head -n 1)" || fail "orvane-cli --version failed"
 version="${version_line#orvane-cli }"
 [ "$name" = "orvane_${version}_amd64.deb" ] && ok "file name $name, orvane-cli --version: $version_line" ||
   fail "file name $name does not carry the version of \"$version_line\""
