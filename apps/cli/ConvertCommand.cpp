@@ -336,14 +336,9 @@ int runWatch(const ConvertArgs& args, double settle) {
     // Reports still being written wait for the watch; the others are converted now unless they
     // are up to date.
     std::vector<ReportInput> complete, writing;
-    const std::time_t settledBefore = std::time(nullptr) - static_cast<std::time_t>(settle + 1);
     std::vector<std::string> files;  // every report of the watch so far
-    for (ReportInput& r : inputs.reports) {
-        files.push_back(r.path);
-        struct stat st {};
-        const bool settled = ::stat(r.path.c_str(), &st) == 0 && st.st_mtime < settledBefore;
-        (settled || FolderWatch::endsComplete(r.path) ? complete : writing).push_back(r);
-    }
+    for (const ReportInput& r : inputs.reports) files.push_back(r.path);
+    FolderWatch::splitComplete(std::move(inputs.reports), settleTime, complete, writing);
     watch->track(writing);
     for (const ReportInput& r : complete) watch->seen(r.path);
     Totals totals;

@@ -110,6 +110,18 @@ bool FolderWatch::endsComplete(const std::string& path) {
            (tail.size() == kEnd.size() || tail[tail.size() - kEnd.size() - 1] == '\n');
 }
 
+void FolderWatch::splitComplete(std::vector<ReportInput> reports, std::chrono::milliseconds settle,
+                                std::vector<ReportInput>& complete,
+                                std::vector<ReportInput>& writing) {
+    const auto settledBefore = std::filesystem::file_time_type::clock::now() - settle;
+    for (ReportInput& r : reports) {
+        std::error_code ec;
+        const auto modified = fs::last_write_time(r.path, ec);
+        const bool settled = !ec && modified < settledBefore;
+        (settled || endsComplete(r.path) ? complete : writing).push_back(std::move(r));
+    }
+}
+
 void FolderWatch::track(const std::vector<ReportInput>& reports) {
     for (const ReportInput& r : reports) note(r.path, r.folder);
 }

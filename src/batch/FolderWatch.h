@@ -32,6 +32,11 @@ class FolderWatch {
 
     // Whether the report is complete now: its last line is "End of iteration.".
     static bool endsComplete(const std::string& path);
+    // Splits the reports found in the folder when the watch starts: those complete (their end
+    // line, or unchanged for longer than `settle`) to convert now, the others to track().
+    static void splitComplete(std::vector<ReportInput> reports, std::chrono::milliseconds settle,
+                              std::vector<ReportInput>& complete,
+                              std::vector<ReportInput>& writing);
 
     // Waits at most `timeout` for reports that are complete: their last line is "End of
     // iteration.", or their size has not changed for the settle time. Returns them (each

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,9 +21,12 @@
 
 #include "batch/BatchJob.h"
 #include "batch/BatchRun.h"
+#include "batch/FolderWatch.h"
 #include "batch/Provenance.h"
+#include "batch/ReportInputs.h"
 #include "batch/Summary.h"
 #include "nn/NetworkLoad.h"
+#include "table/NumberText.h"
 #include "ui/Application.h"
 #include "ui/BackgroundWork.h"
 #include "ui/Labels.h"
@@ -36,7 +41,7 @@ BatchProcessForm::BatchProcessForm(Dialogs& dialogs, const RegionalFormat& regio
     InitializeComponent();
 }
 
-BatchProcessForm::~BatchProcessForm() = default;
+BatchProcessForm::~BatchProcessForm() { stopWatching(); }
 
 void BatchProcessForm::InitializeComponent() {
     setObjectName(QStringLiteral("BatchProcessForm"));
@@ -81,6 +86,12 @@ void BatchProcessForm::InitializeComponent() {
         QStringLiteral("Also write %1 with every report's features in one table")
             .arg(summaryFileName));
     row->addWidget(WriteSummaryCheckBox);
+    KeepWatchingCheckBox = new QCheckBox(QStringLiteral("Keep watching"), this);
+    KeepWatchingCheckBox->setObjectName(QStringLiteral("KeepWatchingCheckBox"));
+    KeepWatchingCheckBox->setToolTip(
+        QStringLiteral("After the run, convert each new or changed report of the input folder "
+                       "as it appears, until this is unticked or the window closes"));
+    row->addWidget(KeepWatchingCheckBox);
     // Shows how far a run has come; hidden between runs.
     ProcessProgressBar = new QProgressBar(this);
     ProcessProgressBar->setObjectName(QStringLiteral("ProcessProgressBar"));
@@ -103,6 +114,12 @@ void BatchProcessForm::InitializeComponent() {
     ShowTrendsBtn->setEnabled(false);
     row->addWidget(ShowTrendsBtn);
 
+    // While watching: what the watch has done so far.
+    WatchCountsLbl = new QLabel(this);
+    WatchCountsLbl->setObjectName(QStringLiteral("WatchCountsLbl"));
+    WatchCountsLbl->hide();
+    layout->addWidget(WatchCountsLbl);
+
     ProcessedFilesList = new QListWidget(this);
     ProcessedFilesList->setObjectName(QStringLiteral("ProcessedFilesList"));
     ProcessedFilesList->setMinimumSize(322, 120);
@@ -119,6 +136,9 @@ void BatchProcessForm::InitializeComponent() {
     wire(ProcessBtn, &QPushButton::clicked, &BatchProcessForm::ProcessBtn_Click);
     wire(NetworkFileBtn, &LinkLabel::linkClicked, &BatchProcessForm::NetworkFileBtn_LinkClicked);
     connect(WriteSummaryCheckBox, &QCheckBox::toggled, NetworkFileBtn, &QWidget::setEnabled);
+    connect(KeepWatchingCheckBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on && watching_) runHandler(dialogs_, this, [this] { stopWatching(); });
+    });
 
     wire(OpenOutputFolderBtn, &LinkLabel::linkClicked,
          &BatchProcessForm::OpenOutputFolderBtn_LinkClicked);
@@ -163,6 +183,8 @@ void BatchProcessForm::log(const QString& line) {
 }
 
 void BatchProcessForm::closeEvent(QCloseEvent* event) {
+    // Closing ends the watch; the report in hand is finished first.
+    if (watching_) stopWatching();
     if (running_) {
         event->ignore();
         return;
@@ -191,17 +213,29 @@ void BatchProcessForm::ProcessBtn_Click() {
         return;
     }
     for (const std::string& line : skippedEntries) log(QString::fromStdString(line));
-    if (files.empty()) return;
+    if (files.empty() && !KeepWatchingCheckBox->isChecked()) return;
 
-    if (!startRun(WriteSummaryCheckBox->isChecked())) return;
+    const bool keepWatching = KeepWatchingCheckBox->isChecked();
+    // Watched before the run, so that no report written meanwhile is missed; the reports still
+    // being written wait for the watch.
+    std::vector<ReportInput> writing;
+    if (keepWatching && !startFolderWatch(files, writing)) return;
+    const std::vector<std::string> watchedFiles = files;
+    if (!startRun(WriteSummaryCheckBox->isChecked(), keepWatching)) {
+        watch_.reset();
+        return;
+    }
+    // Reports whose workbooks are up to date are left alone, as the command line's watch does.
+    if (keepWatching) files = leaveUpToDate(std::move(files));
     // The trends are those of the summary this run writes, once it is written.
     ShowTrendsBtn->setEnabled(false);
     summaryPath_.clear();
 
     // The run works in the background; the window paints, its log scrolls and it can be moved
     // and resized, but the folders, the summary choice and Process wait for the end.
-    const std::vector<QWidget*> blocked = {ProcessBtn, OpenInputDirBtn, OpenOutputDirBtn,
-                                           WriteSummaryCheckBox, NetworkFileBtn};
+    const std::vector<QWidget*> blocked = {ProcessBtn,       OpenInputDirBtn,
+                                           OpenOutputDirBtn, WriteSummaryCheckBox,
+                                           NetworkFileBtn,   KeepWatchingCheckBox};
     std::vector<std::pair<QWidget*, bool>> before;
     for (QWidget* w : blocked) {
         before.emplace_back(w, w->isEnabled());
@@ -216,9 +250,15 @@ void BatchProcessForm::ProcessBtn_Click() {
         std::vector<std::pair<QWidget*, bool>>& before;
         ~RunEnd() {
             w->ProcessProgressBar->hide();
-            for (auto& [widget, enabled] : before) widget->setEnabled(enabled);
             w->running_ = false;
+            // A watch that follows keeps the run and the blocked controls until it stops.
+            if (w->watching_) {
+                w->blockedWhileWatching_ = before;
+                return;
+            }
+            for (auto& [widget, enabled] : before) widget->setEnabled(enabled);
             w->run_.reset();
+            w->watch_.reset();
         }
     } runEnd{this, before};
 
@@ -257,7 +297,7 @@ void BatchProcessForm::ProcessBtn_Click() {
             std::string warning;
             runInBackground([&] {
                 warning = run_->writeSummary(nativePath(path), DiskSync::Always,
-                                             runFiles(files, outputFolder));
+                                             runFiles(watchedFiles, outputFolder));
             });
             if (!warning.empty())
                 log(QStringLiteral("Warning: %1").arg(QString::fromStdString(warning)));
@@ -271,6 +311,11 @@ void BatchProcessForm::ProcessBtn_Click() {
         }
     }
 
+    if (keepWatching) {
+        // No box to close: the watch goes on unattended.
+        startWatching(std::move(writing), watchedFiles);
+        return;
+    }
     const QString done = QString::fromStdString(run_->doneLine());
     log(done);
     if (failures.isEmpty()) {
@@ -283,7 +328,7 @@ void BatchProcessForm::ProcessBtn_Click() {
     }
 }
 
-bool BatchProcessForm::startRun(bool summary) {
+bool BatchProcessForm::startRun(bool summary, bool keepWatching) {
     BatchRunOptions options;
     options.convert.threshold = 1.0;
     options.convert.stableCount = 5;
@@ -292,18 +337,22 @@ bool BatchProcessForm::startRun(bool summary) {
     options.summary = summary;
     if (summary && NetworkFilePath) options.networkPath = nativePath(*NetworkFilePath);
     options.program = programName();
+    options.countUpToDate = keepWatching;
     try {
         run_ = std::make_unique<BatchRun>(std::move(options));
     } catch (const BatchError& e) {
         dialogs_.error(this, QString::fromStdString(e.what()));
         return false;
     }
+    if (keepWatching && summary) {
+        run_->readIndexBeside(nativePath(QDir(*OutputFolderPath).filePath(summaryFileName)));
+    }
     if (!run_->networkWarning().empty()) log(QString::fromStdString(run_->networkWarning()));
     return true;
 }
 
 void BatchProcessForm::takeResult(const std::string& reportPath, ConvertResult& result,
-                                  QStringList& failures) {
+                                  QStringList& failures, bool unattended) {
     for (const std::string& line : result.log) log(QString::fromStdString(line));
     for (const std::string& warning : result.warnings) {
         log(QStringLiteral("Warning: %1").arg(QString::fromStdString(warning)));
@@ -313,8 +362,16 @@ void BatchProcessForm::takeResult(const std::string& reportPath, ConvertResult& 
     const ConvertStatus status = result.status;
     const std::string failure =
         status == ConvertStatus::Failed ? failureLine(reportPath, result) : std::string();
-    run_->take(reportPath, result);
-    if (status == ConvertStatus::NoDataPoints) {
+    const std::optional<double> p = result.summary.pScore;
+    if (const std::optional<Verdict> verdict = run_->take(reportPath, result)) {
+        log(QStringLiteral("Verdict: %1: %2 (P score %3)")
+                .arg(QString::fromStdString(printable(reportFileName(reportPath))),
+                     QString::fromStdString(verdictWord(*verdict)),
+                     QString::fromStdString(numberText(*p))));
+    }
+    if (status == ConvertStatus::NoDataPoints && unattended) {
+        log(QString::fromStdString(noDataPointsLine(reportPath)));
+    } else if (status == ConvertStatus::NoDataPoints) {
         // Nothing was written or logged for this file; the run goes on once the box is closed.
         dialogs_.error(this, QString::fromStdString(noDataPointsLine(reportPath)));
     } else if (status == ConvertStatus::Failed) {
@@ -342,6 +399,114 @@ bool BatchProcessForm::process_file(const QString& reportFilePath) {
     takeResult(nativePath(reportFilePath), result, failures);
     run_ = std::move(outer);
     return failures.isEmpty();
+}
+
+bool BatchProcessForm::startFolderWatch(std::vector<std::string>& files,
+                                        std::vector<ReportInput>& writing) {
+    try {
+        watch_ = std::make_unique<FolderWatch>(nativePath(*InputFolderPath), false, settle_);
+    } catch (const BatchError& e) {
+        dialogs_.error(this, QString::fromStdString(e.what()));
+        return false;
+    }
+    std::vector<ReportInput> complete;
+    std::vector<ReportInput> all;
+    for (const std::string& f : files) all.push_back({f, {}});
+    FolderWatch::splitComplete(std::move(all), settle_, complete, writing);
+    files.clear();
+    for (const ReportInput& r : complete) {
+        watch_->seen(r.path);
+        files.push_back(r.path);
+    }
+    return true;
+}
+
+std::vector<std::string> BatchProcessForm::leaveUpToDate(std::vector<std::string> files) {
+    std::vector<std::string> todo;
+    for (std::string& f : files) {
+        if (std::optional<ReportSummary> kept = run_->upToDate(f, nativePath(*OutputFolderPath))) {
+            run_->takeUpToDate(f, std::move(*kept));
+        } else {
+            todo.push_back(std::move(f));
+        }
+    }
+    return todo;
+}
+
+void BatchProcessForm::watchOne(const ReportInput& report, const std::string& outputFolder,
+                                const std::string& summary, const std::vector<std::string>& files) {
+    ConvertResult result = convertReport(report.path, outputFolder, run_->settings());
+    QMetaObject::invokeMethod(
+        this,
+        [&] {
+            QStringList failures;
+            takeResult(report.path, result, failures, true);
+            showWatchCounts();
+        },
+        Qt::BlockingQueuedConnection);
+    if (!run_->summarizing()) return;
+    QString failed;
+    try {
+        run_->writeSummary(summary, DiskSync::Always, runFiles(files, outputFolder));
+    } catch (const ExportError& e) {
+        failed = QString::fromStdString(e.what());
+    }
+    if (failed.isEmpty()) return;
+    QMetaObject::invokeMethod(
+        this, [this, failed] { log(QStringLiteral("Failed: %1").arg(failed)); },
+        Qt::BlockingQueuedConnection);
+}
+
+void BatchProcessForm::showWatchCounts() {
+    const RunTally& t = run_->tally();
+    WatchCountsLbl->setText(QStringLiteral("Watching: %1 converted, %2 Positive, %3 Negative, %4 "
+                                           "failed")
+                                .arg(t.converted)
+                                .arg(t.positive)
+                                .arg(t.negative)
+                                .arg(t.failed));
+    WatchCountsLbl->show();
+}
+
+void BatchProcessForm::startWatching(std::vector<ReportInput> writing,
+                                     std::vector<std::string> files) {
+    watching_ = true;
+    stopWatch_ = false;
+    KeepWatchingCheckBox->setEnabled(true);
+    watch_->track(writing);
+    log(QStringLiteral("Watching %1").arg(*InputFolderPath));
+    showWatchCounts();
+    const std::string outputFolder = nativePath(*OutputFolderPath);
+    const std::string summary = nativePath(QDir(*OutputFolderPath).filePath(summaryFileName));
+    // The thread alone touches the run between the results it hands over, one at a time, to the
+    // window's thread; stopWatching() waits for it with the window's events going on.
+    watchThread_ = std::thread([this, outputFolder, summary, files = std::move(files)]() mutable {
+        while (!stopWatch_.load()) {
+            for (const ReportInput& r : watch_->wait(std::chrono::milliseconds(200))) {
+                if (stopWatch_.load()) break;
+                if (std::find(files.begin(), files.end(), r.path) == files.end())
+                    files.push_back(r.path);
+                watchOne(r, outputFolder, summary, files);
+            }
+        }
+    });
+}
+
+void BatchProcessForm::stopWatching() {
+    if (!watching_) return;
+    stopWatch_ = true;
+    if (watchThread_.joinable()) runInBackground([this] { watchThread_.join(); });
+    watching_ = false;
+    log(QString::fromStdString(run_->doneLine()));
+    for (auto& [widget, enabled] : blockedWhileWatching_) widget->setEnabled(enabled);
+    blockedWhileWatching_.clear();
+    KeepWatchingCheckBox->setEnabled(true);
+    if (KeepWatchingCheckBox->isChecked()) {
+        const QSignalBlocker quiet(KeepWatchingCheckBox);
+        KeepWatchingCheckBox->setChecked(false);
+    }
+    run_.reset();
+    watch_.reset();
 }
 
 void BatchProcessForm::ShowTrendsBtn_LinkClicked() {

@@ -3,22 +3,30 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "table/RegionalFormat.h"
 #include "ui/Dialogs.h"
 
 class QCheckBox;
+class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
 
 namespace orvane {
 struct ConvertResult;
+struct ReportInput;
 class BatchRun;
+class FolderWatch;
 }  // namespace orvane
 
 namespace orvane::ui {
@@ -66,6 +74,12 @@ class BatchProcessForm : public QDialog {
     // The summary workbook of a run, in the output folder.
     static inline const QString summaryFileName = QStringLiteral("summary.xlsx");
 
+    // With "Keep watching": whether the window is watching the input folder, and stops it.
+    bool watching() const { return watching_; }
+    void stopWatching();
+    // How long a report without its end line must keep its size before it is taken.
+    void setSettleTime(std::chrono::milliseconds settle) { settle_ = settle; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -75,10 +89,23 @@ class BatchProcessForm : public QDialog {
     void log(const QString& line);
     // Logs what one file of the run gave, counts it and shows the box of a report without data;
     // a failure goes into `failures` ("<file name>: <reason>").
-    void takeResult(const std::string& reportPath, ConvertResult& result, QStringList& failures);
+    void takeResult(const std::string& reportPath, ConvertResult& result, QStringList& failures,
+                    bool unattended = false);
+    // After the run: converts each new or changed report of the input folder as it appears,
+    // on a thread of its own, until stopWatching().
+    void startWatching(std::vector<ReportInput> writing, std::vector<std::string> files);
+    void showWatchCounts();
+    // Starts watch_ and leaves in `files` the reports complete now, the rest in `writing`;
+    // false (the error shown) when the folder cannot be watched.
+    bool startFolderWatch(std::vector<std::string>& files, std::vector<ReportInput>& writing);
+    // The reports of `files` whose workbooks are not up to date; the others are counted.
+    std::vector<std::string> leaveUpToDate(std::vector<std::string> files);
+    // On the watch's thread: converts one report, hands it to the window, rewrites the summary.
+    void watchOne(const ReportInput& report, const std::string& outputFolder,
+                  const std::string& summary, const std::vector<std::string>& files);
     // The run's settings as the window chooses them; false (the error shown) when the network
     // cannot be used.
-    bool startRun(bool summary);
+    bool startRun(bool summary, bool keepWatching = false);
 
     Dialogs& dialogs_;
     RegionalFormat regional_;
@@ -100,6 +127,16 @@ class BatchProcessForm : public QDialog {
     QString summaryPath_;
     QProgressBar* ProcessProgressBar = nullptr;
     QListWidget* ProcessedFilesList = nullptr;
+    QCheckBox* KeepWatchingCheckBox = nullptr;
+    QLabel* WatchCountsLbl = nullptr;
+
+    // While watching: the folder's watch, the thread that converts, the controls to give back.
+    bool watching_ = false;
+    std::chrono::milliseconds settle_{2000};
+    std::unique_ptr<FolderWatch> watch_;
+    std::thread watchThread_;
+    std::atomic<bool> stopWatch_{false};
+    std::vector<std::pair<QWidget*, bool>> blockedWhileWatching_;
 };
 
 }  // namespace orvane::ui

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressBar>
@@ -106,6 +107,7 @@ class BatchProcessFormTest : public QObject {
     void failureIsLoggedAndTheRunGoesOn();
     void sameResultsAsTheCommandLineTool();
     void summaryWithVerdictsAsTheCommandLineToolWritesIt();
+    void keepWatchingConvertsNewReportsWithLiveCounts();
 };
 
 void BatchProcessFormTest::windowStartsWithTheFolderChain() {
@@ -464,6 +466,58 @@ void BatchProcessFormTest::summaryWithVerdictsAsTheCommandLineToolWritesIt() {
     QCOMPARE(mine.rows[0].last().toString(), QStringLiteral("Verdict"));
     QCOMPARE(mine.rows[2][1].toString(), QStringLiteral("no data points"));
 #endif
+}
+
+void BatchProcessFormTest::keepWatchingConvertsNewReportsWithLiveCounts() {
+    QTemporaryDir in, out;
+    writeReport(in.filePath(QStringLiteral("old.txt")));
+    Batch b;
+    b.form.setSettleTime(std::chrono::milliseconds(60000));  // only the end line completes one
+    b.child<QCheckBox>("WriteSummaryCheckBox")->setChecked(true);
+    b.child<QCheckBox>("KeepWatchingCheckBox")->setChecked(true);
+    b.choose(in.path(), out.path());
+    b.click("ProcessBtn");
+    QVERIFY(b.form.watching());
+    QVERIFY2(b.dialogs.messages.empty(), "no box stops an unattended watch");
+    QVERIFY(!b.child<QPushButton>("ProcessBtn")->isEnabled());
+    QVERIFY(b.child<QCheckBox>("KeepWatchingCheckBox")->isEnabled());
+    QVERIFY(b.lines().contains(QStringLiteral("Process: old.txt.report.xlsx done")));
+
+    // A report written in two pieces is converted once it is complete; one without data points
+    // is logged, not boxed.
+    QTemporaryDir scratch;
+    const QString path = in.filePath(QStringLiteral("new.txt"));
+    writeReport(scratch.filePath(QStringLiteral("new.txt")));
+    QFile full(scratch.filePath(QStringLiteral("new.txt")));
+    QVERIFY(full.open(QIODevice::ReadOnly));
+    const QByteArray text = full.readAll();
+    full.close();
+    writeText(path, text.left(text.size() / 2));
+    QTest::qWait(300);
+    QVERIFY(!b.lines().contains(QStringLiteral("Process: new.txt.report.xlsx done")));
+    writeText(path, text);
+    writeReport(in.filePath(QStringLiteral("empty.txt")), noDataPoints());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        b.lines().contains(QStringLiteral("Process: new.txt.report.xlsx done")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.lines().contains(QStringLiteral(
+                                 "empty.txt: Opened report doesn't contains a sensor values")),
+                             30000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        b.child<QLabel>("WatchCountsLbl")->text(),
+        QStringLiteral("Watching: 2 converted, 0 Positive, 0 Negative, 0 failed"), 30000);
+    QCOMPARE(b.lines().count(QStringLiteral("Process: new.txt.report.xlsx done")), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        orvane::test::readWorkbook(out.filePath("summary.xlsx")).rows.size() == 4, 30000);
+
+    // Unticking stops the watch and gives the controls back.
+    b.child<QCheckBox>("KeepWatchingCheckBox")->setChecked(false);
+    QVERIFY(!b.form.watching());
+    QVERIFY(b.child<QPushButton>("ProcessBtn")->isEnabled());
+    QCOMPARE(b.lines().last(), QStringLiteral("Done: 2 reports converted, 0 up to date, 1 skipped "
+                                              "(no data points), 0 failed"));
+    writeReport(in.filePath(QStringLiteral("late.txt")));
+    QTest::qWait(500);
+    QVERIFY(!QFile::exists(out.filePath(QStringLiteral("late.txt.xlsx"))));
 }
 
 int main(int argc, char** argv) {
