@@ -235,18 +235,11 @@ void NeuralNetwork::compute_normalization_values(const std::vector<NNReport>& da
         throw std::invalid_argument(
             "the normalisation needs a first sample with at least one data point");
     }
+    if (std::optional<std::string> problem = sameShapeProblem(data)) {
+        throw std::invalid_argument(*problem);
+    }
     const std::size_t R = data.front().rows.size();
     const std::size_t C = data.front().rows.front().size();
-    for (std::size_t s = 0; s < data.size(); ++s) {
-        const auto& rows = data[s].rows;
-        bool same = rows.size() == R;
-        for (std::size_t r = 0; same && r < R; ++r) same = rows[r].size() == C;
-        if (!same) {
-            throw std::invalid_argument("sample " + countText(s + 1) + " has " +
-                                        describeRows(shapeOf(rows)) + ", the first sample has " +
-                                        describeRows(shapeOf(data.front().rows)));
-        }
-    }
 
     std::vector<double> means(C), stddevs(C);
     std::vector<double> pooled(R * data.size());
@@ -287,18 +280,8 @@ void normalizeRows(std::vector<std::vector<double>>& rows, const std::vector<dou
 
 void NeuralNetwork::normalize_data(std::vector<NNReport>& data) const {
     if (data.empty()) return;
-    const auto& first = data.front().rows;
-    for (std::size_t s = 0; s < data.size(); ++s) {
-        const auto& rows = data[s].rows;
-        bool same = rows.size() == first.size();
-        for (std::size_t r = 0; same && r < rows.size(); ++r) {
-            same = rows[r].size() == first[r].size();
-        }
-        if (!same) {
-            throw std::invalid_argument("sample " + countText(s + 1) + " has " +
-                                        describeRows(shapeOf(rows)) + ", the first sample has " +
-                                        describeRows(shapeOf(first)));
-        }
+    if (std::optional<std::string> problem = sameShapeProblem(data)) {
+        throw std::invalid_argument(*problem);
     }
     if (auto problem = fitProblem(*this, data.front(), FitCheck::Normalization)) {
         throw std::invalid_argument(*problem);

@@ -36,6 +36,23 @@ std::string describeRows(const RowsShape& shape) {
     return text + " of " + plural(shape.readings, "reading", "readings");
 }
 
+std::optional<std::string> sameShapeProblem(const std::vector<NNReport>& samples) {
+    if (samples.empty()) return std::nullopt;
+    const RowsShape first = shapeOf(samples.front().rows);
+    if (!first.even()) return "sample 1 has " + describeRows(first);
+    for (std::size_t s = 1; s < samples.size(); ++s) {
+        const RowsShape shape = shapeOf(samples[s].rows);
+        const bool same =
+            shape.data_points == first.data_points &&
+            (shape.data_points == 0 || (shape.even() && shape.readings == first.readings));
+        if (!same) {
+            return "sample " + countText(s + 1) + " has " + describeRows(shape) +
+                   ", the first sample has " + describeRows(first);
+        }
+    }
+    return std::nullopt;
+}
+
 bool SampleFit::fits(FitCheck check) const {
     const RowsShape& s = sample;
     switch (check) {

@@ -29,6 +29,14 @@ RowsShape shapeOf(const std::vector<std::vector<double>>& rows);
 // number (data point 1 has 2, data point 3 has 1)".
 std::string describeRows(const RowsShape& shape);
 
+// Whether `samples` all have the shape of the first one: as many data points, each with as many
+// readings as the first data point of the first sample. When not, the text for
+// std::invalid_argument names the first sample that differs: "sample 3 has 2 data points of 4
+// readings, the first sample has 3 data points of 4 readings", or, for a first sample whose own
+// data points differ, "sample 1 has 3 data points whose readings differ in number (data point 1
+// has 2, data point 3 has 1)". Nothing for no samples.
+std::optional<std::string> sameShapeProblem(const std::vector<NNReport>& samples);
+
 // What a sample is checked against before a network takes it; each check has its own wording.
 enum class FitCheck {
     // predict, loss and train: M rows of S readings. Text for std::invalid_argument.

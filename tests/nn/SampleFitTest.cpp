@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,70 @@ TEST(ShapeOf, FindsTheFirstRowOfAnotherLength) {
     EXPECT_EQ(describeRows(shapeOf({})), "0 data points");
     EXPECT_EQ(describeRows(shapeOf({{1}})), "1 data point of 1 reading");
 }
+
+struct ShapeCase {
+    const char* name;
+    std::vector<Rows> samples;
+    std::string message;  // empty: all have the first one's shape
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+class SameShapeCases : public testing::TestWithParam<ShapeCase> {};
+
+// The first sample that differs is named, and an uneven first sample is not compared with
+// itself. compute_normalization_values and normalize_data refuse with the same words.
+TEST_P(SameShapeCases, NamesTheFirstSampleThatDiffers) {
+    const ShapeCase& c = GetParam();
+    std::vector<NNReport> samples;
+    for (const Rows& rows : c.samples) samples.emplace_back(1, rows);
+    const std::optional<std::string> problem = sameShapeProblem(samples);
+    EXPECT_EQ(problem.value_or(""), c.message);
+
+    NeuralNetwork network(2, 3, 5);
+    network.norm_means = {0.0, 0.0};
+    network.norm_stddevs = {1.0, 1.0};
+    for (const auto& run :
+         {std::function<void()>([&] { network.compute_normalization_values(samples); }),
+          std::function<void()>([&] {
+              std::vector<NNReport> copy = samples;
+              network.normalize_data(copy);
+          })}) {
+        if (c.message.empty() || samples.front().rows.empty()) continue;
+        try {
+            run();
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, SameShapeCases,
+    testing::Values(
+        ShapeCase{"AllAlike", {kEven, kEven, kEven}, ""}, ShapeCase{"NoSamples", {}, ""},
+        ShapeCase{"OneUnevenSampleAlone",
+                  {kUneven},
+                  "sample 1 has 3 data points whose readings differ in number (data point 1 has "
+                  "2, data point 3 has 1)"},
+        ShapeCase{"UnevenFirstSample",
+                  {kUneven, kEven},
+                  "sample 1 has 3 data points whose readings differ in number (data point 1 has "
+                  "2, data point 3 has 1)"},
+        ShapeCase{"FewerDataPointsLater",
+                  {kEven, kEven, {{1, 2}, {3, 4}}},
+                  "sample 3 has 2 data points of 2 readings, the first sample has 3 data points "
+                  "of 2 readings"},
+        ShapeCase{"UnevenLater",
+                  {kEven, kUneven},
+                  "sample 2 has 3 data points whose readings differ in number (data point 1 has "
+                  "2, data point 3 has 1), the first sample has 3 data points of 2 readings"},
+        ShapeCase{"NarrowerLater",
+                  {kEven, {{1}, {3}, {5}}},
+                  "sample 2 has 3 data points of 1 reading, the first sample has 3 data points "
+                  "of 2 readings"}),
+    [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace orvane
