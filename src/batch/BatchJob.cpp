@@ -383,10 +383,12 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
 
         // A report that no worksheet can hold is refused while it is read, before its rows
         // take the memory: more data points than rows below the header, more sensors than
-        // columns beside the ID and Humidity columns.
+        // columns beside the ID and Humidity columns. CSV files have no such limits.
         ReportLimits limits;
-        limits.maxDataPoints = kWorksheetMaxRows - 1;
-        limits.maxSensors = kWorksheetMaxColumns - 2;
+        if (xlsx) {
+            limits.maxDataPoints = kWorksheetMaxRows - 1;
+            limits.maxSensors = kWorksheetMaxColumns - 2;
+        }
         // The SHA-256 of a big report is taken on the pool while the report is read.
         const bool hashed = xlsx || settings.keepSummary;
         SourceHash hash(reportPath, hashed && result.inputBytes >= kHashBesideTheReadBytes);

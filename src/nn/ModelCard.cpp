@@ -3,14 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
 
 #include "io/AtomicFile.h"
+#include "io/BoundedRead.h"
 #include "io/ErrnoText.h"
 #include "io/FileIdentity.h"
 #include "io/SaveFailure.h"
@@ -76,26 +75,9 @@ Confusion parseConfusion(const json& j) {
     return c;
 }
 
-// The whole file, or nothing with the reason in `error`.
-std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        error = "it is a folder";
-        return std::nullopt;
-    }
-    errno = 0;
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    if (!in) {
-        error = errno ? io::errnoText(errno) : "it cannot be opened";
-        return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "reading it failed";
-        return std::nullopt;
-    }
-    return text;
-}
+// The most a model card may be: the card of a network trained on 50,000 reports is well within.
+// Refused beyond it, so that a card never takes the memory a parse of a huge file would.
+constexpr std::size_t kMaxModelCardBytes = std::size_t{8} << 20;
 
 }  // namespace
 
@@ -227,22 +209,40 @@ ModelCardLoad loadModelCard(const std::string& weights_path) {
                          quoted(cardPath) + " beside it: " + unchecked;
         return result;
     }
-    std::string error;
-    const std::optional<std::string> text = readWholeFile(cardPath, error);
+    const io::BoundedText text = io::readBounded(cardPath, kMaxModelCardBytes, "a model card");
     ModelCard card;
     try {
-        if (!text) throw std::runtime_error(error);
-        card = parseModelCard(*text);
+        if (!text.text) throw std::runtime_error(text.error);
+        card = parseModelCard(*text.text);
     } catch (const std::exception& e) {
         result.warning = "The model card " + quoted(cardPath) + " cannot be used (" + e.what() +
                          ") and is ignored: " + unchecked;
         return result;
     }
-    const std::optional<std::string> hash = sha256OfFile(weights_path, &error);
-    if (!hash || *hash != card.weights_sha256) {
+    // The weights file is read as every load reads it (a regular file, bounded by the largest
+    // network): its SHA-256 must be the card's, and its shape the card's, before a network is
+    // sized from the card.
+    const WeightsFileText weights = read_weights_file(weights_path);
+    if (!weights.text || sha256Hex(*weights.text) != card.weights_sha256) {
         result.warning = "The model card " + quoted(cardPath) +
                          " describes another weights file (the SHA-256 of " + quoted(weights_path) +
                          " does not match it) and is ignored: " + unchecked;
+        return result;
+    }
+    // A card that leaves a part of the shape out (0) says nothing about that part.
+    const WeightsShapeResult shape = weights_shape_of(*weights.text, weights_path);
+    const WeightsShape described{card.sensors.size(), card.data_points, card.hidden_neurons};
+    const auto differs = [](std::size_t said, std::size_t is) { return said != 0 && said != is; };
+    // (A file that holds no network at all is refused by whatever loads it.)
+    if (shape.shape && (differs(described.num_sensors, shape.shape->num_sensors) ||
+                        differs(described.num_measurements, shape.shape->num_measurements) ||
+                        differs(described.hidden_layer_size, shape.shape->hidden_layer_size))) {
+        result.warning = "The model card " + quoted(cardPath) + " describes a network of " +
+                         std::to_string(described.num_sensors) + " sensors, " +
+                         std::to_string(described.num_measurements) + " data points and " +
+                         std::to_string(described.hidden_layer_size) +
+                         " hidden neurons, which is not the network in " + quoted(weights_path) +
+                         ", and is ignored: " + unchecked;
         return result;
     }
     result.card = std::move(card);

@@ -57,7 +57,19 @@ bool keepsAscii(const std::string& name) {
     std::string back;
     in = there.data();
     left = there.size();
-    return from.append(in, left, back) == 0 && back == ascii;
+    if (from.append(in, left, back) != 0 || back != ascii) return false;
+    // A code page with shift states (ISO-2022-JP, UTF-7, HZ) reads plain ASCII bytes as other
+    // characters after an escape or a shift: a report's "\x1b$B" would turn its table into
+    // text without a data point. It does not keep ASCII either.
+    for (const std::string_view probe : {std::string_view("\x1b$BAB\x1b(B"),
+                                         std::string_view("+AGE-"), std::string_view("~{AB~}")}) {
+        Iconv reader("UTF-8", name);
+        std::string read;
+        in = probe.data();
+        left = probe.size();
+        if (!reader.ok() || reader.append(in, left, read) != 0 || read != probe) return false;
+    }
+    return true;
 }
 
 void resetShiftState(Iconv& cd, std::string& out) {

@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -281,6 +282,80 @@ INSTANTIATE_TEST_SUITE_P(
                     1, "it is a device", "out/b.txt.csv"}),
     [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
+// A model card that is not what it says: it is read with bounds (a regular file of at most 8 MiB)
+// and must describe the weights file's bytes and shape before anything is sized from it. The
+// network is then used without its card, with a warning, and nothing blocks or grows.
+struct CardCase {
+    const char* name;
+    bool (*setUp)(const std::string& card);  // false: this machine cannot make the case
+    const char* warning;
+};
+
+void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileCard : public testing::TestWithParam<CardCase> {};
+
+TEST_P(HostileCard, IsIgnoredWithAWarningAndTheNetworkStillClassifies) {
+    TempDir dir;
+    for (int i = 0; i < 4; ++i) writeFile(dir / numberedName(i), smallReport(i));
+    const RunResult trained = runProgram({kCli, "train", "-p", dir / "r0.txt", dir / "r1.txt", "-n",
+                                          dir / "r2.txt", dir / "r3.txt", "--epochs", "2",
+                                          "--no-cross-validation", "-o", dir / "net.nn"});
+    ASSERT_EQ(trained.exitCode, 0) << trained.err;
+    if (!GetParam().setUp(dir / "net.nn.json")) GTEST_SKIP() << "needs root for a device node";
+    for (const char* command : {"classify", "convert"}) {
+        const RunResult r =
+            std::string(command) == "classify"
+                ? runProgram({kCli, "classify", "--network", dir / "net.nn", dir / "r0.txt"})
+                : runProgram({kCli, "convert", dir.path(), dir / "out", "--summary", "--network",
+                              dir / "net.nn"});
+        EXPECT_EQ(r.exitCode, 0) << command << ": " << r.err;
+        EXPECT_NE(r.err.find(GetParam().warning), std::string::npos) << command << ": " << r.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileCard,
+    testing::Values(CardCase{"Fifo",
+                             [](const std::string& card) {
+                                 fs::remove(card);
+                                 return makeFifo(card);
+                             },
+                             "a pipe (FIFO), not a regular file"},
+                    CardCase{"LinkToAZeroDevice",
+                             [](const std::string& card) {
+                                 fs::remove(card);
+                                 // The numbers of /dev/zero, made in the scratch folder.
+                                 if (::mknod((card + ".zero").c_str(), S_IFCHR | 0600,
+                                             makedev(1, 5)) != 0) {
+                                     return false;
+                                 }
+                                 fs::create_symlink(fs::path(card).filename().string() + ".zero",
+                                                    card);
+                                 return true;
+                             },
+                             "a device, not a regular file"},
+                    CardCase{"LongerThanAnyCard",
+                             [](const std::string& card) {
+                                 fs::resize_file(card, std::uintmax_t{80} << 20);
+                                 return true;
+                             },
+                             "longer than 8388608 bytes"},
+                    CardCase{"ShapeOfAnotherNetwork",
+                             [](const std::string& card) {
+                                 std::string json = readFile(card);
+                                 const std::size_t at = json.find("\"data_points\":");
+                                 if (at == std::string::npos) return false;
+                                 std::size_t digits = json.find_first_of("0123456789", at);
+                                 const std::size_t end =
+                                     json.find_first_not_of("0123456789", digits);
+                                 json.replace(digits, end - digits, "20000000");
+                                 writeFile(card, json);
+                                 return true;
+                             },
+                             "20000000 data points"}),
+    [](const testing::TestParamInfo<CardCase>& info) { return info.param.name; });
+
 // Hostile text inside reports and their names, through the files that carry it.
 TEST(HostileText, AFormulaNamedReportIsInertInEveryCsv) {
     TempDir dir;
@@ -308,6 +383,24 @@ TEST(HostileText, AFormulaNamedReportIsInertInEveryCsv) {
                 << csv;
         }
     }
+}
+
+// CSV files have no worksheet's row limit: a report of more data points than a worksheet holds is
+// converted to CSV, and only a workbook of it is refused.
+TEST(HostileText, CsvTakesMoreDataPointsThanAWorksheet) {
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    orvane::test::ReportContent c;
+    c.sensors = 1;
+    c.points = 1048577;
+    writeFile(dir / "in/long.txt", orvane::test::reportText(c));
+    const RunResult csv = runProgram({kCli, "convert", dir / "in", dir / "csv", "--format", "csv"});
+    EXPECT_EQ(csv.exitCode, 0) << csv.err;
+    const std::string values = readFile(dir / "csv/long.txt.csv");
+    EXPECT_EQ(std::count(values.begin(), values.end(), '\n'), 1048578);  // the header and each
+    const RunResult xlsx = runProgram({kCli, "convert", dir / "in", dir / "xlsx"});
+    EXPECT_EQ(xlsx.exitCode, 1);
+    EXPECT_NE(xlsx.err.find("a worksheet holds at most"), std::string::npos) << xlsx.err;
 }
 
 // U+FFFF and U+FFFE in the name of the experiment: every workbook stays readable, and the

@@ -106,16 +106,13 @@ TEST(MarshalString, SingleByteCodePageMarksWhatItCannotHold) {
               "A" + kFFFD + "B");  // 0x81 is unassigned
 }
 
-TEST(MarshalString, CodePageWithShiftStatesStaysConsistent) {
-    test::CodePageScope cp("ISO-2022-JP");
-    if (!cp.ok()) GTEST_SKIP() << "iconv has no ISO-2022-JP here";
-    std::string out;
-    // The "?" for the e-acute is written in ASCII mode, after switching back from JIS.
-    MarshalString("\xE6\x97\xA5\xC3\xA9", out);
-    EXPECT_EQ(out, "\x1B$BF|\x1B(B?");
-    MarshalString("\xE6\x97\xA5", out);
-    EXPECT_EQ(out, "\x1B$BF|\x1B(B");  // ends in the initial state
-    EXPECT_EQ(ansiToDisplay("\x1B$BF|\x1B(B"), "\xE6\x97\xA5");
+// A code page with shift states reads plain ASCII bytes as other characters after an escape
+// ("\x1b$B" in a header would swallow the table): refused for reports like UTF-16.
+TEST(AnsiCodePage, RefusesCodePagesWithShiftStates) {
+    for (const char* name : {"ISO-2022-JP", "UTF-7", "HZ"}) {
+        EXPECT_FALSE(setAnsiCodePage(name)) << name;
+        EXPECT_EQ(ansiCodePage(), "UTF-8") << name;
+    }
 }
 
 TEST(AnsiCodePage, RefusesUnknownAndUnsuitableCharacterSets) {
