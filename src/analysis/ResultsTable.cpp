@@ -310,4 +310,9 @@ void fillResultsTable(measurements_t&& report, DataTable& tbl, double threshold,
     fillResults(report, tbl, threshold, stableCount, &report);
 }
 
+const std::vector<std::string>& resultsRowNames() {
+    static const std::vector<std::string> names(std::begin(kRowNames), std::end(kRowNames));
+    return names;
+}
+
 }  // namespace orvane

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "report/measurements.h"
 #include "table/DataTable.h"
@@ -40,6 +42,9 @@ void dataRowSurfaceAreaToVolumeRatio(const measurements_t& report, DataTable& tb
 // report (2^18 readings or more) has its sensors computed at once on the shared worker pool. The
 // values are the same doubles, and the lines on standard error the same, as when the nine
 // builders are called one by one.
+// The names of the results table's eleven rows, in order ("Maximum amplitude", ...).
+const std::vector<std::string>& resultsRowNames();
+
 void fillResultsTable(const measurements_t& report, DataTable& tbl, double threshold,
                       std::int32_t stableCount);
 

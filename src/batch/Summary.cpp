@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "Provenance.h"
+#include "analysis/ResultsTable.h"
 #include "analysis/SensorValues.h"
 #include "export/CellNumber.h"
 #include "export/CsvFile.h"
@@ -35,6 +36,8 @@ FeatureLayout featureLayout(const Entries& entries) {
         layout.sensors = std::max(layout.sensors, t.sensors);
         if (t.rowNames.size() > layout.rowNames.size()) layout.rowNames = t.rowNames;
     }
+    // No report was converted: the sheets still have their columns.
+    if (layout.rowNames.empty()) layout.rowNames = resultsRowNames();
     return layout;
 }
 

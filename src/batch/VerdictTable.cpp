@@ -64,7 +64,11 @@ std::string verdictJsonLine(const VerdictRow& row) {
     line += number ? roundTripText(*row.pScore) : "null";
     line += ",\"n_score\":";
     line += number ? roundTripText(1.0 - *row.pScore) : "null";
-    if (row.pScore) {
+    if (row.pScore && !number) {
+        // The verdict of the other formats, and the reason a reader of JSON looks for.
+        line += ",\"verdict\":" + jsonText(verdictWord(row.verdict)) +
+                ",\"error\":\"the P score is not a number\"}\n";
+    } else if (row.pScore) {
         line += ",\"verdict\":" + jsonText(verdictWord(row.verdict)) + "}\n";
     } else {
         line += ",\"verdict\":null,\"error\":" + jsonText(row.error) + "}\n";

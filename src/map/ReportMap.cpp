@@ -83,7 +83,7 @@ void standardiseFeatures(const FeatureSet& set, const std::vector<std::size_t>& 
         map.notes.push_back(std::move(text));
     };
     note("the same in every labelled report", constant);
-    note("not a number in every labelled report", notFinite);
+    note("not a number in at least one labelled report", notFinite);
 }
 
 // Report r's kept features, standardised with the map's means and deviations.

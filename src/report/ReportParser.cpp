@@ -15,6 +15,7 @@
 #include "measurements.h"
 #include "run/OrderedPipeline.h"
 #include "run/WorkerPool.h"
+#include "text/CountedWords.h"
 
 namespace orvane {
 
@@ -474,6 +475,20 @@ void ReportReader::drain() {
     blocks_->pipeline.finish();
 }
 
+namespace {
+
+// The record of a report stays within a small multiple of its table's text, whatever the shape
+// of the table: each reading of a row takes 8 bytes whether its line holds it or not, so lines
+// that hold few of the caption's sensors ("1" for 16,382 sensors) would take thousands of times
+// their size. A complete line takes at least 2 bytes per reading ("0\t"), a quarter of what its
+// readings take; a table whose readings would take more than 8 times its text, and more than
+// 64 MiB, is refused. (Each row also holds its id, humidity and vector: a few dozen bytes, for a
+// line of at least 2.)
+constexpr std::uint64_t kRecordPerTableByte = 8;
+constexpr std::uint64_t kRecordFloorBytes = std::uint64_t{64} << 20;
+
+}  // namespace
+
 // The rows grow as they are read, never from the size of the file: a sparse file or one padded
 // with NULs is far longer than its text, and a row takes about ten times the bytes of a short line.
 bool ReportReader::line(std::string_view text) {
@@ -507,6 +522,19 @@ bool ReportReader::line(std::string_view text) {
                                      limits_.maxDataPoints);
             }
             ++rowsTaken_;
+            tableBytes_ += text.size() + 1;
+            {
+                const std::uint64_t held = std::uint64_t{rowsTaken_} * sensors_ * sizeof(double);
+                if (held > kRecordFloorBytes && held > kRecordPerTableByte * tableBytes_) {
+                    drain();
+                    throw std::length_error(
+                        "line " + std::to_string(lineNo_) + ": the data-point lines hold far " +
+                        "fewer readings than the " + text::groupedCount(sensors_) +
+                        " sensors of the \"Data Points\" line; read as 0, the missing ones " +
+                        "would take more than " + std::to_string(kRecordPerTableByte) +
+                        " times the table's size in memory");
+                }
+            }
             takeRow(text);
             return true;
         case State::done:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,7 @@ class ReportReader {
     std::size_t linesWithoutTab_ = 0;
     std::size_t firstLineWithoutTab_ = 0;
     std::size_t rowsTaken_ = 0;
+    std::uint64_t tableBytes_ = 0;  // of the data-point lines taken, line ends included
     std::vector<measurements_t::tbl_row_t> rows_;
     std::unique_ptr<Blocks> blocks_;
 };

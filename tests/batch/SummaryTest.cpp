@@ -185,6 +185,17 @@ TEST(Summary, SavedAsThreeSheetsOrNotAtAll) {
     EXPECT_EQ(listFolder(dir.path()), (std::vector<std::string>{"folder.xlsx", "summary.xlsx"}));
 }
 
+// A folder where no report converts still gets a Features sheet with every column.
+TEST(Summary, WithoutAConvertedReportTheFeaturesKeepTheirColumns) {
+    SummaryBuilder builder({});
+    ConvertResult failed;
+    builder.add("bad.txt", failed);
+    const SummaryTables tables = builder.tables();
+    EXPECT_EQ(tables.features.columnCount(), 13u);
+    EXPECT_EQ(tables.features.columnName(2), "Maximum amplitude");
+    EXPECT_EQ(tables.summary.rowCount(), 1u);
+}
+
 TEST(ConvertReport, CsvFilesBesideOrInsteadOfTheWorkbooks) {
     struct Case {
         OutputFormat format;
@@ -308,7 +319,7 @@ TEST(VerdictRows, AsCsvJsonAndTable) {
     EXPECT_EQ(verdictCsvLine(nan), "n.txt,NaN,NaN,Unclassifiable\r\n");
     EXPECT_EQ(verdictJsonLine(nan),
               "{\"file\":\"n.txt\",\"p_score\":null,\"n_score\":null,\"verdict\":"
-              "\"Unclassifiable\"}\n");
+              "\"Unclassifiable\",\"error\":\"the P score is not a number\"}\n");
     const DataTable t = verdictTable(rows);
     EXPECT_EQ(t.columnNames(), (std::vector<std::string>{"File", "P score", "N score", "Verdict"}));
     ASSERT_EQ(t.rowCount(), 3u);

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {1.0},
                      {{1.0}},
                      {{-1}, {0}, {1}},
-                     {"Left out of the map, not a number in every labelled report: s"}},
+                     {"Left out of the map, not a number in at least one labelled report: s"}},
         KnownMapCase{"OneReportHasNoComponents",
                      {{"x", "y"}, {{1, 2}}, {P}},
                      {},

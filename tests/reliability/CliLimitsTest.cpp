@@ -320,75 +320,100 @@ std::vector<std::string> convertOneReport(const TempDir& dir, const std::string&
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Messages,
-    testing::Values(MessageCase{"ThresholdTooSmall",
-                                [](const TempDir& d) {
-                                    auto args = convertOneReport(d, d / "out");
-                                    args.insert(args.end(), {"--threshold", "1e-400"});
-                                    return args;
-                                },
-                                2,
-                                {"too small"},
-                                {"not a finite number"}},
-                    MessageCase{"ThresholdTooLarge",
-                                [](const TempDir& d) {
-                                    auto args = convertOneReport(d, d / "out");
-                                    args.insert(args.end(), {"--threshold", "-1e400"});
-                                    return args;
-                                },
-                                2,
-                                {"too large"},
-                                {}},
-                    MessageCase{"EmptyOutputFile",
-                                [](const TempDir& d) {
-                                    writeFile(d / "a.txt", smallReport(1, 3, 30));
-                                    return std::vector<std::string>{
-                                        "train", "-p", d / "a.txt", "-n", d / "a.txt", "-o", ""};
-                                },
-                                2,
-                                {"empty path"},
-                                {"could not be replaced"}},
-                    MessageCase{"OutputFolderIsADanglingLink",
-                                [](const TempDir& d) {
-                                    fs::create_symlink(d / "nowhere", d / "out");
-                                    return convertOneReport(d, d / "out");
-                                },
-                                1,
-                                {"symbolic link"},
-                                {"File exists"}},
-                    MessageCase{
-                        "EntriesThatAreNotReports",
-                        [](const TempDir& d) {
-                            auto args = convertOneReport(d, d / "out");
-                            fs::create_symlink("loop.txt", d / "in/loop.txt");
-                            fs::create_symlink(d / "nowhere", d / "in/dangling.txt");
-                            writeFile(d / "in/UPPER.TXT", smallReport(2));
-                            return args;
-                        },
-                        0,
-                        {"loop.txt: skipped: a symbolic link that loops",
-                         "dangling.txt: skipped: a symbolic link to nothing", "UPPER.TXT: skipped"},
-                        {}},
-                    MessageCase{"TrainingReportAsOutput",
-                                [](const TempDir& d) {
-                                    writeFile(d / "a.txt", smallReport(1, 3, 30));
-                                    writeFile(d / "b.txt", smallReport(2, 3, 30));
-                                    fs::create_symlink(d / "b.txt", d / "link.nn");
-                                    return std::vector<std::string>{
-                                        "train",     "-p", d / "a.txt",  "-n",
-                                        d / "b.txt", "-o", d / "link.nn"};
-                                },
-                                1,
-                                {"it is the training report"},
-                                {}},
-                    MessageCase{"ReadingOutOfMemory",
-                                [](const TempDir& d) {
-                                    writeFile(d / "wide.txt", wideEmptyReport(100000, 2000));
-                                    return std::vector<std::string>{"dump", d / "wide.txt"};
-                                },
-                                1,
-                                {"wide.txt: out of memory"},
-                                {"bad_alloc"},
-                                true}),
+    testing::Values(
+        MessageCase{"ThresholdTooSmall",
+                    [](const TempDir& d) {
+                        auto args = convertOneReport(d, d / "out");
+                        args.insert(args.end(), {"--threshold", "1e-400"});
+                        return args;
+                    },
+                    2,
+                    {"too small"},
+                    {"not a finite number"}},
+        MessageCase{"ThresholdTooLarge",
+                    [](const TempDir& d) {
+                        auto args = convertOneReport(d, d / "out");
+                        args.insert(args.end(), {"--threshold", "-1e400"});
+                        return args;
+                    },
+                    2,
+                    {"too large"},
+                    {}},
+        MessageCase{"EmptyOutputFile",
+                    [](const TempDir& d) {
+                        writeFile(d / "a.txt", smallReport(1, 3, 30));
+                        return std::vector<std::string>{"train",     "-p", d / "a.txt", "-n",
+                                                        d / "a.txt", "-o", ""};
+                    },
+                    2,
+                    {"empty path"},
+                    {"could not be replaced"}},
+        MessageCase{"OutputFolderIsADanglingLink",
+                    [](const TempDir& d) {
+                        fs::create_symlink(d / "nowhere", d / "out");
+                        return convertOneReport(d, d / "out");
+                    },
+                    1,
+                    {"symbolic link"},
+                    {"File exists"}},
+        MessageCase{"EntriesThatAreNotReports",
+                    [](const TempDir& d) {
+                        auto args = convertOneReport(d, d / "out");
+                        fs::create_symlink("loop.txt", d / "in/loop.txt");
+                        fs::create_symlink(d / "nowhere", d / "in/dangling.txt");
+                        writeFile(d / "in/UPPER.TXT", smallReport(2));
+                        return args;
+                    },
+                    0,
+                    {"loop.txt: skipped: a symbolic link that loops",
+                     "dangling.txt: skipped: a symbolic link to nothing", "UPPER.TXT: skipped"},
+                    {}},
+        MessageCase{"TrainingReportAsOutput",
+                    [](const TempDir& d) {
+                        writeFile(d / "a.txt", smallReport(1, 3, 30));
+                        writeFile(d / "b.txt", smallReport(2, 3, 30));
+                        fs::create_symlink(d / "b.txt", d / "link.nn");
+                        return std::vector<std::string>{"train",     "-p", d / "a.txt",  "-n",
+                                                        d / "b.txt", "-o", d / "link.nn"};
+                    },
+                    1,
+                    {"it is the training report"},
+                    {}},
+        // A report of 117 KB: 16,382 captions over 3,000 rows of ids only, for
+        // every command that reads it whole; each stays within the memory.
+        MessageCase{"IdOnlyRowsInConvert",
+                    [](const TempDir& d) {
+                        fs::create_directory(d / "in");
+                        writeFile(d / "in/wide.txt", wideEmptyReport(16382, 3000));
+                        return std::vector<std::string>{"convert", d / "in", d / "out"};
+                    },
+                    1,
+                    {"far fewer readings than the 16,382 sensors"},
+                    {"out of memory"},
+                    true},
+        MessageCase{"IdOnlyRowsInMap",
+                    [](const TempDir& d) {
+                        writeFile(d / "wide.txt", wideEmptyReport(16382, 3000));
+                        writeFile(d / "ok.txt", smallReport(1));
+                        return std::vector<std::string>{"map",          "-p", d / "wide.txt",
+                                                        d / "ok.txt",   "-n", d / "ok.txt",
+                                                        d / "wide.txt", "-o", d / "m.csv"};
+                    },
+                    1,
+                    {"far fewer readings than the 16,382 sensors"},
+                    {"out of memory"},
+                    true},
+        // Rows of ids only under 100,000 sensors would take 1.6 GB as zeros: refused
+        // while read, within the memory.
+        MessageCase{"IdOnlyRowsOfAWideReport",
+                    [](const TempDir& d) {
+                        writeFile(d / "wide.txt", wideEmptyReport(100000, 2000));
+                        return std::vector<std::string>{"dump", d / "wide.txt"};
+                    },
+                    1,
+                    {"far fewer readings than the 100,000 sensors"},
+                    {"bad_alloc"},
+                    true}),
     [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
 
 // A file name holding a line feed stays on its log line, escaped.
