@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "batch/BatchJob.h"
+#include "batch/DiagnosticsCapture.h"
 #include "batch/VerdictTable.h"
 #include "export/CsvFile.h"
 #include "export/ExcelWrapper.h"
@@ -189,8 +190,16 @@ int runTrain(const TrainArgs& args) {
                   << " Train again with another --seed, or with --restarts 5." << std::endl;
     }
 
-    SaveWeightsResult saved =
-        saveNetworkWithCard(*trained->network, card, args.output, outputRules(outputOptions));
+    // The weights file's own line ("Error: Could not open file for saving weights.") names
+    // neither the path nor the reason; the message below names both, so it takes its place.
+    SaveWeightsResult saved;
+    {
+        std::string ownLine;
+        const CerrRouter router;
+        const CerrRouter::CaptureOnThisThread capture(ownLine);
+        saved =
+            saveNetworkWithCard(*trained->network, card, args.output, outputRules(outputOptions));
+    }
     if (!saved) {
         std::cerr << saved.error << std::endl;
         return kExitFailed;

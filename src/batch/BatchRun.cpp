@@ -120,7 +120,9 @@ std::optional<ReportSummary> BatchRun::upToDate(const std::string& reportPath,
 
 std::string BatchRun::writeSummary(const std::string& path, DiskSync sync,
                                    const std::vector<io::ProtectedFile>& runFiles) {
-    const SummaryTables tables = builder_.tables();
+    // A worksheet's columns bound the Summary sheet of a workbook; CSV has no such bound.
+    const bool workbook = summaryFormatOf(path) == SummaryFormat::Xlsx;
+    const SummaryTables tables = builder_.tables(workbook ? kWorksheetMaxColumns : 0);
     saveSummaryAs(tables, path, sync, runFiles);
     const std::string indexPath = summaryIndexPath(path);
     try {
@@ -137,10 +139,17 @@ std::string BatchRun::writeSummary(const std::string& path, DiskSync sync,
     for (const std::string& undated : tables.undated) {
         if (undatedWarned_.insert(undated).second) fresh.push_back(undated);
     }
-    if (fresh.empty()) return {};
-    std::string warning = text::countedWord(fresh.size(), "report has", "reports have") +
-                          " a date and time that do not read as a date-time, kept as text in "
-                          "the summary's \"Date text\" column: ";
+    std::string leftOut;
+    if (tables.sensorsLeftOut > 0) {
+        leftOut = "the Summary sheet has no room for the features of the last " +
+                  text::countedWord(tables.sensorsLeftOut, "sensor", "sensors") +
+                  " (a worksheet holds 16,384 columns); the Features sheet holds every sensor";
+    }
+    if (fresh.empty()) return leftOut;
+    std::string warning = leftOut.empty() ? std::string() : leftOut + "; ";
+    warning += text::countedWord(fresh.size(), "report has", "reports have") +
+               " a date and time that do not read as a date-time, kept as text in "
+               "the summary's \"Date text\" column: ";
     for (std::size_t i = 0; i < fresh.size() && i < 3; ++i) {
         if (i > 0) warning += ", ";
         warning += printable(fresh[i]);

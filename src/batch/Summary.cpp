@@ -174,7 +174,7 @@ HeaderColumns addHeaderColumns(DataTable& summary, bool folders) {
 
 }  // namespace
 
-SummaryTables SummaryBuilder::tables() const {
+SummaryTables SummaryBuilder::tables(std::size_t maxColumns) const {
     SummaryTables out;
     std::vector<const Entry*> entries;
     entries.reserve(index_.size());
@@ -186,7 +186,13 @@ SummaryTables SummaryBuilder::tables() const {
     DataTable& summary = out.summary;
     const HeaderColumns columns = addHeaderColumns(summary, folders);
     out.dateTimeColumn = columns.dateTime;
-    for (std::size_t s = 0; s < layout.sensors; ++s) {
+    std::size_t sensorsShown = layout.sensors;
+    const std::size_t fixedColumns = columns.firstFeature + (network ? 3 : 0);
+    if (maxColumns > fixedColumns && !layout.rowNames.empty()) {
+        sensorsShown = std::min(sensorsShown, (maxColumns - fixedColumns) / layout.rowNames.size());
+    }
+    out.sensorsLeftOut = layout.sensors - sensorsShown;
+    for (std::size_t s = 0; s < sensorsShown; ++s) {
         for (const std::string& row : layout.rowNames) {
             summary.addColumn(sensorColumnName(s) + " " + row);
         }
@@ -226,7 +232,7 @@ SummaryTables SummaryBuilder::tables() const {
         row.set(columns.sha, r.sha256);
         if (r.results) {
             std::size_t column = columns.firstFeature;
-            for (std::size_t s = 0; s < layout.sensors; ++s) {
+            for (std::size_t s = 0; s < sensorsShown; ++s) {
                 for (std::size_t f = 0; f < layout.rowNames.size(); ++f) {
                     row.set(column++, r.results->at(f, s));
                 }

@@ -44,6 +44,9 @@ struct SummaryTables {
     // "Settings": Setting, Value.
     DataTable settings{"Settings"};
     std::size_t dateTimeColumn = 0;  // of "Date and time" in `summary`
+    // Sensors whose columns did not fit the Summary sheet (tables(maxColumns)); the Features
+    // sheet holds every sensor.
+    std::size_t sensorsLeftOut = 0;
     // Reports whose header date and time do not read as a date-time, as "<file>: <text>".
     std::vector<std::string> undated;
 };
@@ -73,8 +76,10 @@ class SummaryBuilder {
     std::size_t size() const { return entries_.size(); }
 
     // The tables, rows ordered by folder and file name; sensors that a report does not have
-    // leave its cells empty.
-    SummaryTables tables() const;
+    // leave its cells empty. With `maxColumns` (a worksheet's 16,384), the Summary sheet keeps
+    // the sensors whose columns fit and counts the others in sensorsLeftOut, so that one very
+    // wide report does not cost the whole summary.
+    SummaryTables tables(std::size_t maxColumns = 0) const;
 
     // The index beside a summary: what the summary holds of every converted report (its SHA-256,
     // header fields, results and verdict) and the settings, as JSON, so that a later run can list

@@ -14,7 +14,6 @@ namespace orvane::io {
 
 namespace {
 
-
 std::string tooLong(const std::string& kind, std::size_t maxBytes) {
     return "it is longer than " + std::to_string(maxBytes) + " bytes, more than " + kind +
            " can be";

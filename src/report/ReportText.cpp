@@ -42,6 +42,24 @@ ByteOrderMark sniffUtf16(std::string_view bytes) {
     }
     if (units >= 2 && little * 4 >= units * 3) return {TextEncoding::utf16le, 0};
     if (units >= 2 && big * 4 >= units * 3) return {TextEncoding::utf16be, 0};
+    // Text in a script beyond Latin (a name of the experiment in CJK) has few NUL bytes, but the
+    // header's keys, digits and line ends still have theirs, all in one half of the units. No
+    // 8-bit or UTF-8 text holds NULs like that: several, on one side only, with a line feed as a
+    // unit of its own.
+    using namespace std::string_view_literals;
+    const auto lineFeedUnit = [&](std::string_view unit) {
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            if (bytes.substr(i, 2) == unit) return true;
+        }
+        return false;
+    };
+    constexpr std::size_t kFewestNuls = 8;
+    if (little >= kFewestNuls && big * 16 <= little && lineFeedUnit("\n\0"sv)) {
+        return {TextEncoding::utf16le, 0};
+    }
+    if (big >= kFewestNuls && little * 16 <= big && lineFeedUnit("\0\n"sv)) {
+        return {TextEncoding::utf16be, 0};
+    }
     return {TextEncoding::utf8, 0};
 }
 

@@ -1,5 +1,6 @@
 #include "XmlText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -102,10 +103,23 @@ char* writeXmlText(char* out, std::string_view text) {
 }
 
 void appendXmlText(std::string& out, std::string_view text) {
-    const std::size_t start = out.size();
-    out.resize(start + kXmlTextGrowth * text.size());
-    char* const end = writeXmlText(out.data() + start, text);
-    out.resize(static_cast<std::size_t>(end - out.data()));
+    // In pieces, so that a long text (a name of the experiment of many megabytes) never needs
+    // room for kXmlTextGrowth times its size at once. A piece ends before a byte that does not
+    // continue a UTF-8 sequence, so that no sequence is cut.
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    while (!text.empty()) {
+        std::size_t n = std::min(text.size(), kPiece);
+        while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
+            --n;
+        }
+        // Only continuation bytes: each is a sequence of its own wherever it is cut.
+        if (n == 0) n = std::min(text.size(), kPiece);
+        const std::size_t start = out.size();
+        out.resize(start + kXmlTextGrowth * n);
+        char* const end = writeXmlText(out.data() + start, text.substr(0, n));
+        out.resize(static_cast<std::size_t>(end - out.data()));
+        text.remove_prefix(n);
+    }
 }
 
 bool isXsdDouble(std::string_view t) {

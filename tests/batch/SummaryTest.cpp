@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ResultsTable.h"
 #include "batch/BatchJob.h"
 #include "batch/Summary.h"
 #include "batch/VerdictTable.h"
@@ -194,6 +195,28 @@ TEST(Summary, WithoutAConvertedReportTheFeaturesKeepTheirColumns) {
     EXPECT_EQ(tables.features.columnCount(), 13u);
     EXPECT_EQ(tables.features.columnName(2), "Maximum amplitude");
     EXPECT_EQ(tables.summary.rowCount(), 1u);
+}
+
+// One report of 1,500 sensors has more feature columns than a worksheet: the Summary sheet keeps
+// the sensors that fit, the Features sheet all of them, and the workbook is written.
+TEST(Summary, AReportWiderThanAWorksheetLeavesOnlyItsLastSensorsOff) {
+    TempDir dir;
+    SummaryBuilder builder({});
+    ConvertResult wide;
+    wide.status = ConvertStatus::Converted;
+    wide.summary.read = true;
+    ResultsCells cells;
+    cells.rowNames = resultsRowNames();
+    cells.sensors = 1500;
+    cells.values.assign(cells.rowNames.size() * cells.sensors, "1");
+    wide.summary.results = cells;
+    builder.add("wide.txt", wide);
+    const SummaryTables tables = builder.tables(kWorksheetMaxColumns);
+    EXPECT_LE(tables.summary.columnCount(), kWorksheetMaxColumns);
+    EXPECT_EQ(tables.sensorsLeftOut, 1500 - (kWorksheetMaxColumns - 9) / 11);
+    EXPECT_EQ(tables.features.rowCount(), 1500u);
+    EXPECT_NO_THROW(saveSummary(tables, dir / "summary.xlsx"));
+    EXPECT_EQ(builder.tables().sensorsLeftOut, 0u);  // no bound: every sensor
 }
 
 TEST(ConvertReport, CsvFilesBesideOrInsteadOfTheWorkbooks) {

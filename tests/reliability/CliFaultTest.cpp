@@ -238,6 +238,8 @@ TEST(CliTrainFaults, FullDiskKeepsTheOldWeightsFile) {
     EXPECT_NE(r.err.find(target), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("the disk is full (no space left on the device)"), std::string::npos)
         << r.err;
+    // One line, with the path: not also the weights file's own line without it.
+    EXPECT_EQ(r.err.find("Error: Could not"), std::string::npos) << r.err;
     EXPECT_EQ(snapshot(out.path()), before);
 }
 

@@ -63,6 +63,10 @@ std::string encodeWide(const std::string& utf8, Wide wide, bool withMark) {
 std::vector<EncodedCase> encodedCases() {
     const std::string wideName = kCafe + " \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80";
     const std::string wide = reportWithName("Name of the experiment=" + wideName);
+    // Mostly CJK in the first lines: few NUL bytes, but all in one half of the units.
+    std::string cjkName;
+    for (int i = 0; i < 100; ++i) cjkName += "\xE6\x97\xA5";
+    const std::string cjk = reportWithName("Name of the experiment=" + cjkName);
     return {
         {"Utf8", reportWithName("Name of the experiment=" + kCafe), "", kCafe},
         {"Windows1252",
@@ -78,6 +82,8 @@ std::vector<EncodedCase> encodedCases() {
         {"Utf16BeMark", encodeWide(wide, Wide::utf16be, true), "", wideName},
         {"Utf16LeNoMark", encodeWide(wide, Wide::utf16le, false), "", wideName},
         {"Utf16BeNoMark", encodeWide(wide, Wide::utf16be, false), "", wideName},
+        {"Utf16LeNoMarkCjkFirst", encodeWide(cjk, Wide::utf16le, false), "", cjkName},
+        {"Utf16BeNoMarkCjkFirst", encodeWide(cjk, Wide::utf16be, false), "", cjkName},
         {"Utf32LeMark", encodeWide(wide, Wide::utf32le, true), "", wideName},
         {"Utf32BeMark", encodeWide(wide, Wide::utf32be, true), "", wideName},
         // One byte that is not UTF-8 makes the whole file Windows-1252: the two bytes of the
