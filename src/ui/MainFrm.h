@@ -38,6 +38,7 @@ namespace orvane::ui {
 class DataTableModel;
 class ElidedLabel;
 class LinkLabel;
+class HelpWindow;
 
 // The main window: a six-page wizard over one report. It owns the opened report, the trained
 // network and the two tables that the pages show; every computation belongs to the core, and
@@ -173,9 +174,8 @@ class MainFrm : public QWidget {
     void installShortcuts();
     // Enter: the focused button or link, otherwise Next.
     void activateDefault();
+    // Opens the user guide in the help window (one per main window), or says it is missing.
     void showUserGuide();
-    // The user guide beside the program, or empty.
-    static QString userGuidePath();
     // The reports opened last, newest first, remembered across runs.
     static QStringList recentReports();
     void rememberRecentReport(const QString& path);
@@ -229,6 +229,7 @@ class MainFrm : public QWidget {
 
     Dialogs& dialogs_;
     RegionalFormat regional_;
+    HelpWindow* helpWindow_ = nullptr;
 
     // The window's state.
     std::unique_ptr<measurements_t> report;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include "MainFrmFixture.h"
@@ -18,6 +19,7 @@
 #include "ui/Application.h"
 #include "ui/BatchProcessForm.h"
 #include "ui/Dialogs.h"
+#include "ui/HelpWindow.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
 
@@ -370,10 +372,16 @@ void MainFrmWizardTest::keyboardShortcuts() {
     press(Qt::CTRL | Qt::Key_S);
     QTRY_VERIFY(QFile::exists(saved));
     QCOMPARE(f.dialogs.suggestedNames, std::vector<QString>{"keys.txt.xlsx"});
-    // F1 opens the user guide.
+    // F1 opens the user guide in the program, with its pictures.
     press(QKeyCombination(Qt::Key_F1));
-    QCOMPARE(f.dialogs.openedExternally.size(), std::size_t{1});
-    QVERIFY(f.dialogs.openedExternally.front().endsWith(QStringLiteral("workflow.md")));
+    auto* help = f.window->findChild<orvane::ui::HelpWindow*>(QStringLiteral("helpWindow"));
+    QVERIFY(help != nullptr);
+    QTRY_VERIFY(help->isVisible());
+    QVERIFY(help->browser()->source().toLocalFile().endsWith(QStringLiteral("workflow.md")));
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Open report")));
+    QCOMPARE(help->missingPictures(), QStringList());
+    QVERIFY(f.dialogs.openedExternally.empty());
+    help->close();
     // Escape closes the chart.
     f.click("ShowCurvesBtn");
     QWidget* chart = nullptr;

@@ -1,5 +1,5 @@
-// MainFrm: the keyboard shortcuts, the user guide, the recent reports and the question before
-// an unsaved network is lost.
+// MainFrm: the keyboard shortcuts, the user guide (F1, in a HelpWindow), the recent reports and the
+// question before an unsaved network is lost.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 
+#include "ui/HelpWindow.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
 
@@ -63,29 +64,17 @@ void MainFrm::activateDefault() {
     if (nextBtn->isEnabled()) nextBtn->click();
 }
 
-QString MainFrm::userGuidePath() {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    const QStringList candidates = {
-        QDir(appDir).filePath(QStringLiteral("../share/doc/orvane/workflow.md")),
-        QDir(appDir).filePath(QStringLiteral("../../../docs/workflow.md")),
-#ifdef ORVANE_DOCS_DIR
-        QStringLiteral(ORVANE_DOCS_DIR "/workflow.md"),
-#endif
-    };
-    for (const QString& candidate : candidates) {
-        if (QFileInfo::exists(candidate)) return QFileInfo(candidate).canonicalFilePath();
-    }
-    return {};
-}
-
 void MainFrm::showUserGuide() {
-    const QString guide = userGuidePath();
-    if (guide.isEmpty()) {
+    const QString guide = HelpWindow::guidePath();
+    if (helpWindow_ == nullptr) helpWindow_ = new HelpWindow(this);
+    if (guide.isEmpty() || !helpWindow_->showGuide(guide)) {
         dialogs_.error(this, QStringLiteral("The user guide workflow.md was not found beside the "
                                             "program (share/doc/orvane)."));
         return;
     }
-    dialogs_.openExternally(this, guide);
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
 }
 
 QStringList MainFrm::recentReports() { return userSettings().value(kRecentKey).toStringList(); }
