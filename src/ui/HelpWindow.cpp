@@ -48,8 +48,7 @@ QStringList HelpWindow::missingPictures() const {
             const QTextCharFormat format = it.fragment().charFormat();
             if (!format.isImageFormat()) continue;
             const QString name = format.toImageFormat().name();
-            const QVariant image = browser_->loadResource(QTextDocument::ImageResource,
-                                                          QUrl(name));
+            const QVariant image = browser_->loadResource(QTextDocument::ImageResource, QUrl(name));
             if (image.isNull()) missing << name;
         }
     }
@@ -58,9 +57,8 @@ QStringList HelpWindow::missingPictures() const {
 
 QString HelpWindow::guidePathFrom(const QString& programFolder) {
     const QDir dir(programFolder);
-    for (const QString& relative :
-         {QStringLiteral("../share/doc/orvane/workflow.md"),
-          QStringLiteral("../../share/doc/orvane/workflow.md")}) {
+    for (const QString& relative : {QStringLiteral("../share/doc/orvane/workflow.md"),
+                                    QStringLiteral("../../share/doc/orvane/workflow.md")}) {
         const QString candidate = dir.filePath(relative);
         if (QFileInfo(candidate).isFile()) return QFileInfo(candidate).canonicalFilePath();
     }
