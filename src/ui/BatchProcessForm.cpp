@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,10 +31,19 @@
 #include "ui/Application.h"
 #include "ui/BackgroundWork.h"
 #include "ui/Labels.h"
+#include "ui/Settings.h"
 #include "ui/WindowText.h"
 #include "ui/WorkbookCompressionSetting.h"
 
 namespace orvane::ui {
+
+namespace {
+
+const QString kInputFolderKey = QStringLiteral("batch/inputFolder");
+const QString kOutputFolderKey = QStringLiteral("batch/outputFolder");
+const QString kStopForNoDataKey = QStringLiteral("batch/stopForReportsWithoutDataPoints");
+
+}  // namespace
 
 BatchProcessForm::BatchProcessForm(Dialogs& dialogs, const RegionalFormat& regional,
                                    QWidget* parent)
@@ -92,6 +102,13 @@ void BatchProcessForm::InitializeComponent() {
         QStringLiteral("After the run, convert each new or changed report of the input folder "
                        "as it appears, until this is unticked or the window closes"));
     row->addWidget(KeepWatchingCheckBox);
+    // On: a report without data points stops the run with a message until it is read; off: it
+    // is logged and the run goes on, for a run nobody watches.
+    StopForNoDataCheckBox = new QCheckBox(tr("Stop for reports without data points"), this);
+    StopForNoDataCheckBox->setObjectName(QStringLiteral("StopForNoDataCheckBox"));
+    StopForNoDataCheckBox->setChecked(userSettings().value(kStopForNoDataKey, true).toBool());
+    connect(StopForNoDataCheckBox, &QCheckBox::toggled, this,
+            [](bool on) { userSettings().setValue(kStopForNoDataKey, on); });
     // Shows how far a run has come; hidden between runs.
     ProcessProgressBar = new QProgressBar(this);
     ProcessProgressBar->setObjectName(QStringLiteral("ProcessProgressBar"));
@@ -123,6 +140,12 @@ void BatchProcessForm::InitializeComponent() {
     ProcessedFilesList = new QListWidget(this);
     ProcessedFilesList->setObjectName(QStringLiteral("ProcessedFilesList"));
     ProcessedFilesList->setMinimumSize(322, 120);
+    // Long lines wrap at their spaces and are elided in the middle where a word is too long; the
+    // tooltip holds the whole line.
+    ProcessedFilesList->setWordWrap(true);
+    ProcessedFilesList->setTextElideMode(Qt::ElideMiddle);
+    ProcessedFilesList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ProcessedFilesList->setResizeMode(QListView::Adjust);
     layout->addWidget(ProcessedFilesList, 1);
 
     const auto wire = [this](auto* sender, auto signal, void (BatchProcessForm::*handler)()) {
@@ -148,12 +171,32 @@ void BatchProcessForm::InitializeComponent() {
     // folder paths and log lines are seen whole.
     setMinimumSize(QSize(designWidth, designHeight).expandedTo(minimumSizeHint()));
     resize(QSize(openWidth, openHeight).expandedTo(minimumSize()));
+    // Size and place as it was last closed, and the folders used last.
+    rememberGeometry(this, QStringLiteral("batch"));
+    restoreFolders();
+}
+
+void BatchProcessForm::restoreFolders() {
+    QSettings settings = userSettings();
+    const QString input = settings.value(kInputFolderKey).toString();
+    const QString output = settings.value(kOutputFolderKey).toString();
+    // A folder that is gone since is not offered again.
+    if (input.isEmpty() || !QFileInfo(input).isDir()) return;
+    InputFolderPath = input;
+    OpenOutputDirBtn->setEnabled(true);
+    OpenInputDirBtn->setFullText(QStringLiteral("Input: %1").arg(input));
+    if (output.isEmpty() || !QFileInfo(output).isDir()) return;
+    OutputFolderPath = output;
+    ProcessBtn->setEnabled(true);
+    OpenOutputFolderBtn->setEnabled(true);
+    OpenOutputDirBtn->setFullText(QStringLiteral("Output: %1").arg(output));
 }
 
 void BatchProcessForm::OpenDirBtn_LinkClicked() {
     const QString folder = dialogs_.chooseFolder(this);
     if (folder.isEmpty()) return;
     InputFolderPath = folder;
+    userSettings().setValue(kInputFolderKey, folder);
     OpenOutputDirBtn->setEnabled(true);
     OpenInputDirBtn->setFullText(QStringLiteral("Input: %1").arg(folder));
 }
@@ -162,6 +205,7 @@ void BatchProcessForm::OpenOutputDirBtn_LinkClicked() {
     const QString folder = dialogs_.chooseFolder(this);
     if (folder.isEmpty()) return;
     OutputFolderPath = folder;
+    userSettings().setValue(kOutputFolderKey, folder);
     ProcessBtn->setEnabled(true);
     OpenOutputFolderBtn->setEnabled(true);
     OpenOutputDirBtn->setFullText(QStringLiteral("Output: %1").arg(folder));
@@ -369,7 +413,9 @@ void BatchProcessForm::takeResult(const std::string& reportPath, ConvertResult& 
                      QString::fromStdString(verdictWord(*verdict)),
                      QString::fromStdString(numberText(*p))));
     }
-    if (status == ConvertStatus::NoDataPoints && unattended) {
+    if (status == ConvertStatus::NoDataPoints &&
+        (unattended || !StopForNoDataCheckBox->isChecked())) {
+        // Nobody may be watching: the log says it, and the run goes on at once.
         log(QString::fromStdString(noDataPointsLine(reportPath)));
     } else if (status == ConvertStatus::NoDataPoints) {
         // Nothing was written or logged for this file; the run goes on once the box is closed.

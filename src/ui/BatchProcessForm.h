@@ -86,6 +86,8 @@ class BatchProcessForm : public QDialog {
 
   private:
     void InitializeComponent();
+    // The input and output folders used last, where they still exist.
+    void restoreFolders();
     void log(const QString& line);
     // Logs what one file of the run gave, counts it and shows the box of a report without data;
     // a failure goes into `failures` ("<file name>: <reason>").
@@ -120,6 +122,7 @@ class BatchProcessForm : public QDialog {
     LinkLabel* OpenOutputDirBtn = nullptr;
     QPushButton* ProcessBtn = nullptr;
     QCheckBox* WriteSummaryCheckBox = nullptr;
+    QCheckBox* StopForNoDataCheckBox = nullptr;
     LinkLabel* NetworkFileBtn = nullptr;
     LinkLabel* OpenOutputFolderBtn = nullptr;
     LinkLabel* ShowTrendsBtn = nullptr;

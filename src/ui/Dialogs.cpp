@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QUrl>
 
+#include "ui/Settings.h"
+
 namespace orvane::ui {
 
 QString qtFilterFromPairs(const QString& filter) {
@@ -17,15 +19,13 @@ QString qtFilterFromPairs(const QString& filter) {
 }
 
 QString QtDialogs::lastFolder() {
-    return QSettings(QStringLiteral("orvane"), QStringLiteral("orvane"))
-        .value(QStringLiteral("lastFolder"))
-        .toString();
+    return userSettings().value(QStringLiteral("lastFolder")).toString();
 }
 
 void QtDialogs::rememberFolderOf(const QString& path, bool isFolder) {
     if (path.isEmpty()) return;
-    QSettings(QStringLiteral("orvane"), QStringLiteral("orvane"))
-        .setValue(QStringLiteral("lastFolder"), isFolder ? path : QFileInfo(path).absolutePath());
+    userSettings().setValue(QStringLiteral("lastFolder"),
+                            isFolder ? path : QFileInfo(path).absolutePath());
 }
 
 QString QtDialogs::openFile(QWidget* parent, const QString& filter) {

@@ -2,13 +2,15 @@
 
 #include <QSettings>
 
+#include "ui/Settings.h"
+
 namespace orvane::ui {
 
 namespace {
 
 const QString kKey = QStringLiteral("reports/codePage");
 
-QSettings settings() { return QSettings(QStringLiteral("Orvane"), QStringLiteral("orvane")); }
+QSettings settings() { return userSettings(); }
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QString>
 
+#include "ui/Settings.h"
+
 namespace orvane::ui {
 
 namespace {
@@ -11,7 +13,7 @@ const QString kKey = QStringLiteral("workbooks/compression");
 const QString kSmall = QStringLiteral("small");
 const QString kFast = QStringLiteral("fast");
 
-QSettings settings() { return QSettings(QStringLiteral("Orvane"), QStringLiteral("orvane")); }
+QSettings settings() { return userSettings(); }
 
 }  // namespace
 

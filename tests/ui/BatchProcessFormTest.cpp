@@ -1,11 +1,14 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +18,7 @@
 #include "ui/BatchProcessForm.h"
 #include "ui/Dialogs.h"
 #include "ui/Labels.h"
+#include "ui/Settings.h"
 
 using orvane::RegionalFormat;
 using orvane::test::ReportContent;
@@ -95,8 +99,17 @@ class BatchProcessFormTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { orvane::test::quietOffscreenNotes(); }
+    void initTestCase() {
+        orvane::test::quietOffscreenNotes();
+        QVERIFY(settingsDir_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+    }
+    // Every test starts as a first run: nothing remembered.
+    void init() { orvane::ui::userSettings().clear(); }
     void windowStartsWithTheFolderChain();
+    void unattendedRunLogsReportsWithoutDataPoints();
+    void sizePlaceAndFoldersAreRemembered();
+    void longLinesWrapWithTheirTooltip();
     void foldersEnableTheNextStep();
     void threeReportsWhoseSecondHasNoDataPoints();
     void workbooksHoldTheTablesUnderTheirNames();
@@ -108,6 +121,9 @@ class BatchProcessFormTest : public QObject {
     void sameResultsAsTheCommandLineTool();
     void summaryWithVerdictsAsTheCommandLineToolWritesIt();
     void keepWatchingConvertsNewReportsWithLiveCounts();
+
+  private:
+    QTemporaryDir settingsDir_;
 };
 
 void BatchProcessFormTest::windowStartsWithTheFolderChain() {
@@ -140,6 +156,81 @@ void BatchProcessFormTest::windowStartsWithTheFolderChain() {
     QCOMPARE(b.list()->height(), logHeight + 150);
     QVERIFY(in->width() >= in->sizeHint().width());
     QVERIFY(out->width() >= out->sizeHint().width());
+}
+
+void BatchProcessFormTest::unattendedRunLogsReportsWithoutDataPoints() {
+    QTemporaryDir in, out;
+    writeReport(in.filePath(QStringLiteral("a.txt")));
+    writeReport(in.filePath(QStringLiteral("b.txt")), noDataPoints());
+    writeReport(in.filePath(QStringLiteral("c.txt")));
+    {
+        Batch b;
+        auto* stop = b.child<QCheckBox>("StopForNoDataCheckBox");
+        QCOMPARE(stop->text(), QStringLiteral("Stop for reports without data points"));
+        QVERIFY(stop->isChecked());
+        stop->setChecked(false);
+        b.choose(in.path(), out.path());
+        b.click("ProcessBtn");
+        // No box stops the run: only the closing message, and the report is in the log.
+        const QString done =
+            QStringLiteral("Done: 2 reports converted, 1 skipped (no data points), 0 failed");
+        QCOMPARE(b.messageTexts(), QStringList{done + "."});
+        QCOMPARE(
+            b.lines(),
+            (QStringList{"Report: a.txt.xlsx converted", "Process: a.txt.report.xlsx done",
+                         "b.txt: Opened report doesn't contains a sensor values",
+                         "Report: c.txt.xlsx converted", "Process: c.txt.report.xlsx done", done}));
+    }
+    // The choice is kept for the next window.
+    Batch again;
+    QVERIFY(!again.child<QCheckBox>("StopForNoDataCheckBox")->isChecked());
+}
+
+void BatchProcessFormTest::sizePlaceAndFoldersAreRemembered() {
+    QTemporaryDir in, out;
+    QRect placed;
+    {
+        Batch b;
+        b.choose(in.path(), out.path());
+        b.form.setGeometry(QRect(40, 60, 710, 530));
+        QTest::qWait(0);
+        placed = b.form.geometry();
+        b.form.close();
+    }
+    Batch b;
+    QCOMPARE(b.form.geometry(), placed);
+    QCOMPARE(*b.form.inputFolderPath(), in.path());
+    QCOMPARE(*b.form.outputFolderPath(), out.path());
+    QVERIFY(b.child<QPushButton>("ProcessBtn")->isEnabled());
+    QCOMPARE(b.child<LinkLabel>("OpenInputDirBtn")->text(), QStringLiteral("Input: ") + in.path());
+
+    // A remembered folder that is gone is not offered.
+    b.form.close();
+    const QString gone = in.path();
+    in.remove();
+    Batch later;
+    QVERIFY(!later.form.inputFolderPath().has_value());
+    QVERIFY(!later.child<QPushButton>("ProcessBtn")->isEnabled());
+    QVERIFY(!QFileInfo::exists(gone));
+}
+
+void BatchProcessFormTest::longLinesWrapWithTheirTooltip() {
+    QTemporaryDir in, out;
+    const QString name = QStringLiteral(
+        "a-report-with-a-name-long-enough-to-need-wrapping-in-the-"
+        "log-of-this-window-0001.txt");
+    writeReport(in.filePath(name));
+    Batch b;
+    b.form.resize(BatchProcessForm::designWidth + 40, b.form.height());
+    b.choose(in.path(), out.path());
+    b.click("ProcessBtn");
+    QListWidget* log = b.list();
+    QVERIFY(log->wordWrap());
+    QCOMPARE(log->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(log->item(0)->toolTip(), log->item(0)->text());
+    QVERIFY(log->item(0)->text().contains(name));
+    // Nothing reaches past the visible width.
+    QCOMPARE(log->horizontalScrollBar()->maximum(), 0);
 }
 
 void BatchProcessFormTest::foldersEnableTheNextStep() {

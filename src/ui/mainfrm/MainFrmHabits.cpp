@@ -16,12 +16,11 @@
 #include "ui/HelpWindow.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
+#include "ui/Settings.h"
 
 namespace orvane::ui {
 
 namespace {
-
-QSettings userSettings() { return QSettings(QStringLiteral("orvane"), QStringLiteral("orvane")); }
 
 const QString kRecentKey = QStringLiteral("recentReports");
 constexpr int kRecentCount = 8;
