@@ -18,7 +18,7 @@ set -euo pipefail
 build=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
-  zlib1g-dev libisal-dev libcli11-dev nlohmann-json3-dev libeigen3-dev
+  zlib1g-dev libisal-dev libssl-dev libcli11-dev nlohmann-json3-dev libeigen3-dev
 )
 test=(
   libgtest-dev libgmock-dev googletest
