@@ -7,7 +7,8 @@
 #             start the window program and orvane-cli (scripts/run.sh)
 #   test      GoogleTest, Python with openpyxl for the workbook checks, LibreOffice Calc (headless)
 #             and Gnumeric (ssconvert) as readers of the workbooks, the locale sources of the decimal-comma locale
-#             test fixture, Xvfb for screenshots, time for the benchmarks
+#             test fixture, Xvfb for screenshots, time for the benchmarks, poppler-utils (pdftotext,
+#             pdftoppm) to read back the PDF of a verdict
 #   fuzz      clang with its libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
 #   package   the tools that build and check the Debian package
 #   lint      clang-format and clang-tidy (scripts/check-format.sh, scripts/tidy-changed.sh)
@@ -23,7 +24,7 @@ build=(
 test=(
   libgtest-dev libgmock-dev googletest
   python3 python3-openpyxl python3-pandas libreoffice-calc-nogui gnumeric
-  locales xvfb xauth time
+  locales xvfb xauth time poppler-utils
 )
 fuzz=(
   clang libclang-rt-dev

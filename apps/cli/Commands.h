@@ -92,6 +92,18 @@ struct TrendArgs {
 };
 int runTrend(const TrendArgs& args);
 
+struct ReportArgs {
+    std::string report;
+    std::string network;
+    std::string output;  // REPORT.pdf
+    std::string paper;   // a4 or letter; empty: the locale's
+    double verdictThreshold = 0.5;
+    double threshold = 1.0;  // of the time to stabilise
+    std::int32_t stableCount = 5;
+};
+// Writes the one-page PDF of a report's verdict; refused (kExitUsage) in a build without Qt.
+int runReport(const ReportArgs& args);
+
 // --reference of trend: "all", "first:N", "files:A.txt,B.txt" or "network:NET.nn"; nothing and
 // `error` set when the text is none of them or the network's card cannot be used.
 std::optional<trend::TrendReference> parseTrendReference(const std::string& text,

@@ -112,6 +112,12 @@ struct TrendInput {
     TrendArgs args;
 };
 
+struct ReportInput {
+    CLI::App* cmd = nullptr;
+    ReportArgs args;
+    std::string threshold = "1.0", stableCount = "5", verdictThreshold = "0.5";
+};
+
 struct DumpInput {
     CLI::App* cmd = nullptr;
     std::string report;
@@ -512,6 +518,49 @@ void addTrend(CLI::App& app, TrendInput& in) {
         ->check(nonEmptyPath());
 }
 
+void addReport(CLI::App& app, ReportInput& in) {
+    in.cmd = app.add_subcommand(
+        "report",
+        "Write the one-page PDF of a report's verdict, to be filed: the report's header, the "
+        "curves of the network's sensors with the phases shaded, the results table, the P and N "
+        "scores and the verdict in large type, the network's file, seed, training date and "
+        "cross-validated accuracy from its model card, any warning, the report's SHA-256 and the "
+        "program. The text of the PDF is text (it can be searched and copied). Prints the file "
+        "and the verdict; exit code 1 when the report could not be classified (the page says "
+        "why). Needs a build with the window (Qt draws the page); a build without it refuses "
+        "with exit code 2.");
+    in.cmd->add_option("REPORT", in.args.report, "Report file")->type_name("REPORT")->required();
+    in.cmd->add_option("--network", in.args.network, "Weights file of the network (NET.nn)")
+        ->type_name("FILE")
+        ->required()
+        ->check(CLI::Validator(CLI::ExistingFile).description(""));
+    in.cmd->add_option("--output,-o", in.args.output, "PDF file to write (REPORT.pdf)")
+        ->type_name("FILE")
+        ->required()
+        ->check(nonEmptyPath());
+    in.cmd
+        ->add_option("--paper", in.args.paper,
+                     "Paper size: a4 or letter (default: the locale's, letter in the Americas' "
+                     "countries that use it, else a4)")
+        ->type_name("SIZE")
+        ->transform(CLI::IsMember({"a4", "letter"}, CLI::ignore_case).description(""));
+    in.cmd
+        ->add_option("--verdict-threshold", in.verdictThreshold,
+                     "P scores from this value up are Positive, below it Negative")
+        ->type_name("NUMBER")
+        ->check(pointNumber())
+        ->capture_default_str();
+    addStabilityOptions(*in.cmd, in.threshold, in.stableCount);
+}
+
+int runReport(ReportInput& in) {
+    in.args.threshold = *parsePointNumber(in.threshold);
+    in.args.stableCount =
+        static_cast<std::int32_t>(*parseWholeNumber(in.stableCount, INT32_MIN, INT32_MAX));
+    in.args.verdictThreshold = *parsePointNumber(in.verdictThreshold);
+    return runReport(in.args);
+}
+
 void addDump(CLI::App& app, DumpInput& in) {
     in.cmd = app.add_subcommand(
         "dump", "Print a report's header and data points as the reader understood them");
@@ -527,8 +576,8 @@ std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
             known = known || sub->check_name(argv[1]);
         if (!known) {
             std::cerr << "Unknown command \"" << argv[1]
-                      << "\": the commands are convert, watch, train, classify, map, trend and "
-                         "dump"
+                      << "\": the commands are convert, watch, train, classify, map, trend, "
+                         "report and dump"
                       << std::endl;
             std::cerr << "Run with --help or --help-all for more information." << std::endl;
             return kExitUsage;
@@ -554,7 +603,8 @@ int runCommand(int argc, char** argv) {
     CLI::App app{
         "Orvane PASS/FAIL on the command line: converts folders of device reports into workbooks, "
         "trains the classifier network, classifies reports with it, maps reports by their "
-        "features and draws a summary's column as a control chart. Numbers are written with "
+        "features, draws a summary's column as a control chart and writes a report's verdict as a "
+        "PDF. Numbers are written with "
         "a point as decimal separator. Exit code 0 when everything succeeded, 1 when a file "
         "failed, 2 for a usage error, 3 from classify --exit-verdict when a report is Negative.",
         "orvane-cli"};
@@ -575,6 +625,8 @@ int runCommand(int argc, char** argv) {
     addMap(app, map);
     TrendInput trend;
     addTrend(app, trend);
+    ReportInput report;
+    addReport(app, report);
     DumpInput dump;
     addDump(app, dump);
     std::string codePage;
@@ -590,6 +642,7 @@ int runCommand(int argc, char** argv) {
         if (classify.cmd->parsed()) return runClassify(classify);
         if (map.cmd->parsed()) return runMap(map);
         if (trend.cmd->parsed()) return runTrend(trend.args);
+        if (report.cmd->parsed()) return runReport(report);
         if (dump.cmd->parsed()) return runDump(dump.report);
     } catch (const std::bad_alloc&) {
         std::cerr << "orvane-cli: out of memory" << std::endl;

@@ -121,6 +121,8 @@ class MainFrm : public QWidget {
     void prevBtn_Click();
     void tabControl1_SelectedIndexChanged(int index);
     void BatchProcessWndShowBtn_LinkClicked();
+    // "Print / Export PDF": the opened report's verdict by the held network as a one-page PDF.
+    void NNResultsPdfBtn_Click();
     // "Trends": asks for a summary and shows its trends.
     void TrendsBtn_LinkClicked();
     void openReportBtn_Click();
@@ -337,6 +339,8 @@ class MainFrm : public QWidget {
     QLabel* NNResultNScoreLbl = nullptr;
     QLineEdit* NNReportThresholdBox = nullptr;
     QLabel* NNResultTotalScoreLbl = nullptr;
+    QPushButton* NNResultsPdfBtn = nullptr;
+    QComboBox* NNResultsPaperBox = nullptr;
 };
 
 }  // namespace orvane::ui

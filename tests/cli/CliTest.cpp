@@ -16,6 +16,7 @@
 
 #include "map/MapFeatures.h"
 #include "map/MapTables.h"
+#include "nn/Sha256.h"
 #include "support/EncodedReports.h"
 #include "support/Reports.h"
 #include "support/Workbook.h"
@@ -455,6 +456,67 @@ class Network : public testing::Test {
     std::string path(const std::string& name) const { return dir_ / name; }
     TempDir dir_;
 };
+
+std::vector<std::vector<std::string>> csvCells(const std::string& text);
+
+#ifdef ORVANE_CLI_PDF
+// The PDF of a verdict: one page whose text holds the verdict, the scores and the source's
+// SHA-256, and which renders; a report the network cannot classify still gets its page.
+TEST_F(Network, ReportWritesOnePageOfTextThatRenders) {
+    ASSERT_EQ(cli({"train", "-p", path("p0.txt"), path("p1.txt"), "-n", path("n0.txt"),
+                   path("n1.txt"), "--epochs", "20", "--seed", "3", "-o", path("net.nn")})
+                  .exitCode,
+              0);
+    const auto pdftotext = test::runProcess({"pdftotext", "-v"});
+    if (pdftotext.exitCode != 0) GTEST_SKIP() << "poppler-utils are not installed";
+
+    const ProcessResult classified =
+        cli({"classify", "--network", path("net.nn"), "--format", "csv", path("p0.txt")});
+    ASSERT_EQ(classified.exitCode, 0) << classified.err;
+    const std::vector<std::string> verdict = csvCells(classified.out).at(1);
+    const ProcessResult r = cli({"report", path("p0.txt"), "--network", path("net.nn"), "--paper",
+                                 "letter", "-o", path("p0.pdf")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, ": " + verdict[3] + " (P score " + verdict[1] + ")")) << r.out;
+
+    const ProcessResult info = test::runProcess({"pdfinfo", path("p0.pdf")});
+    EXPECT_TRUE(contains(info.out, "Pages:           1")) << info.out;
+    EXPECT_TRUE(contains(info.out, "612 x 792 pts (letter)")) << info.out;
+    const ProcessResult page = test::runProcess({"pdftotext", "-layout", path("p0.pdf"), "-"});
+    ASSERT_EQ(page.exitCode, 0) << page.err;
+    // The text, with the line breaks of the layout taken out.
+    std::string text;
+    for (const char c : page.out) text += c == '\n' ? ' ' : c;
+    for (const std::string& part :
+         {verdict[3], "P score " + verdict[1], "N score " + verdict[2],
+          *sha256OfFile(path("p0.txt")), std::string("Verdict report: p0.txt"),
+          std::string("Cross-validated accuracy:"), std::string("Seed: 3"),
+          std::string("Orvane PASS/FAIL ") + ORVANE_PROJECT_VERSION + " "}) {
+        EXPECT_TRUE(contains(text, part)) << part << " not in:\n" << page.out;
+    }
+    const ProcessResult render =
+        test::runProcess({"pdftoppm", "-png", "-r", "40", path("p0.pdf"), path("page")});
+    EXPECT_EQ(render.exitCode, 0) << render.err;
+    EXPECT_EQ(render.err, "");
+    EXPECT_TRUE(fs::exists(path("page-1.png")));
+
+    const ProcessResult shortReport =
+        cli({"report", path("short.txt"), "--network", path("net.nn"), "-o", path("s.pdf")});
+    EXPECT_EQ(shortReport.exitCode, 1);
+    EXPECT_TRUE(contains(shortReport.out, "Not classified: ")) << shortReport.out;
+    const ProcessResult shortPage = test::runProcess({"pdftotext", path("s.pdf"), "-"});
+    EXPECT_TRUE(contains(shortPage.out, "Not classified")) << shortPage.out;
+}
+#else
+TEST_F(Network, ReportIsRefusedWithoutQt) {
+    writeFile(path("net.nn"), "0");
+    const ProcessResult r =
+        cli({"report", path("p0.txt"), "--network", path("net.nn"), "-o", path("p0.pdf")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(contains(r.err, "built without Qt")) << r.err;
+    EXPECT_FALSE(fs::exists(path("p0.pdf")));
+}
+#endif
 
 TEST_F(Network, TrainThenClassify) {
     ProcessResult t = cli({"train", "--positive", path("p0.txt"), path("p1.txt"), "--negative",

@@ -1,7 +1,10 @@
 // Main window tests: classifying the opened report with the held network.
 
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProcess>
 #include <QTest>
 #include <clocale>
 #include <string>
@@ -37,6 +40,7 @@ class MainFrmNetworkResultsStepTest : public MainFrmTestBase {
     void notANumberScoreCannotBeClassified();
     void selectionThatDoesNotFitTheNetwork();
     void ticksOtherThanTheCardsAreRefused();
+    void theVerdictAsOnePagePdf();
 };
 
 void MainFrmNetworkResultsStepTest::verdictAgainstTheThreshold_data() {
@@ -235,6 +239,41 @@ void MainFrmNetworkResultsStepTest::ticksOtherThanTheCardsAreRefused() {
     f.next();
     QVERIFY(f.dialogs.messages.empty());
     QVERIFY(f.child<QLabel>("NNResultPScoreLbl")->text().startsWith(QStringLiteral("P score: ")));
+}
+
+// "Print / Export PDF": the opened report's verdict on one page of the chosen paper, its text
+// searchable; without a network it says what is missing.
+void MainFrmNetworkResultsStepTest::theVerdictAsOnePagePdf() {
+    Fixture f;
+    f.click("NNResultsPdfBtn");
+    QCOMPARE(f.messageTexts().size(), qsizetype(1));
+    QVERIFY(f.messageTexts().front().startsWith(QStringLiteral("Open a report")));
+
+    f.open(report(QStringLiteral("filed.txt")));
+    f.loadNetwork(writeWeights(path(QStringLiteral("pdf.nn")), 8, 30, 0.0, 1.0));
+    f.child<QComboBox>("NNResultsPaperBox")->setCurrentIndex(1);
+    const QString pdf = path(QStringLiteral("filed.pdf"));
+    f.dialogs.saveAnswers.push_back(pdf);
+    const qsizetype shown = f.messageTexts().size();  // the network's card warning among them
+    f.click("NNResultsPdfBtn");
+    QCOMPARE(f.messageTexts().size(), shown);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(30000) || text.exitCode() != 0) QSKIP("pdftotext is not installed");
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(page.contains(QStringLiteral("Positive")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("P score 0.5")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("Verdict report: filed.txt")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("pdf.nn")), qPrintable(page));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(facts.contains(QStringLiteral("(letter)")), qPrintable(facts));
+    QVERIFY2(facts.contains(QStringLiteral("Pages:           1")), qPrintable(facts));
 }
 
 int main(int argc, char** argv) {

@@ -26,6 +26,7 @@
 #include "ui/WindowText.h"
 #include "ui/WorkbookCompressionSetting.h"
 #include "ui/mainfrm/MainFrmStyle.h"
+#include "ui/pdf/VerdictPdf.h"
 
 namespace orvane::ui {
 
@@ -689,6 +690,20 @@ QWidget* MainFrm::buildNetworkResultsPage() {
     layout->addSpacing(6);
     layout->addWidget(NNResultTotalScoreLbl);
     layout->addStretch(1);
+
+    // The verdict as one page to file, on the paper chosen beside the button.
+    auto* pdfRow = new QHBoxLayout;
+    NNResultsPdfBtn = new QPushButton(QStringLiteral("Print / Export PDF"), page);
+    NNResultsPdfBtn->setObjectName(QStringLiteral("NNResultsPdfBtn"));
+    NNResultsPaperBox = new QComboBox(page);
+    NNResultsPaperBox->setObjectName(QStringLiteral("NNResultsPaperBox"));
+    NNResultsPaperBox->addItems({QStringLiteral("A4"), QStringLiteral("Letter")});
+    NNResultsPaperBox->setCurrentIndex(localPaper() == Paper::Letter ? 1 : 0);
+    pdfRow->addWidget(NNResultsPdfBtn);
+    pdfRow->addWidget(NNResultsPaperBox);
+    pdfRow->addStretch(1);
+    layout->addLayout(pdfRow);
+    wire(NNResultsPdfBtn, &MainFrm::NNResultsPdfBtn_Click);
     return page;
 }
 
