@@ -2,7 +2,8 @@
 # from the program's own --help, so that they are always those of the version installed.
 
 # Prints one "NAME TYPE" line per option or positional of the help text on standard input, TYPE
-# being the value's type name (NUMBER, FILE, DIR, REPORT, ...) or "-" for a flag. Positionals
+# being the value's type name (NUMBER, FILE, DIR, REPORT, ...), "=a,b,c" for an option that takes
+# one of the values listed (FORMAT:{a,b,c} or a|b|c in the help) or "-" for a flag. Positionals
 # are named "@"; a type that takes several values ends in "+".
 _orvane_cli_items() {
     local line section="" names type rest name
@@ -14,7 +15,11 @@ _orvane_cli_items() {
         line="${line#"${line%%[![:space:]]*}"}"
         # The type follows the names after one space; the description follows after two or more.
         type=-
-        if [[ "$line" =~ ^([^[:space:]]+)\ ([A-Z][A-Z_]*)([ =]|$)(.*) ]]; then
+        if [[ "$line" =~ ^([^[:space:]]+)\ [A-Z][A-Z_]*:\{([^}]*)\} ]]; then
+            type="=${BASH_REMATCH[2]}"
+        elif [[ "$line" =~ ^([^[:space:]]+)\ ([a-z0-9-]+(\|[a-z0-9-]+)+)(\ |$) ]]; then
+            type="=${BASH_REMATCH[2]//|/,}"
+        elif [[ "$line" =~ ^([^[:space:]]+)\ ([A-Z][A-Z_]*)([ =]|$)(.*) ]]; then
             type="${BASH_REMATCH[2]}"
             rest="${BASH_REMATCH[4]}"
             [[ "$rest" == "..."* || "$rest" == *" ... "* ]] && type="$type+"
@@ -44,6 +49,10 @@ _orvane_cli_values() {
     FILE)
         compopt -o filenames 2>/dev/null
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        ;;
+    =*)
+        local values="${type#=}"
+        mapfile -t COMPREPLY < <(compgen -W "${values//,/ }" -- "$cur")
         ;;
     *) COMPREPLY=() ;;
     esac

@@ -60,4 +60,10 @@ check "orvane-cli classify --network " is "a.txt net.nn reports"
 check "orvane-cli classify --network net.nn " is "a.txt reports"
 check "orvane-cli train -p a.txt " is "a.txt reports"
 check "orvane-cli train --output " is "a.txt net.nn reports"
+# Options that take one of a few values offer those values.
+check "orvane-cli convert --format " is "both csv xlsx"
+check "orvane-cli convert --compression " is "fast small"
+check "orvane-cli convert --compression s" is "small"
+check "orvane-cli classify --format " is "csv json text"
+check "orvane-cli classify --format j" is "json"
 exit $failed

@@ -28,6 +28,36 @@ for command in $commands; do
       fail "orvane-cli.1 lacks $command $option (packaging/man/orvane-cli.1.in)"
   done
 done
+# An option that takes one of a few values names each of them in its paragraph of the page (from
+# its line to the next .TP or .SH), as the completion offers them: the paragraph in the command's
+# part of COMMANDS, else the first in the page (watch takes convert's options).
+paragraph_of() {
+  local command="$1" option="$2" found
+  found="$(awk -v c="$command" -v o="$option" '
+    /^\.SH COMMANDS/ { commands = 1 }
+    commands && /^\.B [a-z]+ / { inside = ($2 == c) }
+    inside && index($0, o) && /^\.B/ { on = 1 }
+    on && /^\.(TP|SH)/ && seen { exit }
+    on { print; seen = 1 }' <<<"$cli_text")"
+  [ -n "$found" ] || found="$(awk -v o="$option" 'index($0, o) && /^\.B/ { on = 1 }
+    on && /^\.(TP|SH)/ && seen { exit } on { print; seen = 1 }' <<<"$cli_text")"
+  printf '%s\n' "$found"
+}
+for command in $commands; do
+  while read -r option values; do
+    paragraph="$(paragraph_of "$command" "$option")"
+    for value in ${values//,/ }; do
+      grep -qw -- "$value" <<<"$paragraph" ||
+        fail "orvane-cli.1 does not name the value $value of $command $option"
+    done
+  done < <("$cli" "$command" --help |
+    sed -nE -e 's/^ +(--[a-z-]+) [A-Z_]+:\{([^}]*)\}.*/\1 \2/p' \
+      -e 's/^ +(--[a-z-]+) ([a-z0-9-]+(\|[a-z0-9-]+)+)( .*|$)/\1 \2/p' | tr '|' ',')
+done
+# Each option's paragraph starts a tagged paragraph of its own, or it runs into the one before.
+untagged="$(awk '/^\.SH COMMANDS/ { on = 1 } on && /^\.BI? --/ && previous != ".TP" { print FNR ": " $0 }
+  { previous = $0 }' <<<"$cli_text")"
+[ -z "$untagged" ] || fail "orvane-cli.1: option lines without a .TP before them: $untagged"
 for option in $("$cli" --help | sed '/^Subcommands:/,$d' | options_of); do
   grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" <<<"$cli_text" || fail "orvane-cli.1 lacks $option"
 done
