@@ -201,6 +201,40 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringSave, testing::Values(SIGINT, SIGT
                              return std::string(sigabbrev_np(info.param));
                          });
 
+// A signal in the middle of a many-report conversion that replaces every workbook (so that each
+// save renames a named temporary over its target, on many jobs): the process ends by the signal and
+// no temporary file is left, whichever save each job was in. Stopped at a few moments of the run.
+TEST(SignalDuringConvert, LeavesNoTemporaryFile) {
+    TempDir in, out;
+    for (int i = 0; i < 200; ++i) writeFile(in / numberedName(i), smallReport(i, 4, 40));
+    ASSERT_EQ(runProgram({kCli, "convert", in.path(), out.path(), "--jobs", "8"}).exitCode, 0);
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const int afterMs : {20, 60, 150}) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                const int null = ::open("/dev/null", O_WRONLY);
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+                ::execl(kCli.c_str(), kCli.c_str(), "convert", in.path().c_str(),
+                        out.path().c_str(), "--jobs", "8", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            ::usleep(static_cast<useconds_t>(afterMs) * 1000);
+            ::kill(pid, sig);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            if (WIFSIGNALED(status)) {
+                EXPECT_EQ(WTERMSIG(status), sig);
+            }
+            for (const std::string& name : filesIn(out.path())) {
+                EXPECT_FALSE(name.ends_with(".tmp")) << name << " left after signal " << sig
+                                                     << " at " << afterMs << " ms";
+            }
+        }
+    }
+}
+
 // A conversion into a folder where a killed run left a temporary file sweeps it at the start and
 // says so; a file of the run's own moment is left.
 TEST(SweepStaleTemporaries, ConvertSweepsItsOutputFolder) {
