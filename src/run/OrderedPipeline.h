@@ -64,11 +64,11 @@ class OrderedPipeline {
             } catch (...) {
                 piece->error = std::current_exception();
             }
-            {
-                std::lock_guard lock(mutex_);
-                piece->done = true;
-                ++finished_;
-            }
+            // Notified under the lock: once the owner sees the piece done it may destroy the
+            // pipeline, condition variable included, so nothing of it is touched after unlocking.
+            std::lock_guard lock(mutex_);
+            piece->done = true;
+            ++finished_;
             changed_.notify_all();
         };
         piece->here = here || pool_ == nullptr || pool_->threadCount() == 0;

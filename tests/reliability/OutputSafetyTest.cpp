@@ -228,8 +228,8 @@ TEST(SignalDuringConvert, LeavesNoTemporaryFile) {
                 EXPECT_EQ(WTERMSIG(status), sig);
             }
             for (const std::string& name : filesIn(out.path())) {
-                EXPECT_FALSE(name.ends_with(".tmp")) << name << " left after signal " << sig
-                                                     << " at " << afterMs << " ms";
+                EXPECT_FALSE(name.ends_with(".tmp"))
+                    << name << " left after signal " << sig << " at " << afterMs << " ms";
             }
         }
     }
