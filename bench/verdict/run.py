@@ -19,15 +19,15 @@ regression on inputs prepared as the network's are by default (each sensor's rea
 to its BaseLine-phase mean, means of 10-point blocks, the humidity's block means), which tells
 whether a gap to the best baseline lies in those inputs or in the training; cv, the network's
 cross-validated accuracy and cv bal its cross-validated balanced accuracy (both from train's
-output; "-" when train prints none);
-train bal, the balanced accuracy of the saved network on its own training reports as they were
-listed; wrong net / wrong lr, the confidently wrong test verdicts (P >= 0.9 on a Negative,
-P <= 0.1 on a Positive) of the network and of logistic regression, summed over the seeds;
-warned, the test reports that `classify` gave a warning (a column of its CSV whose name holds
-"warn"), summed over the seeds; collapsed, the networks saved with exit 0 although they call
-their own training reports at chance (train bal <= 0.55); refused, the seeds whose `train`
-exited non-zero (their network accuracy counts as 0.5: the user has no verdict); train s, the
-processor seconds of one `train` (user + system, on one core). A line "goals:" follows each
+output; "-" when train prints none); train bal, the balanced accuracy of the saved network on its
+own training reports as they were listed; wrong net / wrong lr, the confidently wrong test
+verdicts (P >= 0.9 on a Negative, P <= 0.1 on a Positive) of the network and of logistic
+regression, summed over the seeds; warned, the test reports / the training reports that
+`classify` gave a warning (a column of its CSV whose name holds "warn"), summed over the seeds;
+collapsed, the networks saved with exit 0 although they call their own training reports at
+chance (train bal <= 0.55); refused, the seeds whose `train` exited non-zero (their network
+accuracy counts as 0.5: the user has no verdict); train s, the processor seconds of one `train`
+(user + system, on one core). A line "goals:" follows each
 table: in how many scenarios the network is within 0.02 of the best baseline, its
 cross-validated accuracy within 0.05 of its test accuracy (scenarios whose test reports come
 from the training reports' population), and its confidently wrong verdicts no more than
@@ -460,7 +460,8 @@ def table(rows, scenarios):
         lr_wrong = [r.get("lr_wrong") for r in rs]
         cells += [str(sum(r["net_wrong"] for r in rs)),
                   str(sum(lr_wrong)) if None not in lr_wrong else "-",
-                  str(sum(r.get("warned", 0) for r in rs)),
+                  f"{sum(r.get('warned', 0) for r in rs)} / "
+                  f"{sum(r.get('train_warned', 0) for r in rs)}",
                   str(sum(1 for r in rs if collapsed(r))),
                   str(sum(1 for r in rs if r["train_rc"] != 0)),
                   fmt([r["train_s"] for r in rs], 2)]
