@@ -253,6 +253,17 @@ std::string resultsCsvPath(const std::string& outputFolder, const std::string& n
     return joinPath(outputFolder, name + ".report.csv");
 }
 
+std::string fileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    // The change time moves with every write and cannot be set back by a program, unlike the
+    // modification time.
+    return std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ctim.tv_sec) + "." +
+           std::to_string(st.st_ctim.tv_nsec) + ":" + std::to_string(st.st_ino) + ":" +
+           std::to_string(st.st_dev);
+}
+
 std::string convertedLine(const std::string& name, const std::string& extension) {
     return "Report: " + printable(name) + extension + " converted";
 }
@@ -380,6 +391,7 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         struct stat st {};
         if (::stat(reportPath.c_str(), &st) == 0)
             result.inputBytes = static_cast<std::size_t>(st.st_size);
+        if (settings.keepSummary) result.summary.stamp = fileStamp(reportPath);
 
         // A report that no worksheet can hold is refused while it is read, before its rows
         // take the memory: more data points than rows below the header, more sensors than

@@ -55,6 +55,10 @@ std::string resultsPath(const std::string& outputFolder, const std::string& name
 std::string sensorValuesCsvPath(const std::string& outputFolder, const std::string& name);
 std::string resultsCsvPath(const std::string& outputFolder, const std::string& name);
 
+// The size, modification and change times, inode and device of a file as one text; empty when
+// it cannot be looked at.
+std::string fileStamp(const std::string& path);
+
 // The log lines "Report: {0}.xlsx converted" and "Process: {0}.report.xlsx done"; with
 // `extension` ".csv" the same for the CSV files.
 std::string convertedLine(const std::string& name, const std::string& extension = ".xlsx");
@@ -133,6 +137,9 @@ struct ReportSummary {
     bool read = false;  // the report was read; the header fields hold its values
     std::string date, time, experimentName, repeatNo;  // as shown (UTF-8)
     std::string sha256;  // of the report's bytes as converted; empty when unknown
+    // The report file's size, times and inode before it was read (fileStamp): while they stay
+    // the same, so do its bytes, and a later run need not hash it again.
+    std::string stamp;
     std::size_t dataPoints = 0;
     std::optional<ResultsCells> results;  // the results table, when it was computed
     bool classified = false;              // a network was given and the report was read

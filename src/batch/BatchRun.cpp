@@ -112,7 +112,16 @@ std::optional<ReportSummary> BatchRun::upToDate(const std::string& reportPath,
     if (!options_.countUpToDate) return std::nullopt;
     // The times first: a report newer than its outputs is not hashed.
     if (!outputsNotOlder(reportPath, outputFolder, settings_.format)) return std::nullopt;
-    const std::optional<std::string> sha = sha256OfFile(reportPath);
+    // Nor one whose size, times and inode are those it had when it was converted: its bytes,
+    // and so its SHA-256, are those the index holds.
+    std::optional<std::string> sha;
+    if (options_.summary) {
+        const ReportSummary* earlier = builder_.indexed(folder, reportFileName(reportPath));
+        if (earlier && !earlier->stamp.empty() && earlier->stamp == fileStamp(reportPath)) {
+            sha = earlier->sha256;
+        }
+    }
+    if (!sha) sha = sha256OfFile(reportPath);
     if (!sha || !outputsUpToDate(reportPath, outputFolder, *sha, settings_)) return std::nullopt;
     if (!options_.summary) return ReportSummary{};
     return builder_.indexed(folder, reportFileName(reportPath), *sha);

@@ -122,13 +122,28 @@ void FolderWatch::splitComplete(std::vector<ReportInput> reports, std::chrono::m
     }
 }
 
+namespace {
+
+// The path as the watch's events name it, so that a report given by another spelling of its
+// folder (relative, through a link) is the same report.
+std::string eventPath(const std::string& path) {
+    std::error_code ec;
+    const fs::path parent = fs::canonical(
+        fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path(), ec);
+    if (ec) return path;
+    return (parent / fs::path(path).filename()).string();
+}
+
+}  // namespace
+
 void FolderWatch::track(const std::vector<ReportInput>& reports) {
-    for (const ReportInput& r : reports) note(r.path, r.folder);
+    for (const ReportInput& r : reports) note(eventPath(r.path), r.folder);
 }
 
 void FolderWatch::seen(const std::string& path) {
-    seen_[path] = stampOf(path);
-    pending_.erase(path);
+    const std::string key = eventPath(path);
+    seen_[key] = stampOf(key);
+    pending_.erase(key);
 }
 
 void FolderWatch::note(const std::string& path, const std::string& folder) {
@@ -136,6 +151,28 @@ void FolderWatch::note(const std::string& path, const std::string& folder) {
     p.folder = folder;
     p.size = -1;  // measured by the next wait
     p.changed = Clock::now();
+}
+
+void FolderWatch::rescan() {
+    try {
+        for (const ReportInput& r : collectReports({root_}, recursive_).reports) {
+            note(r.path, r.folder);
+        }
+    } catch (const BatchError&) {
+        // The folder cannot be listed now; the next events may tell more.
+    }
+}
+
+void FolderWatch::folderAppeared(const std::string& path, const std::string& relative) {
+    addFolder(path, relative);
+    // Reports moved in with their folder, or written before its watch began.
+    try {
+        for (const ReportInput& r : collectReports({path}, true).reports) {
+            note(r.path, r.folder.empty() ? relative : relative + "/" + r.folder);
+        }
+    } catch (const BatchError&) {
+        // Gone again, or not readable: nothing to take from it.
+    }
 }
 
 void FolderWatch::readEvents() {
@@ -146,6 +183,12 @@ void FolderWatch::readEvents() {
         for (ssize_t at = 0; at < n;) {
             const auto* e = reinterpret_cast<const struct inotify_event*>(buffer + at);
             at += static_cast<ssize_t>(sizeof(struct inotify_event) + e->len);
+            if ((e->mask & IN_Q_OVERFLOW) != 0) {
+                // Events were lost: every report of the folder is looked at again (those seen
+                // as they are now are passed over by wait()).
+                rescan();
+                continue;
+            }
             const auto found = watches_.find(e->wd);
             if (found == watches_.end() || e->len == 0) continue;
             const std::string name = e->name;
@@ -153,16 +196,7 @@ void FolderWatch::readEvents() {
             const std::string path = (fs::path(folderPath) / name).string();
             if ((e->mask & IN_ISDIR) != 0) {
                 if (!recursive_ || (e->mask & (IN_CREATE | IN_MOVED_TO)) == 0) continue;
-                const std::string sub = relative.empty() ? name : relative + "/" + name;
-                addFolder(path, sub);
-                // Reports moved in with their folder, or written before its watch began.
-                try {
-                    for (const ReportInput& r : collectReports({path}, true).reports) {
-                        note(r.path, r.folder.empty() ? sub : sub + "/" + r.folder);
-                    }
-                } catch (const BatchError&) {
-                    // Gone again, or not readable: nothing to take from it.
-                }
+                folderAppeared(path, relative.empty() ? name : relative + "/" + name);
                 continue;
             }
             if (isReportName(name)) note(path, relative);

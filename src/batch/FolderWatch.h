@@ -59,6 +59,9 @@ class FolderWatch {
     static Stamp stampOf(const std::string& path);
     void addFolder(const std::string& path, const std::string& relative);
     void readEvents();
+    void rescan();
+    // A folder made or moved into a watched one (recursive watches).
+    void folderAppeared(const std::string& path, const std::string& relative);
     void note(const std::string& path, const std::string& folder);
 
     int fd_ = -1;

@@ -386,8 +386,30 @@ Json settingsJson(const SummarySettings& s) {
                 {"verdict_threshold", s.networkFile.empty() ? "" : numberText(s.verdictThreshold)}};
 }
 
+std::string joinedCells(const std::vector<std::string>& cells) {
+    std::string text;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) text += '\t';
+        text += cells[i];
+    }
+    return text;
+}
+
+std::vector<std::string> splitCells(const std::string& text) {
+    std::vector<std::string> cells;
+    if (text.empty()) return cells;
+    std::size_t from = 0;
+    for (std::size_t tab = text.find('\t'); tab != std::string::npos;
+         from = tab + 1, tab = text.find('\t', from)) {
+        cells.push_back(text.substr(from, tab - from));
+    }
+    cells.push_back(text.substr(from));
+    return cells;
+}
+
 Json reportJson(const ReportSummary& r) {
     Json j{{"sha256", r.sha256},
+           {"stamp", r.stamp},
            {"date", r.date},
            {"time", r.time},
            {"experiment_name", r.experimentName},
@@ -404,9 +426,11 @@ Json reportJson(const ReportSummary& r) {
         j["p_score"] = nullptr;
     }
     if (r.results) {
-        j["results"] = Json{{"row_names", r.results->rowNames},
+        // The cells as one text each, tab-separated: number texts and row names hold no tab,
+        // and a few long strings read and write many times faster than thousands of short ones.
+        j["results"] = Json{{"row_names", joinedCells(r.results->rowNames)},
                             {"sensors", r.results->sensors},
-                            {"values", r.results->values}};
+                            {"values", joinedCells(r.results->values)}};
     }
     return j;
 }
@@ -415,6 +439,7 @@ ReportSummary reportOf(const Json& j) {
     ReportSummary r;
     r.read = true;
     r.sha256 = j.at("sha256").get<std::string>();
+    r.stamp = j.value("stamp", std::string());
     r.date = j.at("date").get<std::string>();
     r.time = j.at("time").get<std::string>();
     r.experimentName = j.at("experiment_name").get<std::string>();
@@ -434,9 +459,9 @@ ReportSummary reportOf(const Json& j) {
     if (j.contains("results")) {
         ResultsCells cells;
         const Json& t = j.at("results");
-        cells.rowNames = t.at("row_names").get<std::vector<std::string>>();
+        cells.rowNames = splitCells(t.at("row_names").get<std::string>());
         cells.sensors = t.at("sensors").get<std::size_t>();
-        cells.values = t.at("values").get<std::vector<std::string>>();
+        cells.values = splitCells(t.at("values").get<std::string>());
         if (cells.values.size() != cells.rowNames.size() * cells.sensors) {
             throw std::invalid_argument("results");
         }
@@ -460,7 +485,7 @@ std::string SummaryBuilder::indexText() const {
         j["file"] = e.file;
         reports.push_back(std::move(j));
     }
-    const Json index{{"version", 1}, {"settings", settingsJson(settings_)}, {"reports", reports}};
+    const Json index{{"version", 2}, {"settings", settingsJson(settings_)}, {"reports", reports}};
     return index.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -468,7 +493,7 @@ bool SummaryBuilder::readIndex(const std::string& text) {
     earlier_.clear();
     try {
         const Json index = Json::parse(text);
-        if (index.at("version") != 1 || index.at("settings") != settingsJson(settings_)) {
+        if (index.at("version") != 2 || index.at("settings") != settingsJson(settings_)) {
             return false;
         }
         for (const Json& j : index.at("reports")) {
@@ -480,6 +505,12 @@ bool SummaryBuilder::readIndex(const std::string& text) {
         earlier_.clear();
         return false;
     }
+}
+
+const ReportSummary* SummaryBuilder::indexed(const std::string& folder,
+                                             const std::string& fileName) const {
+    const auto found = earlier_.find({folder, fileName});
+    return found == earlier_.end() ? nullptr : &found->second;
 }
 
 std::optional<ReportSummary> SummaryBuilder::indexed(const std::string& folder,

@@ -92,6 +92,8 @@ class SummaryBuilder {
     // The indexed report of that folder and file name, when its SHA-256 is `sha256`.
     std::optional<ReportSummary> indexed(const std::string& folder, const std::string& fileName,
                                          const std::string& sha256) const;
+    // The indexed report of that folder and file name, whatever its SHA-256; null when none.
+    const ReportSummary* indexed(const std::string& folder, const std::string& fileName) const;
 
   private:
     struct Entry {

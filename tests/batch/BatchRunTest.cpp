@@ -128,6 +128,40 @@ TEST(BatchRun, AReportConvertedAgainReplacesItsRowInPlace) {
     EXPECT_EQ(t.summary.cell(2, 0), "c.txt");
 }
 
+// An incremental run leaves alone only reports whose bytes are those converted: a report edited
+// to the same size with its modification time put back is caught, though the index spares
+// hashing reports that were not touched.
+TEST(BatchRun, UpToDateFromTheIndexButNotAfterAnEditOfTheSameSize) {
+    TempDir dir;
+    makeDatedFolder(dir / "in");
+    {
+        BatchRun first = runOver(dir / "in", dir / "out", {});
+        first.writeSummary(dir / "out/summary.xlsx");
+    }
+    BatchRunOptions options;
+    options.summary = true;
+    options.countUpToDate = true;
+    BatchRun again(options);
+    again.readIndexBeside(dir / "out/summary.xlsx");
+    const std::optional<ReportSummary> kept = again.upToDate(dir / "in/a.txt", dir / "out");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->date, "01/07/2024");
+    ASSERT_TRUE(kept->results);
+    EXPECT_EQ(kept->results->values.size(), kept->results->rowNames.size() * 2);
+    EXPECT_FALSE(again.upToDate(dir / "in/e.txt", dir / "out")) << "no workbooks: not converted";
+
+    const auto modified = fs::last_write_time(dir / "in/b.txt");
+    std::string text = test::readFile(dir / "in/b.txt");
+    // One digit of a reading in the middle of the table, changed.
+    std::size_t at = text.size() / 2;
+    while (text[at] < '1' || text[at] > '8') ++at;
+    ++text[at];
+    writeFile(dir / "in/b.txt", text);
+    fs::last_write_time(dir / "in/b.txt", modified);
+    EXPECT_FALSE(again.upToDate(dir / "in/b.txt", dir / "out"));
+    EXPECT_TRUE(again.upToDate(dir / "in/c.txt", dir / "out"));
+}
+
 // The summary's date-time cells as a data tool reads them: openpyxl and pandas get datetimes in
 // the workbook, and pandas parses the CSV's column as dates; the date no calendar has stays text
 // in "Date text" and is warned about once.

@@ -227,11 +227,14 @@ TEST(Watch, ConvertsWhatIsThereThenEachNewOrChangedReportOnceComplete) {
     TempDir dir;
     fs::create_directories(dir / "in");
     writeFile(dir / "in/old.txt", test::curveReport(2, 30, 1));
-    Background watch({"watch", dir / "in", dir / "out", "--summary", "--settle", "60s"},
+    // The folder spelled otherwise than the watch's events name it.
+    Background watch({"watch", dir / "in/.", dir / "out", "--summary", "--settle", "60s"},
                      dir.path());
     ASSERT_TRUE(watch.started());
     ASSERT_TRUE(eventually([&] { return contains(watch.err(), "Watching"); })) << watch.err();
     EXPECT_TRUE(contains(watch.out(), "Process: old.txt.report.xlsx done"));
+    // Opened for writing and closed unchanged (the device lets go of it): not converted again.
+    { std::ofstream(dir / "in/old.txt", std::ios::app).close(); }
 
     // Written slowly in pieces: converted once, complete, when its end line arrives.
     const std::string text = test::curveReport(3, 300, 2);
@@ -263,6 +266,7 @@ TEST(Watch, ConvertsWhatIsThereThenEachNewOrChangedReportOnceComplete) {
 
     EXPECT_EQ(watch.stop(SIGTERM), 0) << watch.err();
     EXPECT_EQ(count(watch.out(), "new.txt.report.xlsx done"), 2u) << watch.out();
+    EXPECT_EQ(count(watch.out(), "old.txt.report.xlsx done"), 1u) << watch.out();
     EXPECT_TRUE(contains(lastLine(watch.err()), "Done: 3 reports converted")) << watch.err();
 }
 
