@@ -68,8 +68,17 @@ ProcessResult runProcess(const std::vector<std::string>& argv,
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // A given entry takes the place of an inherited one of the same name: with both, the child
+    // would see the inherited one first (ASAN_OPTIONS from the test preset, say).
+    const auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string_view inherited(*e);
+        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& given) {
+            return nameOf(given) == nameOf(inherited);
+        });
+        if (!replaced) envStrings.emplace_back(inherited);
+    }
     for (const std::string& e : env) envStrings.push_back(e);
     std::vector<char*> envp;
     for (std::string& e : envStrings) envp.push_back(e.data());

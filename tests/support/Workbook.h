@@ -19,7 +19,7 @@ struct ProcessResult {
 
 // Runs argv[0] (looked up in PATH when it has no slash) with the arguments, standard input
 // empty, and collects both output streams. `env` entries ("NAME=value") are added to the
-// environment. Never goes through a shell.
+// environment, each in place of an inherited entry of the same name. Never goes through a shell.
 ProcessResult runProcess(const std::vector<std::string>& argv,
                          const std::vector<std::string>& env = {});
 
