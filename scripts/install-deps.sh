@@ -11,7 +11,8 @@
 #             pdftoppm) to read back the PDF of a verdict
 #   fuzz      clang with its libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
 #   package   the tools that build and check the Debian package
-#   lint      clang-format and clang-tidy (scripts/check-format.sh, scripts/tidy-changed.sh)
+#   lint      clang-format, cmake-format and clang-tidy (scripts/check-format.sh,
+#             scripts/tidy-changed.sh)
 #
 # Packages already present are skipped; runs apt-get non-interactively, through sudo when not root.
 set -euo pipefail
@@ -33,7 +34,7 @@ package=(
   dpkg-dev file desktop-file-utils appstream
 )
 lint=(
-  clang-format clang-tidy
+  clang-format cmake-format clang-tidy
 )
 
 groups=("$@")
