@@ -201,6 +201,12 @@ bool readPass(int fd, const std::string& path, std::size_t size, const ReportLim
             countText(reader.sensors()) +
             " sensor(s): their readings read as 0. Are the columns separated by spaces?");
     }
+    if (decoder.startsUnlikeUtf16()) {
+        result.warnings.push_back(quotedPath(path) +
+                                  ": read as UTF-16 without a byte-order mark, but its first bytes "
+                                  "are not UTF-16 text (8-bit text before UTF-16?): they read as "
+                                  "other characters");
+    }
     if (tableCut && contentAfter(fd, decoder.nulOffset(), piece, path)) {
         result.warnings.push_back(quotedPath(path) + ": the text ends at a NUL character at byte " +
                                   countText(decoder.nulOffset()) + " of " + countText(size) +

@@ -140,6 +140,14 @@ ByteTextDecoder::~ByteTextDecoder() = default;
 void ByteTextDecoder::detect(std::string_view& in, std::uint64_t& inOffset) {
     bom_ = detectEncoding(in);
     detected_ = true;
+    if (bom_.length == 0 &&
+        (bom_.encoding == TextEncoding::utf16le || bom_.encoding == TextEncoding::utf16be)) {
+        // A report's first line is ASCII ("Date=..."): in UTF-16 every unit of it has a NUL.
+        constexpr std::size_t kUnits = 8;
+        const std::string_view first = in.substr(0, 2 * kUnits);
+        startsUnlikeUtf16_ =
+            first.size() == 2 * kUnits && first.find('\0') == std::string_view::npos;
+    }
     in.remove_prefix(bom_.length);
     inOffset += bom_.length;
     tentative_ = bom_.encoding == TextEncoding::utf8 && bom_.length == 0 && !state_->reports.utf8;

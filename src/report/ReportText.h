@@ -80,6 +80,9 @@ class ByteTextDecoder {
     // was decoded so far would read differently (it held characters beyond ASCII): a caller that
     // stops early feeds the rest to find out.
     bool mayNeedCodePage() const { return tentative_ && nonAscii_ && !needsCodePage_; }
+    // The text was taken for UTF-16 without a byte-order mark, but its first units hold no NUL
+    // byte at all, as 8-bit text before UTF-16 (two files joined) would: worth a warning.
+    bool startsUnlikeUtf16() const { return startsUnlikeUtf16_; }
 
   private:
     static constexpr std::uint64_t kNoNul = ~std::uint64_t{0};
@@ -93,6 +96,7 @@ class ByteTextDecoder {
     bool tentative_ = false;  // UTF-8 without a mark, with a report code page to fall back on
     bool nonAscii_ = false;
     bool needsCodePage_ = false;
+    bool startsUnlikeUtf16_ = false;
     ByteOrderMark bom_;
     std::uint64_t fed_ = 0;  // bytes of the file handed over so far
     std::uint64_t nulOffset_ = kNoNul;

@@ -121,6 +121,9 @@ std::vector<DamagedCase> damagedCases() {
          "2 data-point line(s) hold no tab (the first is line 15)"},
         {"SpacesInsteadOfTabsInUtf16", encodeWide(spaced, Wide::utf16le, false), 2, "hold no tab"},
         {"CaptionWithoutSensors", "Data Points\n1 0.5\n2 0.6\n", 2, ""},
+        // Two files joined: a line of 8-bit text, then a report in UTF-16 without a mark.
+        {"EightBitTextBeforeUtf16", "Date=12/03/2024\n" + encodeWide(good, Wide::utf16le, false), 3,
+         "its first bytes are not UTF-16 text"},
         {"TableCutAtANul", cut, 2, "the text ends at a NUL character at byte"},
         {"TableCutAtANulInUtf16", encodeWide(cut, Wide::utf16be, true), 2,
          "the text ends at a NUL character at byte"},
