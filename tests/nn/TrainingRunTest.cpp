@@ -246,10 +246,21 @@ TEST(CrossValidation, AFoldThatCannotTrainCountsItsReportsAsWrong) {
     EXPECT_GE(cv->confusion.positive_as_negative + cv->confusion.negative_as_positive, 2u);
 }
 
-TEST(FoldSeed, DiffersByFoldAndSeed) {
-    EXPECT_NE(foldSeed(1, 0), foldSeed(1, 1));
-    EXPECT_NE(foldSeed(1, 0), foldSeed(2, 0));
-    EXPECT_EQ(foldSeed(9, 3), foldSeed(9, 3));
+// Pinned: a cross-validation run with a given seed must deal the same fold seeds on every
+// machine and in every later version, or its accuracy could not be reproduced.
+TEST(FoldSeed, IsTheSameKnownValueEverywhere) {
+    struct Case {
+        std::uint32_t seed;
+        std::size_t fold;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {0, 0, 2298633409u}, {1, 0, 4250506607u}, {1, 1, 2488299554u},
+        {2, 0, 3851721801u}, {9, 3, 3304734194u}, {4294967295u, 4, 611664028u},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(foldSeed(c.seed, c.fold), c.expected) << c.seed << ", fold " << c.fold;
+    }
 }
 
 TEST(EvidenceLines, ExactTexts) {
