@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct CurveSet {
     std::vector<PhaseBand> phases;            // empty = draw no bands
     std::string title;                        // chart title, e.g. experiment name and file name
     std::string fileName;                     // window title "Curves - <fileName>"; may be empty
+    // The report index of each curve's sensor (as ticked), when known; empty: the positions.
+    std::vector<std::int32_t> sensors;
+    // The colour of each curve, as an index into the window's colours; empty: one per curve.
+    std::vector<std::size_t> colours;
 };
 
 // The six phases BaseLine, Absorb, Pause, Desorb, Flush and Wait as consecutive bands from 0 s,

@@ -249,6 +249,7 @@ class MainFrm : public QWidget {
     // What the report view page shows, for "Show curves": the record cut to the ticked sensors
     // and, when normalising, the normalised readings, as the last analysis left them.
     std::unique_ptr<measurements_t> shownRecord_;
+    std::vector<std::int32_t> shownSensors_;  // the report indexes of shownRecord_'s sensors
     std::unique_ptr<std::vector<std::vector<double>>> shownNormalized_;
     bool loaded_ = false;
     // A run of the training page (training or the map) is under way on a worker thread.

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QChart>
+#include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -335,6 +337,85 @@ class CurveChartWindowTest : public QObject {
         QCOMPARE(window.drawnPoints(1).size(), 3);
         QCOMPARE(window.timeAxis()->max(), 2.0);  // a bad time step counts as 1 s
         QVERIFY(window.valueAxis()->min() < 5.0 && window.valueAxis()->max() > 5.0);
+    }
+
+    // Reports added over the reference: the same sensors (by report index), on the reference's
+    // time grid whatever their rate and length, one colour per report; the difference to the
+    // reference at the same time; what cannot be added says why.
+    void addedReportsAreAlignedAndComparedToTheReference() {
+        QTemporaryDir dir;
+        // A report of three sensors at `rate` points per second: sensor s reads s + k x slope.
+        const auto writeReport = [&](const QString& name, int rate, int points, double slope) {
+            QString text = QStringLiteral(
+                               "Date=01/01/2024\nTime=10:00:00\nName of the "
+                               "experiment=x\nAcquired data point per second=%1\n"
+                               "Data Points\tS0\tS1\tS2\n")
+                               .arg(rate);
+            for (int k = 0; k < points; ++k) {
+                text += QStringLiteral("%1\t%2\t%3\t%4\t40\n")
+                            .arg(k + 1)
+                            .arg(0 + k * slope)
+                            .arg(1 + k * slope)
+                            .arg(2 + k * slope);
+            }
+            text += QStringLiteral("End of iteration.\n");
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text.toUtf8());
+        };
+        writeReport(QStringLiteral("b.txt"), 1, 3, 2.0);  // 1 per second, 2 s
+        writeReport(QStringLiteral("c.txt"), 2, 2, 0.0);
+        QFile narrow(dir.filePath(QStringLiteral("narrow.txt")));
+        QVERIFY(narrow.open(QIODevice::WriteOnly));
+        narrow.write("Data Points\tS0\n1\t5\t40\n2\t6\t40\nEnd of iteration.\n");
+        narrow.close();
+
+        orvane::plot::CurveSet reference;  // sensors 0 and 2 at 2 per second, 1.5 s
+        reference.names = {"Sensor-0", "Sensor-2"};
+        reference.sensors = {0, 2};
+        reference.series = {{0, 1, 2, 3}, {2, 3, 4, 5}};
+        reference.timeStep = 0.5;
+        reference.fileName = "a.txt";
+        ScriptedDialogs dialogs;
+        CurveChartWindow window(dialogs);
+        window.setCurves(reference);
+        QVERIFY(!window.differenceBox()->isEnabled());
+
+        dialogs.fileAnswers.push_back(
+            {dir.filePath(QStringLiteral("b.txt")), dir.filePath(QStringLiteral("c.txt"))});
+        window.addReportButton()->click();
+        QVERIFY(dialogs.messages.empty());
+        QCOMPARE(window.curveNames(),
+                 QStringList({"a.txt Sensor-0", "a.txt Sensor-2", "b.txt Sensor-0",
+                              "b.txt Sensor-2", "c.txt Sensor-0", "c.txt Sensor-2"}));
+        const auto colour = [&](int i) { return window.curveSeries()[i]->pen().color(); };
+        QCOMPARE(colour(0), colour(1));
+        QCOMPARE(colour(2), colour(3));
+        QVERIFY(colour(0) != colour(2) && colour(2) != colour(4));
+        QVERIFY(window.differenceBox()->isEnabled());
+
+        window.differenceBox()->setChecked(true);
+        QCOMPARE(window.curveNames(),
+                 QStringList({"b.txt Sensor-0 - reference", "b.txt Sensor-2 - reference",
+                              "c.txt Sensor-0 - reference", "c.txt Sensor-2 - reference"}));
+        // b's sensor 2 at 0, 0.5, ..., 2 s reads 2, 3, 4, 5, 6; the reference's 2, 3, 4, 5 and
+        // nothing at 2 s: the difference is 0 where both have a value and left out beyond.
+        const QList<QPointF> drawn = window.drawnPoints(1);
+        QCOMPARE(drawn.size(), 4);
+        for (const QPointF& p : drawn) QCOMPARE(p.y(), 0.0);
+        QCOMPARE(drawn.last().x(), 1.5);
+
+        QVERIFY(!window.addReport(dir.filePath(QStringLiteral("narrow.txt"))));
+        QCOMPARE(dialogs.messages.size(), std::size_t(1));
+        QVERIFY(dialogs.messages[0].text.contains(QStringLiteral("does not have the sensors")));
+        QVERIFY(!window.addReport(dir.filePath(QStringLiteral("missing.txt"))));
+        QCOMPARE(window.members().size(), std::size_t(3));
+
+        CurveChartWindow normalised(dialogs);
+        normalised.setCurves(reference);
+        normalised.setReadingsNormalised(true);
+        QVERIFY(!normalised.addReport(dir.filePath(QStringLiteral("b.txt"))));
+        QVERIFY(dialogs.messages.back().text.contains(QStringLiteral("normalised")));
     }
 
     void exampleChartRenders() {

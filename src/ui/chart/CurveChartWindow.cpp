@@ -2,15 +2,23 @@
 
 #include <QApplication>
 #include <QChart>
+#include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMimeData>
 #include <QPen>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -18,10 +26,12 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "plot/ExampleReport.h"
 #include "plot/Ticks.h"
+#include "report/measurements.h"
 #include "ui/chart/CurveChartView.h"
 #include "ui/chart/CurveLayer.h"
 #include "ui/chart/PhaseBandItems.h"
@@ -64,8 +74,19 @@ CurveChartWindow::CurveChartWindow(Dialogs& dialogs, QWidget* parent)
     view_ = new CurveChartView(chart, this, [this] { resetZoom(); });
     saveImageBtn_ = new QPushButton(QStringLiteral("Save image"), this);
     saveImageBtn_->setObjectName(QStringLiteral("saveImageBtn"));
+    addReportBtn_ = new QPushButton(QStringLiteral("Add report"), this);
+    addReportBtn_->setObjectName(QStringLiteral("addReportBtn"));
+    addReportBtn_->setToolTip(
+        QStringLiteral("Draw the same sensors of other reports over these "
+                       "(or drop report files on the window)"));
+    differenceBox_ = new QCheckBox(QStringLiteral("Difference to the reference"), this);
+    differenceBox_->setObjectName(QStringLiteral("differenceBox"));
+    differenceBox_->setEnabled(false);
+    setAcceptDrops(true);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(addReportBtn_);
+    buttons->addWidget(differenceBox_);
     buttons->addStretch(1);
     buttons->addWidget(saveImageBtn_);
     auto* layout = new QVBoxLayout(this);
@@ -74,6 +95,8 @@ CurveChartWindow::CurveChartWindow(Dialogs& dialogs, QWidget* parent)
     resize(1000, 620);
 
     connect(saveImageBtn_, &QPushButton::clicked, this, &CurveChartWindow::saveImageBtn_Click);
+    connect(addReportBtn_, &QPushButton::clicked, this, &CurveChartWindow::addReportBtn_Click);
+    connect(differenceBox_, &QCheckBox::toggled, this, [this](bool on) { setDifference(on); });
     // The tick step must follow the range before the chart lays the axis out again: a step left
     // from a deep zoom on the whole record would ask for millions of ticks. The chart lays out
     // on rangeChanged, which comes after minChanged and maxChanged.
@@ -108,6 +131,88 @@ QChart* CurveChartWindow::chart() const { return view_->chart(); }
 QWidget* CurveChartWindow::chartView() const { return view_; }
 
 void CurveChartWindow::setCurves(plot::CurveSet curves) {
+    members_.clear();
+    members_.push_back(
+        {curves.fileName.empty() ? std::string("reference") : curves.fileName, curves});
+    difference_ = false;
+    differenceBox_->setChecked(false);
+    differenceBox_->setEnabled(false);
+    showCurves(std::move(curves));
+}
+
+void CurveChartWindow::showMembers() {
+    if (members_.size() == 1) {
+        showCurves(members_.front().curves);
+        return;
+    }
+    showCurves(plot::overlay(members_, difference_));
+}
+
+void CurveChartWindow::setDifference(bool difference) {
+    difference_ = difference && members_.size() > 1;
+    if (differenceBox_->isChecked() != difference_) {
+        const QSignalBlocker block(differenceBox_);
+        differenceBox_->setChecked(difference_);
+    }
+    showMembers();
+}
+
+bool CurveChartWindow::addReport(const QString& path) {
+    if (members_.empty()) return false;
+    if (normalised_) {
+        dialogs_.error(this, QStringLiteral("These curves show normalised readings; other reports "
+                                            "are drawn as read. Show the curves without "
+                                            "normalising to compare reports."));
+        return false;
+    }
+    const plot::CurveSet& reference = members_.front().curves;
+    std::vector<std::int32_t> sensors = reference.sensors;
+    if (sensors.empty()) {
+        for (std::size_t i = 0; i < reference.series.size(); ++i)
+            sensors.push_back(static_cast<std::int32_t>(i));
+    }
+    const QString name = QFileInfo(path).fileName();
+    try {
+        ReportRead read = readReport(QFile::encodeName(path).toStdString());
+        measurements_t& record = *read.record;
+        if (record.tbl_rows.empty()) throw std::runtime_error("the report has no data points");
+        const double step = timeStep(record);
+        record.apply_sensor_list(sensors);
+        plot::CurveSet curves = plot::makeCurveSet(record, nullptr, step);
+        curves.sensors = sensors;
+        members_.push_back({name.toStdString(), std::move(curves)});
+    } catch (const std::out_of_range&) {
+        dialogs_.error(this,
+                       QStringLiteral("%1 does not have the sensors these curves show.").arg(name));
+        return false;
+    } catch (const std::exception& e) {
+        dialogs_.error(this, QStringLiteral("%1: %2").arg(name, QString::fromStdString(e.what())));
+        return false;
+    }
+    differenceBox_->setEnabled(true);
+    showMembers();
+    return true;
+}
+
+void CurveChartWindow::addReportBtn_Click() {
+    for (const QString& path :
+         dialogs_.openFiles(this, QStringLiteral("Text report (*.txt)|*.txt|Any file (*.*)|*.*"))) {
+        if (!addReport(path)) break;
+    }
+}
+
+void CurveChartWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CurveChartWindow::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile() && !addReport(url.toLocalFile())) break;
+    }
+    event->acceptProposedAction();
+}
+
+void CurveChartWindow::showCurves(plot::CurveSet curves) {
     curves_ = std::move(curves);
     if (!(curves_.timeStep > 0.0) || !std::isfinite(curves_.timeStep)) curves_.timeStep = 1.0;
     QChart* chart = this->chart();
@@ -122,7 +227,8 @@ void CurveChartWindow::setCurves(plot::CurveSet curves) {
         auto* series = new QLineSeries;
         series->setName(i < curves_.names.size() ? QString::fromStdString(curves_.names[i])
                                                  : QStringLiteral("Sensor-%1").arg(i));
-        QPen pen{QColor(curveColours[i % curveColours.size()])};
+        const std::size_t colour = i < curves_.colours.size() ? curves_.colours[i] : i;
+        QPen pen{QColor(curveColours[colour % curveColours.size()])};
         pen.setWidthF(1.5);
         series->setPen(pen);
         curveLayer_->curves[i].pen = pen;

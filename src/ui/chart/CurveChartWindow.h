@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "plot/CurveSet.h"
+#include "plot/Overlay.h"
 #include "ui/Dialogs.h"
 
 class QChart;
+class QCheckBox;
 class QLineSeries;
 class QPushButton;
 class QValueAxis;
@@ -24,6 +26,9 @@ class PhaseBandItems;
 // Window with one line per curve over time in seconds, phase bands behind the curves, a legend
 // whose markers hide and show a curve, zoom (mouse wheel, rubber band; double click resets),
 // panning (right or middle button drag, arrow keys) and a "Save image" button writing PNG.
+// "Add report" (or dropping report files on the window) draws the same sensors of other reports
+// over the first, one colour per report, on the first one's time grid; "Difference to the
+// reference" then shows each added report's curves minus the first one's at the same time.
 // Curves are decimated to the pixels of the plot area and decimated again whenever the visible
 // time range or the plot width changes.
 class CurveChartWindow : public QWidget {
@@ -36,8 +41,22 @@ class CurveChartWindow : public QWidget {
     explicit CurveChartWindow(Dialogs& dialogs, QWidget* parent = nullptr);
     ~CurveChartWindow() override;
 
-    // Replaces what the window shows and resets the zoom to the whole record.
+    // Replaces what the window shows (the reference, without added reports) and resets the zoom
+    // to the whole record.
     void setCurves(plot::CurveSet curves);
+
+    // Draws the same sensors of the report at `path` over the reference. False, after an error
+    // message, when it cannot be read, lacks the sensors, or the reference shows normalised
+    // readings.
+    bool addReport(const QString& path);
+    // Shows the added reports' curves minus the reference's (needs an added report).
+    void setDifference(bool difference);
+    // The reference's readings are normalised: reports cannot be added.
+    void setReadingsNormalised(bool normalised) { normalised_ = normalised; }
+    // The reference first, then each added report.
+    const std::vector<plot::OverlayMember>& members() const { return members_; }
+    QPushButton* addReportButton() const { return addReportBtn_; }
+    QCheckBox* differenceBox() const { return differenceBox_; }
 
     // Writes the chart as it is shown as a PNG file. On failure returns false and, when `error`
     // is given, sets it to a message for the user.
@@ -77,8 +96,16 @@ class CurveChartWindow : public QWidget {
     static bool renderExampleChart(const QString& path, int width = 1000, int height = 600,
                                    QString* error = nullptr);
 
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
   private:
     void saveImageBtn_Click();
+    void addReportBtn_Click();
+    // Draws `curves` (the reference alone, or an overlay) and resets the zoom.
+    void showCurves(plot::CurveSet curves);
+    void showMembers();
     void legendMarker_Clicked();
     void redecimate();
     void decimateSeries(std::size_t index);
@@ -90,6 +117,11 @@ class CurveChartWindow : public QWidget {
     plot::CurveSet curves_;
     CurveChartView* view_ = nullptr;
     QPushButton* saveImageBtn_ = nullptr;
+    QPushButton* addReportBtn_ = nullptr;
+    QCheckBox* differenceBox_ = nullptr;
+    std::vector<plot::OverlayMember> members_;
+    bool difference_ = false;
+    bool normalised_ = false;
     QValueAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
     std::vector<QLineSeries*> series_;

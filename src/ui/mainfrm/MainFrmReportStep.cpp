@@ -211,11 +211,13 @@ void MainFrm::analyzeReport() {
         }
 
         auto copy = std::make_unique<measurements_t>(*report);
-        copy->apply_sensor_list(GetEnabledSensorList());
-        const std::size_t ticked = copy->tbl_rows.front().readings.size();
+        const std::vector<std::int32_t> ticked = GetEnabledSensorList();
+        copy->apply_sensor_list(ticked);
+        shownSensors_ = ticked;
+        const std::size_t tickedCount = copy->tbl_rows.front().readings.size();
         {
             DataTableModel::Change change(*sensorValueModel_);
-            addSensorValueColumns(SensorValueDT, ticked);
+            addSensorValueColumns(SensorValueDT, tickedCount);
         }
         reportSensorCountValLbl->setText(
             QString::number(static_cast<qulonglong>(report->tbl_rows.front().readings.size())));
@@ -314,8 +316,12 @@ void MainFrm::ShowCurvesBtn_LinkClicked() {
     if (shownNormalized_) title += QStringLiteral(" (normalised)");
     curves.title = title.toStdString();
     curves.fileName = fileName.toStdString();
+    // Reports added to the chart show the same sensors.
+    curves.sensors = shownSensors_;
 
     auto* window = new CurveChartWindow(dialogs_, this);
+    // Added reports are drawn as read: beside normalised readings they would mean nothing.
+    window->setReadingsNormalised(shownNormalized_ != nullptr);
     window->setWindowFlag(Qt::Window, true);
     window->setAttribute(Qt::WA_DeleteOnClose, true);
     window->setCurves(std::move(curves));
