@@ -180,7 +180,8 @@ void addConvertPaths(ConvertInput& in, bool watch) {
 }
 
 // The options of the conversion itself, which convert and watch share.
-void addConvertOptions(ConvertInput& in) {
+// watch classifies with --network also without --summary: its verdict lines are its output.
+void addConvertOptions(ConvertInput& in, bool watch) {
     addStabilityOptions(*in.cmd, in.convertThreshold, in.stableCount);
     in.cmd
         ->add_option("--jobs,-j", in.jobs,
@@ -225,13 +226,16 @@ void addConvertOptions(ConvertInput& in) {
         ->capture_default_str();
     CLI::Option* networkOption =
         in.cmd
-            ->add_option(
-                "--network", in.args.network,
-                "Weights file (NET.nn) that classifies every report for the summary, on the "
-                "sensors of its model card NET.nn.json when there is one")
+            ->add_option("--network", in.args.network,
+                         watch ? "Weights file (NET.nn) that classifies every report (a "
+                                 "\"Verdict:\" line each, and in the summary), on the sensors "
+                                 "of its model card NET.nn.json when there is one"
+                               : "Weights file (NET.nn) that classifies every report for the "
+                                 "summary, on the sensors of its model card NET.nn.json when "
+                                 "there is one")
             ->type_name("FILE")
-            ->needs(summaryFlag)
             ->check(CLI::Validator(CLI::ExistingFile).description(""));
+    if (!watch) networkOption->needs(summaryFlag);
     in.cmd
         ->add_option("--verdict-threshold", in.verdictThreshold,
                      "With --network: P scores from this value up are Positive, below it Negative")
@@ -265,7 +269,7 @@ void addConvert(CLI::App& app, ConvertInput& in) {
         "points are skipped and failed files named on standard error, with a summary at the "
         "end. Exit code 1 when a file failed.");
     addConvertPaths(in, false);
-    addConvertOptions(in);
+    addConvertOptions(in, false);
     in.cmd->add_flag("--skip-up-to-date", in.args.skipUpToDate,
                      "Leave a report alone when both its workbooks exist, are not older than the "
                      "report and name its SHA-256, threshold and stable count in their properties; "
@@ -284,7 +288,7 @@ void addWatch(CLI::App& app, ConvertInput& in) {
         "iteration.\" or its size has not changed for the settle time. Runs until SIGINT or "
         "SIGTERM, which finish the report in hand and exit 0.");
     addConvertPaths(in, true);
-    addConvertOptions(in);
+    addConvertOptions(in, true);
     in.cmd
         ->add_option("--settle", in.settle,
                      "How long a report's size must stay unchanged before it is taken when its "

@@ -43,7 +43,8 @@ BatchRun::BatchRun(BatchRunOptions options)
       settings_(options_.convert),
       builder_(summarySettingsOf(options_, network_)) {
     settings_.program = options_.program;
-    settings_.keepSummary = options_.summary;
+    // The classification happens with what a summary keeps, also when no summary is written.
+    settings_.keepSummary = options_.summary || network_.network != nullptr;
     settings_.network.reset();
     if (network_.network) {
         settings_.network =

@@ -18,7 +18,7 @@ namespace orvane {
 struct BatchRunOptions {
     ConvertSettings convert;  // how each report is converted (its network is set up here)
     bool summary = false;     // keep every report for the summary
-    std::string networkPath;  // with summary: classify every report with this weights file
+    std::string networkPath;  // classify every report with this weights file
     double verdictThreshold = 0.5;
     std::string program;         // name and version for the workbooks and the summary
     bool folders = false;        // reports come from subfolders: the summary gets a "Folder" column

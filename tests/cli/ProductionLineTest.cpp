@@ -270,6 +270,25 @@ TEST(Watch, ConvertsWhatIsThereThenEachNewOrChangedReportOnceComplete) {
     EXPECT_TRUE(contains(lastLine(watch.err()), "Done: 3 reports converted")) << watch.err();
 }
 
+TEST(Watch, WithANetworkEachReportGetsItsVerdictLineAndSigintEndsIt) {
+    TempDir dir;
+    fs::create_directories(dir / "in");
+    writeFile(dir / "p.txt", test::curveReport(3, 60, 11));
+    writeFile(dir / "n.txt", test::curveReport(3, 60, 1));
+    const ProcessResult t = cli({"train", "-p", dir / "p.txt", "-n", dir / "n.txt", "--epochs", "5",
+                                 "--seed", "1", "--no-cross-validation", "-o", dir / "net.nn"});
+    ASSERT_EQ(t.exitCode, 0) << t.err;
+    Background watch({"watch", dir / "in", dir / "out", "--network", dir / "net.nn"}, dir.path());
+    ASSERT_TRUE(watch.started());
+    ASSERT_TRUE(eventually([&] { return contains(watch.err(), "Watching"); })) << watch.err();
+    fs::copy_file(dir / "p.txt", dir / "in/lot-1.txt");
+    ASSERT_TRUE(eventually([&] { return contains(watch.out(), "Verdict: lot-1.txt: "); }))
+        << watch.out() << watch.err();
+    EXPECT_TRUE(contains(watch.out(), "(P score ")) << watch.out();
+    EXPECT_EQ(watch.stop(SIGINT), 0) << watch.err();
+    EXPECT_FALSE(fs::exists(dir / "out/summary.xlsx")) << "no summary asked for";
+}
+
 TEST(Watch, SigtermMidRunLeavesNoTemporaryAndAValidSummary) {
     TempDir dir;
     fs::create_directories(dir / "in");
