@@ -24,6 +24,8 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
@@ -71,6 +73,8 @@ class MainFrm : public QWidget {
     MainFrm(Dialogs& dialogs, const RegionalFormat& regional, QWidget* parent = nullptr);
     ~MainFrm() override;
 
+    // The About box's text: version, licence and the Qt version.
+    static QString aboutText();
     // The sixteen lines of the first page's text, each ended by CR LF.
     static QString welcomeText();
 
@@ -174,6 +178,15 @@ class MainFrm : public QWidget {
     void saveInBackground(const QString& path, const std::function<void()>& work);
     void setStatus(const QString& text);
     void installShortcuts();
+    // File (Open report, Recent reports, Save, Quit) and Help (User guide, About).
+    void buildMenuBar();
+    // Label buddies, accessible names and descriptions of the controls.
+    void describeControls();
+    void showAbout();
+    // The title bar: the opened report's name and the program's title.
+    void updateWindowTitle();
+    // Puts back the training files removed last (Ctrl+Z).
+    void undoRemovedFiles();
     // Enter: the focused button or link, otherwise Next.
     void activateDefault();
     // Opens the user guide in the help window (one per main window), or says it is missing.
@@ -189,7 +202,13 @@ class MainFrm : public QWidget {
     int selectedStep() const;
     void selectStep(ApplStep step);
     void addReportFiles(QListWidget* list);
-    static void removeSelectedFile(QListWidget* list);
+    void removeSelectedFiles(QListWidget* list);
+    // What the last removal took from a training list, for Ctrl+Z: the rows and texts, ascending.
+    struct RemovedFiles {
+        QListWidget* list = nullptr;
+        std::vector<std::pair<int, QString>> rows;
+    };
+    std::vector<RemovedFiles> removedFiles_;
     std::optional<double> parseRegionalDouble(const QString& text) const;
     // Shows the refusal of a number box (adding which decimal separator this computer uses when
     // `decimal`) and puts the focus back into the box, its text selected for retyping.
@@ -275,6 +294,8 @@ class MainFrm : public QWidget {
     QPushButton* prevBtn = nullptr;
     QPushButton* nextBtn = nullptr;
     ElidedLabel* statusLbl = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     QProgressBar* statusProgressBar = nullptr;
 
     // Page 0.

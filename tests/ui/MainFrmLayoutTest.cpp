@@ -1,18 +1,28 @@
 // Main window tests: the controls, their names, texts and states, and the frame.
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
 #include "MainFrmFixture.h"
 #include "TestSupport.h"
+#include "nn/ModelCard.h"
 #include "table/RegionalFormat.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -39,6 +49,10 @@ class MainFrmLayoutTest : public MainFrmTestBase {
     void frameHasPagesLimitsAndSize();
     void welcomeTextIsShownOnLoad();
     void gridsAndListsTakeTheExtraRoom();
+    void windowFitsASmallScreenAtScaleTwo();
+    void menuBarOpensSavesQuitsAndTells();
+    void geometryIsRestoredAfterRestart();
+    void everyControlHasAnAccessibleName();
     void focusedControlsShowAFrame_data();
     void focusedControlsShowAFrame();
 };
@@ -178,10 +192,12 @@ void MainFrmLayoutTest::frameHasPagesLimitsAndSize() {
     QCOMPARE(textColour(f.child<QLabel>("NNResultPScoreLbl")), QColor(0, 192, 0));
     QCOMPARE(textColour(f.child<QLabel>("NNResultNScoreLbl")), QColor(192, 0, 0));
 
-    // The designed client size, grown only as far as the fonts need.
+    // The designed client size, grown only as far as the fonts need for the controls and for
+    // all six page headers.
     const QSize size = f.window->size();
     QVERIFY(size.width() >= MainFrm::designWidth && size.height() >= MainFrm::designHeight);
-    const QSize needed = f.window->minimumSizeHint();
+    const QSize needed = f.window->minimumSizeHint().expandedTo(
+        QSize(f.tabs()->tabBar()->sizeHint().width() + 12, 0));
     QCOMPARE(size, QSize(MainFrm::designWidth, MainFrm::designHeight).expandedTo(needed));
 
     // No text is clipped: every label, button and check box is given at least its own width.
@@ -241,6 +257,102 @@ void MainFrmLayoutTest::gridsAndListsTakeTheExtraRoom() {
     QCoreApplication::processEvents();
     auto* list = f.child<QListWidget>("SensorSelectListBox");
     QVERIFY(list->width() > before.width());
+}
+
+void MainFrmLayoutTest::windowFitsASmallScreenAtScaleTwo() {
+    // A 1600 x 1000 screen at a scale of 2 gives 800 x 1000 / 2 logical pixels; the title bar
+    // and a panel take some 60 of them.
+    Fixture f;
+    f.open(report(QStringLiteral("small-screen.txt")));
+    for (int page = 0; page < f.tabs()->count(); ++page) {
+        f.select(page);
+        QCoreApplication::processEvents();
+        const QSize minimum = f.window->minimumSizeHint().expandedTo(f.window->minimumSize());
+        QVERIFY2(minimum.width() <= 800 && minimum.height() <= 440,
+                 qPrintable(QStringLiteral("page %1: %2 x %3")
+                                .arg(page)
+                                .arg(minimum.width())
+                                .arg(minimum.height())));
+    }
+}
+
+void MainFrmLayoutTest::menuBarOpensSavesQuitsAndTells() {
+    Fixture f;
+    auto* bar = f.child<QMenuBar>("menuBar");
+    QVERIFY(bar != nullptr);
+    const auto action = [&](const char* name) { return f.child<QAction>(name); };
+    QCOMPARE(action("openReportAction")->shortcut(), QKeySequence(QKeySequence::Open));
+    QCOMPARE(action("saveAction")->shortcut(), QKeySequence(QKeySequence::Save));
+    QCOMPARE(action("quitAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(action("userGuideAction")->shortcut(), QKeySequence(QKeySequence::HelpContents));
+
+    // File > Open report opens the file dialog; the title bar and the recent reports follow.
+    const QString opened = report(QStringLiteral("menu-opened.txt"));
+    f.dialogs.fileAnswers.push_back({opened});
+    action("openReportAction")->trigger();
+    QTest::qWait(200);  // the button's animated click
+    QCOMPARE(f.window->openedReportPath(), opened);
+    QCOMPARE(f.window->windowTitle(),
+             QStringLiteral("menu-opened.txt - Orvane PASS/FAIL user interface"));
+    auto* recent = f.child<QMenu>("recentReportsMenu");
+    QVERIFY(recent->isEnabled());
+    QCOMPARE(recent->actions().front()->text(), QStringLiteral("menu-opened.txt"));
+
+    // Help > About: the version, the licence and the Qt version.
+    action("aboutAction")->trigger();
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    const auto& about = f.dialogs.messages.front();
+    QCOMPARE(about.caption, QStringLiteral("About Orvane PASS/FAIL"));
+    for (const QString& part :
+         {QString::fromStdString(orvane::programVersion()), QStringLiteral("GPL-3.0-or-later"),
+          QStringLiteral("Qt ") + QString::fromLatin1(qVersion())}) {
+        QVERIFY2(about.text.contains(part), qPrintable(about.text));
+    }
+}
+
+void MainFrmLayoutTest::geometryIsRestoredAfterRestart() {
+    QRect placed;
+    {
+        Fixture f;
+        f.window->setGeometry(QRect(50, 70, 930, 610));
+        QCoreApplication::processEvents();
+        placed = f.window->geometry();
+        f.window->close();
+    }
+    Fixture again;
+    QCoreApplication::processEvents();
+    QCOMPARE(again.window->geometry(), placed);
+}
+
+void MainFrmLayoutTest::everyControlHasAnAccessibleName() {
+    Fixture f;
+    f.open(report(QStringLiteral("accessible.txt")));
+    QStringList unnamed;
+    for (QWidget* w : f.window->findChildren<QWidget*>()) {
+        const bool control =
+            qobject_cast<QAbstractButton*>(w) || qobject_cast<LinkLabel*>(w) ||
+            qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTabBar*>(w) ||
+            qobject_cast<QPlainTextEdit*>(w) ||
+            (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
+             !qobject_cast<QComboBox*>(w->parentWidget()));
+        // Popups of the combo boxes belong to their box.
+        if (!control || w->focusPolicy() == Qt::NoFocus || w->window() != f.window.get()) continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (a == nullptr || a->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    // The grids and lists also say what they hold, and the captions label their boxes.
+    for (const char* name : {"reportSensorValGridView", "reporResultTbl", "SensorSelectListBox",
+                             "NNTrainPositiveFileList", "NNTrainNegativeFileList"}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f.child<QWidget>(name));
+        QVERIFY2(!a->text(QAccessible::Description).isEmpty(), name);
+    }
+    QCOMPARE(f.child<QLabel>("label28")->buddy(), f.child<QWidget>("NNTrainLearningRateBox"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.child<QWidget>("NNTrainLearningRateBox"))
+                 ->text(QAccessible::Name),
+             QStringLiteral("Learning rate"));
 }
 
 void MainFrmLayoutTest::focusedControlsShowAFrame_data() {

@@ -1,5 +1,6 @@
 // Main window tests: training a network and loading and saving weights files.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -44,6 +45,7 @@ class MainFrmTrainingStepTest : public MainFrmTestBase {
     void trainingRefusalsKeepTheHeldNetwork_data();
     void trainingRefusalsKeepTheHeldNetwork();
     void addingAndDeletingTrainingFiles();
+    void severalFilesAreDeletedAndPutBack();
     void trainingShowsItsEvidence();
     void reportsItCannotTellApartGiveAWarning();
     void aNetworkWithNonFiniteWeightsIsNotKept();
@@ -389,6 +391,40 @@ static void trainOnTwoOfEach(
     orvane::test::StdoutCapture capture;
     f.select(Train);
     f.next();
+}
+
+void MainFrmTrainingStepTest::severalFilesAreDeletedAndPutBack() {
+    Fixture f;
+    auto* list = f.child<QListWidget>("NNTrainNegativeFileList");
+    f.dialogs.fileAnswers.push_back({"/r/a.txt", "/r/b.txt", "/r/c.txt", "/r/d.txt"});
+    f.click("NNTrainAddNegativeReportsBtn");
+    const auto texts = [list] {
+        QStringList t;
+        for (int i = 0; i < list->count(); ++i) t << list->item(i)->text();
+        return t;
+    };
+    // Ctrl-click selects a and c; the button removes both.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(2)).center());
+    f.click("NNTrainRmNegativeReportsBtn");
+    QCOMPARE(texts(), (QStringList{"/r/b.txt", "/r/d.txt"}));
+    // Delete on the list removes d; Ctrl+Z puts back d, then a and c, each where it was.
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    list->setFocus();
+    list->clearSelection();
+    list->item(1)->setSelected(true);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QTest::qWait(200);  // the button's animated click
+    QCOMPARE(texts(), QStringList{"/r/b.txt"});
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(texts(), (QStringList{"/r/b.txt", "/r/d.txt"}));
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(texts(), (QStringList{"/r/a.txt", "/r/b.txt", "/r/c.txt", "/r/d.txt"}));
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);  // nothing more to put back
+    QCOMPARE(list->count(), 4);
 }
 
 void MainFrmTrainingStepTest::trainingShowsItsEvidence() {

@@ -32,6 +32,7 @@
 #include "plot/ExampleReport.h"
 #include "plot/Ticks.h"
 #include "report/measurements.h"
+#include "ui/Settings.h"
 #include "ui/chart/CurveChartView.h"
 #include "ui/chart/CurveLayer.h"
 #include "ui/chart/PhaseBandItems.h"
@@ -93,6 +94,8 @@ CurveChartWindow::CurveChartWindow(Dialogs& dialogs, QWidget* parent)
     layout->addWidget(view_, 1);
     layout->addLayout(buttons);
     resize(1000, 620);
+    // Opens where and as large as it was last closed.
+    rememberGeometry(this, QStringLiteral("curves"));
 
     connect(saveImageBtn_, &QPushButton::clicked, this, &CurveChartWindow::saveImageBtn_Click);
     connect(addReportBtn_, &QPushButton::clicked, this, &CurveChartWindow::addReportBtn_Click);

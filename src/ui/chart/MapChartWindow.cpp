@@ -24,6 +24,7 @@
 #include "export/ExcelWrapper.h"
 #include "io/FileIdentity.h"
 #include "map/MapTables.h"
+#include "ui/Settings.h"
 #include "ui/WorkbookCompressionSetting.h"
 #include "ui/chart/CurveChartView.h"
 #include "ui/mainfrm/MainFrmStyle.h"
@@ -96,6 +97,8 @@ MapChartWindow::MapChartWindow(Dialogs& dialogs, QWidget* parent)
     layout->addWidget(chartView_, 1);
     layout->addLayout(buttons);
     resize(900, 640);
+    // Opens where and as large as it was last closed.
+    rememberGeometry(this, QStringLiteral("map"));
 
     // Escape closes this window (and only this one).
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -29,6 +29,7 @@
 #include "export/CsvFile.h"
 #include "export/ExcelWrapper.h"
 #include "table/NumberText.h"
+#include "ui/Settings.h"
 #include "ui/chart/CurveChartView.h"
 #include "ui/chart/TrendLayer.h"
 #include "ui/mainfrm/MainFrmStyle.h"
@@ -221,6 +222,8 @@ TrendChartWindow::TrendChartWindow(Dialogs& dialogs, QWidget* parent)
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
     resize(1100, 640);
+    // Opens where and as large as it was last closed.
+    rememberGeometry(this, QStringLiteral("trends"));
 
     connect(openSummaryBtn_, &QPushButton::clicked, this, &TrendChartWindow::openSummaryBtn_Click);
     connect(saveImageBtn_, &QPushButton::clicked, this, &TrendChartWindow::saveImageBtn_Click);

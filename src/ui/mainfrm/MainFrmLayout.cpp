@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@
 #include "ui/GridCopy.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
+#include "ui/Settings.h"
 #include "ui/WindowText.h"
 #include "ui/WorkbookCompressionSetting.h"
 #include "ui/mainfrm/MainFrmStyle.h"
@@ -152,10 +154,10 @@ void MainFrm::InitializeComponent() {
 
     tabControl1 = new QTabWidget(this);
     tabControl1->setObjectName(QStringLiteral("tabControl1"));
-    // All six page headers stay in view: the window is made wide enough for them rather than
-    // scrolling or eliding them.
+    // The window opens wide enough for all six page headers; made narrower (a small screen at a
+    // large scale), the headers are shortened, each keeping its whole text as its tooltip.
     tabControl1->setUsesScrollButtons(false);
-    tabControl1->setElideMode(Qt::ElideNone);
+    tabControl1->setElideMode(Qt::ElideRight);
     tabControl1->addTab(buildOpenFilePage(), QStringLiteral("Open report file"));
     tabControl1->addTab(buildTrainPage(), QStringLiteral("Train neural network"));
     tabControl1->addTab(buildReportViewPage(), QStringLiteral("View report results"));
@@ -204,10 +206,18 @@ void MainFrm::InitializeComponent() {
         runHandler(dialogs_, this, [this, index] { tabControl1_SelectedIndexChanged(index); });
     });
 
-    // Open at the designed client size, larger only where the fonts need more room.
-    resize(QSize(designWidth, designHeight).expandedTo(minimumSizeHint()));
+    for (int i = 0; i < tabControl1->count(); ++i)
+        tabControl1->setTabToolTip(i, tabControl1->tabText(i));
+    // Open at the designed client size, larger only where the fonts need more room for the page
+    // headers and the controls.
+    resize(QSize(designWidth, designHeight)
+               .expandedTo(minimumSizeHint())
+               .expandedTo(QSize(tabControl1->tabBar()->sizeHint().width() + 12, 0)));
+    buildMenuBar();
+    describeControls();
     fillRecentReports();
     installShortcuts();
+    rememberGeometry(this, QStringLiteral("main"));
 }
 
 QWidget* MainFrm::buildOpenFilePage() {
@@ -364,7 +374,8 @@ QWidget* MainFrm::buildTrainPage() {
     NNTrainNegativeFileList = new QListWidget(page);
     NNTrainNegativeFileList->setObjectName(QStringLiteral("NNTrainNegativeFileList"));
     for (QListWidget* list : {NNTrainPositiveFileList, NNTrainNegativeFileList}) {
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Several files can be selected (Shift, Ctrl) and removed at once.
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         list->setTextElideMode(Qt::ElideMiddle);
     }
     grid->addWidget(NNTrainPositiveFileList, 1, 0);

@@ -87,6 +87,7 @@ void MainFrm::openReportFile(const QString& path) {
     reportWarningLbl->setVisible(!warnings.isEmpty());
     reportFileLbl->setFullText(path);
     reportFilePath = path;
+    updateWindowTitle();
     nextBtn->setEnabled(true);
 
     SensorSelectListBox->clear();

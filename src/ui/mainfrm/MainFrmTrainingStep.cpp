@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -32,17 +33,38 @@ void MainFrm::addReportFiles(QListWidget* list) {
     for (const QString& file : files) list->addItem(file);
 }
 
-void MainFrm::removeSelectedFile(QListWidget* list) {
-    if (list->count() == 0) return;
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    if (selected.isEmpty()) return;
-    delete list->takeItem(list->row(selected.front()));
+void MainFrm::removeSelectedFiles(QListWidget* list) {
+    if (list->count() == 0 || training()) return;
+    RemovedFiles removed{list, {}};
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->isSelected()) removed.rows.emplace_back(row, list->item(row)->text());
+    }
+    if (removed.rows.empty()) return;
+    for (auto it = removed.rows.rbegin(); it != removed.rows.rend(); ++it) {
+        delete list->takeItem(it->first);
+    }
+    removedFiles_.push_back(std::move(removed));
+    setStatus(tr("Removed %n file(s): Ctrl+Z on the list puts them back.", nullptr,
+                 static_cast<int>(removedFiles_.back().rows.size())));
+}
+
+void MainFrm::undoRemovedFiles() {
+    if (removedFiles_.empty() || training()) return;
+    RemovedFiles last = std::move(removedFiles_.back());
+    removedFiles_.pop_back();
+    last.list->clearSelection();
+    // Ascending rows: each goes back to the place it had.
+    for (const auto& [row, text] : last.rows) {
+        last.list->insertItem(std::min(row, last.list->count()), text);
+        last.list->item(std::min(row, last.list->count() - 1))->setSelected(true);
+    }
+    setStatus(QString());
 }
 
 void MainFrm::NNTrainAddPositiveReportsBtn_Click() { addReportFiles(NNTrainPositiveFileList); }
 void MainFrm::NNTrainAddNegativeReportsBtn_Click() { addReportFiles(NNTrainNegativeFileList); }
-void MainFrm::NNTrainRmPositiveReportsBtn_Click() { removeSelectedFile(NNTrainPositiveFileList); }
-void MainFrm::NNTrainRmNegativeReportsBtn_Click() { removeSelectedFile(NNTrainNegativeFileList); }
+void MainFrm::NNTrainRmPositiveReportsBtn_Click() { removeSelectedFiles(NNTrainPositiveFileList); }
+void MainFrm::NNTrainRmNegativeReportsBtn_Click() { removeSelectedFiles(NNTrainNegativeFileList); }
 
 void MainFrm::NNTrainStep() {
     if (selectedStep() != static_cast<int>(ApplStep::NNTrainStep)) return;
