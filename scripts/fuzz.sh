@@ -3,7 +3,8 @@
 # and UndefinedBehaviorSanitizer on) into build/fuzz and runs each target for a bounded time.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      default: 60 seconds for each of all targets
-#                                               (report_fuzzer, weights_fuzzer, convert_fuzzer)
+#                                               (report_fuzzer, weights_fuzzer, convert_fuzzer,
+#                                               workbook_fuzzer)
 #
 # Environment: ORVANE_FUZZ_WORKERS=N runs N fuzzing processes per target (libFuzzer's fork mode);
 # ORVANE_FUZZ_DIR=DIR keeps the grown corpora and crash files there (default build/fuzz/work),
@@ -20,7 +21,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(report_fuzzer weights_fuzzer convert_fuzzer)
+  targets=(report_fuzzer weights_fuzzer convert_fuzzer workbook_fuzzer)
 fi
 workers="${ORVANE_FUZZ_WORKERS:-1}"
 build="$root/build/fuzz"

@@ -16,7 +16,9 @@ namespace orvane::xlsx {
 namespace {
 
 // A part bigger than this is refused rather than inflated: no summary comes near it.
-constexpr std::uint64_t kMaxPartBytes = std::uint64_t{1} << 30;
+constexpr std::uint64_t kMaxPartBytes = std::uint64_t{256} << 20;
+// Deflate makes at most about 1,032 bytes of one; a part that claims more is damaged.
+constexpr std::uint64_t kMaxDeflateRatio = 1100;
 
 std::uint32_t le(const std::string& b, std::size_t at, int bytes) {
     std::uint32_t v = 0;
@@ -144,11 +146,17 @@ std::size_t findElement(std::string_view x, std::string_view name, std::size_t f
 // The text of every <t> element in `x` (an <si> or <is>), joined; phonetic runs left out.
 std::string richText(std::string_view x) {
     std::string out;
-    if (const std::size_t ph = findElement(x, "<rPh", 0); ph != std::string_view::npos) {
-        // Cut the phonetic run out by reading around it.
-        const std::size_t end = x.find("</rPh>", ph);
-        if (end != std::string_view::npos)
-            return richText(x.substr(0, ph)) + richText(x.substr(end + 6));
+    // Phonetic runs are left out: the text without them, piece by piece.
+    std::string plain;
+    if (findElement(x, "<rPh", 0) != std::string_view::npos) {
+        std::size_t from = 0;
+        for (std::size_t ph; (ph = findElement(x, "<rPh", from)) != std::string_view::npos;) {
+            plain.append(x.substr(from, ph - from));
+            const std::size_t end = x.find("</rPh>", ph);
+            from = end == std::string_view::npos ? x.size() : end + 6;
+        }
+        if (from < x.size()) plain.append(x.substr(from));
+        x = plain;
     }
     std::size_t at = 0;
     while ((at = findElement(x, "<t", at)) != std::string_view::npos) {
@@ -211,6 +219,16 @@ WorkbookReader::WorkbookReader(const std::string& path) : path_(path) {
     if (!in) throw ReadError("'" + path + "' cannot be opened");
     bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) throw ReadError("'" + path + "' cannot be read");
+    open();
+}
+
+WorkbookReader::WorkbookReader(std::string bytes, std::string name)
+    : path_(std::move(name)), bytes_(std::move(bytes)) {
+    open();
+}
+
+void WorkbookReader::open() {
+    const std::string& path = path_;
     const auto notWorkbook = [&](const char* why) {
         return ReadError("'" + path + "' is not a workbook: " + why);
     };
@@ -315,16 +333,27 @@ std::string WorkbookReader::part(const std::string& name, bool optional) const {
     if (e.method != 8)
         throw ReadError("'" + path_ + "': the part " + name +
                         " is compressed in a way this reader does not know");
-    std::string out(e.size, '\0');
+    // The output grows as it is made: a part that claims a size it does not have costs what it
+    // really inflates to, not what it claims.
+    std::string out;
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) throw damaged();
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes_.data() + data));
     z.avail_in = static_cast<uInt>(e.compressed);
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int rc = inflate(&z, Z_FINISH);
+    int rc = Z_OK;
+    while (rc == Z_OK && z.total_out < e.size) {
+        const std::size_t done = z.total_out;
+        const std::size_t step = std::min<std::uint64_t>(e.size - done, std::size_t{1} << 20);
+        out.resize(done + step);
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + done);
+        z.avail_out = static_cast<uInt>(step);
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc == Z_OK && z.avail_out == step && z.avail_in == 0) break;  // no progress
+    }
+    if (rc == Z_OK && z.total_out == e.size) rc = inflate(&z, Z_FINISH);
     const std::uint64_t produced = z.total_out;
     inflateEnd(&z);
+    out.resize(produced);
     if (rc != Z_STREAM_END || produced != e.size) throw damaged();
     return out;
 }
@@ -376,6 +405,7 @@ ReadSheet WorkbookReader::sheet(const std::string& name) const {
     const std::string_view xv(x);
 
     std::size_t nextRow = 0;
+    std::size_t cellsHeld = 0;
     for (std::size_t p = 0; (p = findElement(xv, "<row", p)) != std::string_view::npos;) {
         const std::size_t tagEnd = xv.find('>', p);
         if (tagEnd == std::string_view::npos) break;
@@ -383,6 +413,11 @@ ReadSheet WorkbookReader::sheet(const std::string& name) const {
         std::size_t row = nextRow;
         if (const auto r = wholeNumber(attribute(rowTag, "r")); r && *r >= 1) row = *r - 1;
         nextRow = row + 1;
+        // Rows and cells are held as a grid: one that reaches far beyond what the sheet's text
+        // could fill is refused, not allocated.
+        const std::size_t room = x.size() + 65536;
+        if (row >= room)
+            throw ReadError("'" + path_ + "': sheet \"" + name + "\" is too sparse to read");
         if (row >= out.rows.size()) out.rows.resize(row + 1);
         if (rowTag.size() >= 2 && rowTag[rowTag.size() - 2] == '/') {
             p = tagEnd;
@@ -415,7 +450,14 @@ ReadSheet WorkbookReader::sheet(const std::string& name) const {
             }
             ReadCell cell = readCell(tag, body, name);
             if (cell.kind == ReadCell::Kind::Empty) continue;
-            if (column >= line.size()) line.resize(column + 1);
+            if (column >= line.size()) {
+                cellsHeld += column + 1 - line.size();
+                if (cellsHeld > room) {
+                    throw ReadError("'" + path_ + "': sheet \"" + name +
+                                    "\" is too sparse to read");
+                }
+                line.resize(column + 1);
+            }
             line[column] = std::move(cell);
         }
     }

@@ -37,6 +37,8 @@ class WorkbookReader {
   public:
     // Reads the container's directory. Throws ReadError.
     explicit WorkbookReader(const std::string& path);
+    // The same from the workbook's bytes; `name` stands for the file in messages.
+    WorkbookReader(std::string bytes, std::string name);
 
     // The sheet names, in the workbook's order.
     const std::vector<std::string>& sheetNames() const { return sheetNames_; }
@@ -45,6 +47,8 @@ class WorkbookReader {
     ReadSheet sheet(const std::string& name) const;
 
   private:
+    void open();
+
     struct Entry {
         std::string name;
         std::uint16_t method = 0;

@@ -98,6 +98,37 @@ TEST(WorkbookReader, ReadsAWorkbookSavedByAnotherWriter) {
     EXPECT_EQ(sheet.at(9, 9).kind, ReadCell::Kind::Empty);
 }
 
+// A sheet whose cells name places far beyond what its text could fill (a row number of four
+// billion, a cell in the last column) is refused instead of being held as a grid that size.
+TEST(WorkbookReader, RefusesASheetTooSparseToHold) {
+    TempDir dir;
+    for (const char* rows : {"<row r=\"4000000000\"><c t=\"b\"><v>1</v></c></row>",
+                             "<row><c r=\"ZZZ1\" t=\"b\"><v>1</v></c></row>"
+                             "<row><c r=\"ZZZ2\" t=\"b\"><v>1</v></c></row>"
+                             "<row><c r=\"ZZZ3\" t=\"b\"><v>1</v></c></row>"
+                             "<row><c r=\"ZZZ4\" t=\"b\"><v>1</v></c></row>"}) {
+        const std::string path = dir / "sparse.xlsx";
+        const auto r = test::runProcess(
+            {ORVANE_PYTHON, "-c",
+             "import sys, zipfile\n"
+             "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+             "z.writestr('xl/workbook.xml', '<workbook><sheets><sheet name=\"S\" sheetId=\"1\" "
+             "r:id=\"rId1\"/></sheets></workbook>')\n"
+             "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships><Relationship "
+             "Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>')\n"
+             "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData>' + sys.argv[2] + "
+             "'</sheetData></worksheet>')\n",
+             path, rows});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        try {
+            (void)WorkbookReader(path).sheet("S");
+            ADD_FAILURE() << rows << ": read";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("too sparse"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(WorkbookReader, RefusesWhatIsNoWorkbookSayingWhy) {
     TempDir dir;
     writeBook(dir / "s.xlsx", StringStorage::Inline);
