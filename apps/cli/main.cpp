@@ -613,8 +613,9 @@ int runCommand(int argc, char** argv) {
         "failed, 2 for a usage error, 3 from classify --exit-verdict when a report is Negative.",
         "orvane-cli"};
     app.require_subcommand(1);
-    app.set_version_flag("--version", std::string("orvane-cli ") + orvane::kVersion +
-                                          "\nworkbook deflate: " + orvane::xlsx::deflateLibrary());
+    app.set_version_flag("--version",
+                         std::string("orvane-cli ") + orvane::kVersion +
+                             "\nworkbook compression: " + orvane::xlsx::deflateLibrary());
     app.set_help_all_flag("--help-all", "Print the help of every command and exit");
 
     ConvertInput convert;

@@ -10,7 +10,6 @@
 
 #if ORVANE_HAVE_ISAL
 #include <isa-l/crc.h>
-#include <isa-l/igzip_lib.h>
 #endif
 
 #include "run/WorkerPool.h"
@@ -67,50 +66,7 @@ class ThreadDeflater {
     int level_ = 0;
 };
 
-#if ORVANE_HAVE_ISAL
-// ISA-L's one-shot deflate for the fast level. A chunk that is not the last ends with a full
-// flush: its output ends on a byte boundary with a block that is not final, and it refers to
-// nothing before it, which is what the chunks joined in order need (the same shape as zlib's
-// sync flush). The last chunk ends the stream with a final block. The state and the level
-// buffer are kept per thread: together they are a few hundred KiB.
-class ThreadIsalDeflater {
-  public:
-    ThreadIsalDeflater()
-        : stream_(std::make_unique<isal_zstream>()), levelBuf_(ISAL_DEF_LVL1_DEFAULT) {}
-
-    bool run(const std::string& input, bool last, std::string& output) {
-        if (input.size() > UINT32_MAX / 2) return false;
-        // A chunk that does not compress is stored: 5 bytes per block of at most 64 KiB, plus
-        // the header of a block and the flush.
-        output.resize(input.size() + input.size() / 16000 * 5 + ISAL_DEF_MAX_HDR_SIZE + 64);
-        isal_deflate_stateless_init(stream_.get());
-        stream_->level = 1;
-        stream_->level_buf = levelBuf_.data();
-        stream_->level_buf_size = static_cast<std::uint32_t>(levelBuf_.size());
-        stream_->flush = last ? NO_FLUSH : FULL_FLUSH;
-        stream_->end_of_stream = last ? 1 : 0;
-        stream_->next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(input.data()));
-        stream_->avail_in = static_cast<std::uint32_t>(input.size());
-        stream_->next_out = reinterpret_cast<std::uint8_t*>(output.data());
-        stream_->avail_out = static_cast<std::uint32_t>(output.size());
-        if (isal_deflate_stateless(stream_.get()) != COMP_OK) return false;
-        output.resize(stream_->total_out);
-        return true;
-    }
-
-  private:
-    std::unique_ptr<isal_zstream> stream_;
-    std::vector<std::uint8_t> levelBuf_;
-};
-#endif
-
 bool deflateChunk(const std::string& input, bool last, int level, std::string& output) {
-#if ORVANE_HAVE_ISAL
-    if (level == kFastLevel) {
-        thread_local ThreadIsalDeflater isal;
-        return isal.run(input, last, output);
-    }
-#endif
     thread_local ThreadDeflater deflater;
     return deflater.run(input, last, level, output);
 }
@@ -136,7 +92,7 @@ std::uint32_t crc32Of(const char* data, std::size_t size) {
 
 const char* deflateLibrary() {
 #if ORVANE_HAVE_ISAL
-    return "ISA-L igzip (fast), zlib (small)";
+    return "zlib, CRC-32 by ISA-L";
 #else
     return "zlib";
 #endif

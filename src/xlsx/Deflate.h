@@ -11,16 +11,17 @@
 
 namespace orvane::xlsx {
 
-// Levels: 1 writes fast, 6 writes files about a sixth smaller at about three times the CPU.
-// Level 1 is ISA-L's igzip where the build found it (several times faster than zlib's level 1
-// at about the same ratio), zlib's otherwise; level 6 is always zlib's.
+// zlib levels: 1 writes fast, 6 writes files about a sixth smaller at about three times the CPU.
+// (ISA-L's igzip deflates several times faster, but the build of Debian 12 gives other bytes
+// for the same chunk on some threads, which would make a workbook depend on which thread
+// deflated what; so only its CRC-32 is used.)
 inline constexpr int kFastLevel = 1;
 inline constexpr int kSmallLevel = 6;
 
 // The CRC-32 of ZIP (ISA-L's where the build has it, else zlib's: the same value).
 std::uint32_t crc32Of(const char* data, std::size_t size);
 
-// Which deflate the build uses, for --version and the about box.
+// Which libraries the workbooks are compressed with, for --version.
 const char* deflateLibrary();
 
 struct DeflateSettings {

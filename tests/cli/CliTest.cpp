@@ -430,9 +430,9 @@ TEST(Help, DocumentsEveryOption) {
 TEST(Help, VersionNamesTheProgram) {
     ProcessResult r = cli({"--version"});
     EXPECT_EQ(r.exitCode, 0);
-    // The second line names the deflate the workbooks are written with.
+    // The second line names the libraries the workbooks are compressed with.
     EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "orvane-cli " ORVANE_PROJECT_VERSION "\n");
-    EXPECT_NE(r.out.find("\nworkbook deflate: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nworkbook compression: "), std::string::npos) << r.out;
 }
 
 double numberAfter(const std::string& line, const std::string& label) {

@@ -127,6 +127,30 @@ TEST(Crc32Of, EqualsZlibsCrcOfTheSameBytes) {
     }
 }
 
+TEST(Crc32Of, GivesTheSameValueOnEveryThread) {
+    // A CRC that depended on the thread that took it would make a ZIP entry unreadable.
+    std::mt19937 rng(5);
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 40; ++i) {
+        std::string bytes(1 + rng() % 5000, '\0');
+        for (char& ch : bytes) ch = static_cast<char>(rng());
+        inputs.push_back(std::move(bytes));
+    }
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (const std::string& in : inputs) {
+                const auto expected = static_cast<std::uint32_t>(
+                    crc32_z(0, reinterpret_cast<const Bytef*>(in.data()), in.size()));
+                if (crc32Of(in.data(), in.size()) != expected) ++wrong;
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
 TEST(ChunkedDeflate, KeepsAtMostTwiceThePoolsThreadsInFlight) {
     // The sink is called on the adding thread; while it has seen k chunks, no more than
     // k + 2 * threads can have been handed over.
