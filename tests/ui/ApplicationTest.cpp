@@ -43,7 +43,7 @@ class ApplicationTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { orvane::test::quietOffscreenNotes(); }
+    void initTestCase() { orvane::test::failOnQtWarnings(); }
     void descriptionOfEveryKindOfError_data();
     void descriptionOfEveryKindOfError();
     void errorInAClickHandlerIsShownAndTheWindowStaysUsable();

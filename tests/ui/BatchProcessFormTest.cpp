@@ -100,7 +100,7 @@ class BatchProcessFormTest : public QObject {
 
   private slots:
     void initTestCase() {
-        orvane::test::quietOffscreenNotes();
+        orvane::test::failOnQtWarnings();
         QVERIFY(settingsDir_.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
     }

@@ -39,6 +39,7 @@ class DataTableModelTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() { orvane::test::failOnQtWarnings(); }
     void emptyAndUnboundModelsPassTheTester();
     void boundTablePassesTheTesterThroughChanges();
     void dataAndHeadersFollowTheRoles();
@@ -48,7 +49,6 @@ class DataTableModelTest : public QObject {
 };
 
 void DataTableModelTest::emptyAndUnboundModelsPassTheTester() {
-    orvane::test::WarningsAsFailures strict;
     DataTableModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model.rowCount(), 0);
@@ -61,7 +61,6 @@ void DataTableModelTest::emptyAndUnboundModelsPassTheTester() {
 }
 
 void DataTableModelTest::boundTablePassesTheTesterThroughChanges() {
-    orvane::test::WarningsAsFailures strict;
     DataTable table = makeTable(50, 4);
     DataTableModel model(nullptr, DataTableModel::RowHeaders::Numbers);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -136,7 +135,6 @@ void DataTableModelTest::shortRowsAndOutOfRangeIndexesGiveNoData() {
 }
 
 void DataTableModelTest::changeGuardEndsTheResetWhenAnErrorLeaves() {
-    orvane::test::WarningsAsFailures strict;
     DataTable table = makeTable(3, 2);
     DataTableModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);

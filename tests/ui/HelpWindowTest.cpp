@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "QtWarnings.h"
 #include "ui/HelpWindow.h"
 
 using orvane::ui::HelpWindow;
@@ -26,6 +27,7 @@ class HelpWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() { orvane::test::failOnQtWarnings(); }
     void findsTheGuideOfTheInstallationAboveTheProgram();
     void rendersTheGuideAndNamesAMissingPicture();
 };

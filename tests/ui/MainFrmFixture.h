@@ -161,8 +161,7 @@ class MainFrmTestBase : public QObject {
     }
     // For initTestCase.
     void prepare() {
-        // Installed here: Qt Test puts its own message handler in place when the run starts.
-        orvane::test::quietOffscreenNotes();
+        orvane::test::failOnQtWarnings();
         QVERIFY(dir_.isValid());
         // The remembered folder and recent reports go to this run's own settings.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,

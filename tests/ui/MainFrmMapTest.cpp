@@ -18,8 +18,6 @@
 #include "ui/chart/MapChartWindow.h"
 #include "ui/chart/TrendChartWindow.h"
 
-using orvane::test::ReportContent;
-using orvane::ui::LinkLabel;
 using orvane::ui::MapChartWindow;
 using orvane::ui::TrendChartWindow;
 using namespace orvane::test::mainfrm;

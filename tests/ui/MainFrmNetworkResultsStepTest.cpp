@@ -18,13 +18,6 @@
 #include "ui/MainFrm.h"
 #include "ui/RegionalSettings.h"
 
-using orvane::RegionalFormat;
-using orvane::test::numberCell;
-using orvane::test::ReportContent;
-using orvane::test::writeReport;
-using orvane::ui::LinkLabel;
-using orvane::ui::MainFrm;
-using orvane::ui::ScriptedDialogs;
 using namespace orvane::test::mainfrm;
 
 class MainFrmNetworkResultsStepTest : public MainFrmTestBase {

@@ -31,13 +31,6 @@
 #include "ui/WorkbookCompressionSetting.h"
 #include "ui/chart/CurveChartWindow.h"
 
-using orvane::RegionalFormat;
-using orvane::test::numberCell;
-using orvane::test::ReportContent;
-using orvane::test::writeReport;
-using orvane::ui::LinkLabel;
-using orvane::ui::MainFrm;
-using orvane::ui::ScriptedDialogs;
 using namespace orvane::test::mainfrm;
 
 class MainFrmReportStepTest : public MainFrmTestBase {

@@ -15,13 +15,6 @@
 #include "ui/Dialogs.h"
 #include "ui/MainFrm.h"
 
-using orvane::RegionalFormat;
-using orvane::test::numberCell;
-using orvane::test::ReportContent;
-using orvane::test::writeReport;
-using orvane::ui::LinkLabel;
-using orvane::ui::MainFrm;
-using orvane::ui::ScriptedDialogs;
 using namespace orvane::test::mainfrm;
 
 class MainFrmResultsStepTest : public MainFrmTestBase {

@@ -23,13 +23,6 @@
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
 
-using orvane::RegionalFormat;
-using orvane::test::numberCell;
-using orvane::test::ReportContent;
-using orvane::test::writeReport;
-using orvane::ui::LinkLabel;
-using orvane::ui::MainFrm;
-using orvane::ui::ScriptedDialogs;
 using namespace orvane::test::mainfrm;
 
 class MainFrmWizardTest : public MainFrmTestBase {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "QtWarnings.h"
 #include "support/Reports.h"
 
 // Helpers shared by the window tests: report fixtures, a workbook reader, standard output
@@ -51,19 +52,5 @@ class StdoutCapture {
     QString text_;
     bool done_ = false;
 };
-
-// While it lives, every Qt warning or critical message fails the running test, except those
-// that contain one of `allowed`.
-class WarningsAsFailures {
-  public:
-    explicit WarningsAsFailures(QStringList allowed = {});
-    ~WarningsAsFailures();
-    WarningsAsFailures(const WarningsAsFailures&) = delete;
-    WarningsAsFailures& operator=(const WarningsAsFailures&) = delete;
-};
-
-// Drops the offscreen platform's notes about window features it does not have (size hints,
-// raising), which say nothing about the code under test; every other message goes on as before.
-void quietOffscreenNotes();
 
 }  // namespace orvane::test

@@ -20,6 +20,7 @@
 #include <limits>
 
 #include "plot/ExampleReport.h"
+#include "ui/QtWarnings.h"
 #include "ui/chart/CurveChartWindow.h"
 
 using orvane::measurements_t;
@@ -97,6 +98,7 @@ class CurveChartWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() { orvane::test::failOnQtWarnings(); }
     void seriesAndBandsOfASmallReport() {
         ScriptedDialogs dialogs;
         CurveChartWindow window(dialogs);

@@ -12,6 +12,7 @@
 #include <QValueAxis>
 #include <QWheelEvent>
 
+#include "ui/QtWarnings.h"
 #include "ui/chart/MapChartWindow.h"
 #include "ui/mainfrm/MainFrmStyle.h"
 
@@ -44,6 +45,7 @@ class MapChartWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() { orvane::test::failOnQtWarnings(); }
     void onePointPerReportInItsClassColour() {
         ScriptedDialogs dialogs;
         MapChartWindow window(dialogs);

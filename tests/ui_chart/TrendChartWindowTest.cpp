@@ -11,6 +11,7 @@
 #include "export/ExcelWrapper.h"
 #include "table/DataTable.h"
 #include "trend/SummaryTrend.h"
+#include "ui/QtWarnings.h"
 #include "ui/chart/TrendChartWindow.h"
 #include "ui/chart/TrendLayer.h"
 #include "ui/mainfrm/MainFrmStyle.h"
@@ -55,6 +56,7 @@ class TrendChartWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() { orvane::test::failOnQtWarnings(); }
     void drawsThePScoreInVerdictColoursWithLimitsAndFlags() {
         QTemporaryDir dir;
         ScriptedDialogs dialogs;
