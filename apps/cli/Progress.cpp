@@ -2,12 +2,27 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
 namespace orvane::cli {
 
-ProgressBar::ProgressBar(std::size_t total) : total_(total), enabled_(isatty(STDERR_FILENO) == 1) {}
+namespace {
+
+// A terminal that moves the cursor as the bar needs: not a dumb one (TERM=dumb, or no TERM at
+// all, as in an editor's shell buffer or a plain serial console), which would show the escape
+// sequences as text.
+bool terminalDrawsTheBar() {
+    if (isatty(STDERR_FILENO) != 1) return false;
+    const char* term = std::getenv("TERM");
+    return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+}  // namespace
+
+ProgressBar::ProgressBar(std::size_t total) : total_(total), enabled_(terminalDrawsTheBar()) {}
 
 ProgressBar::~ProgressBar() { clear(); }
 

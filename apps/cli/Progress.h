@@ -4,7 +4,8 @@
 
 namespace orvane::cli {
 
-// A one-line progress bar on standard error, drawn only when standard error is a terminal.
+// A one-line progress bar on standard error, drawn only when standard error is a terminal that
+// takes escape sequences (TERM set and not "dumb").
 // Whoever prints a line while the bar is shown calls clear() first and draw() afterwards.
 class ProgressBar {
   public:

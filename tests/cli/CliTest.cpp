@@ -266,8 +266,10 @@ TEST(Convert, CompressionSmallWritesSmallerFilesWithTheSameCells) {
     EXPECT_TRUE(contains(bad.err, "--compression")) << bad.err;
 }
 
-// Runs the command with standard error on a pseudo-terminal; returns what the terminal showed.
-std::string stderrOnTerminal(const std::vector<std::string>& args, int& exitCode) {
+// Runs the command with standard error on a pseudo-terminal of the kind `term` (the TERM value;
+// empty: none); returns what the terminal showed.
+std::string stderrOnTerminal(const std::vector<std::string>& args, int& exitCode,
+                             const std::string& term = "xterm") {
     int master = -1, slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "openpty failed";
     std::vector<std::string> argv = {ORVANE_CLI};
@@ -280,8 +282,16 @@ std::string stderrOnTerminal(const std::vector<std::string>& args, int& exitCode
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, slave, 2);
     posix_spawn_file_actions_addclose(&actions, master);
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::string_view(*e).rfind("TERM=", 0) != 0) env.emplace_back(*e);
+    }
+    if (!term.empty()) env.push_back("TERM=" + term);
+    std::vector<char*> cenv;
+    for (std::string& e : env) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), environ);
+    int rc = posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data());
     posix_spawn_file_actions_destroy(&actions);
     close(slave);
     std::string shown;
@@ -308,6 +318,16 @@ TEST(Convert, ProgressBarOnATerminal) {
     EXPECT_TRUE(contains(shown, "b.txt: Opened report doesn't contains a sensor values\r\n"))
         << shown;
     EXPECT_TRUE(contains(shown, "Done: 2 reports converted, 1 skipped (no data points), 1 failed"));
+
+    // A terminal that takes no escape sequences gets the lines alone.
+    for (const std::string term : {"dumb", ""}) {
+        const std::string plain =
+            stderrOnTerminal({"convert", dir / "in", dir / "out-" + term}, exitCode, term);
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_FALSE(contains(plain, "\033")) << "TERM=" << term << ": " << plain;
+        EXPECT_FALSE(contains(plain, "] 4/4 files")) << plain;
+        EXPECT_TRUE(contains(plain, "Done: 2 reports converted")) << plain;
+    }
 }
 
 struct UsageCase {
