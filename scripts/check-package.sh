@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a preset's build and checks it as an installation would meet it:
 # the file name carries the project version; Depends names runtime libraries only; the desktop
-# entry and the software-centre entry validate; the package's own dependencies can be installed
-# from the archive; and the programs unpacked from it (dpkg -x into a scratch root) answer
-# --version, start the window offscreen and convert the example reports.
+# entry and the software-centre entry validate; lintian finds no error and no warning; the
+# package's own dependencies can be installed from the archive; and the programs unpacked from it
+# (dpkg -x into a scratch root) answer --version, start the window offscreen, open the user guide
+# installed with them and convert the example reports.
 #
 #   scripts/check-package.sh [PRESET]      default: release (.ci/run uses ci)
 set -euo pipefail
@@ -59,7 +60,18 @@ else
   cat "$tmp/apt.txt" >&2
 fi
 
-for f in applications/orvane.desktop icons/hicolor/scalable/apps/orvane.svg \
+# Debian's own checks, the pedantic ones and the informational ones shown; errors and warnings
+# fail.
+lintian -EvIL +pedantic --no-tag-display-limit "$deb" >"$tmp/lintian.txt" 2>&1 || true
+if grep -qE '^[EW]: ' "$tmp/lintian.txt"; then
+  fail "lintian:"
+  grep -E '^[EW]: ' "$tmp/lintian.txt" >&2
+else
+  ok "lintian: no errors or warnings ($(grep -cE '^[IPX]: ' "$tmp/lintian.txt") notes)"
+fi
+
+for f in doc/orvane/copyright doc/orvane/changelog.gz doc/orvane/workflow.md \
+  applications/orvane.desktop icons/hicolor/scalable/apps/orvane.svg \
   metainfo/org.orvane.orvane.metainfo.xml man/man1/orvane.1.gz man/man1/orvane-cli.1.gz \
   bash-completion/completions/orvane-cli; do
   [ -s "$share/$f" ] || fail "the package lacks /usr/share/$f"
@@ -85,6 +97,18 @@ rc=$?
 set -e
 [ $rc -eq 124 ] && ok "the window program runs (offscreen)" ||
   { fail "the window program ended with exit code $rc:"; cat "$tmp/window.txt" >&2; }
+
+# The user guide opens from the unpacked tree, found relative to the program, with its pictures.
+set +e
+QT_QPA_PLATFORM=offscreen timeout 5 "$bin/orvane" --guide >"$tmp/guide.txt" 2>&1
+rc=$?
+set -e
+if [ $rc -eq 124 ] && grep -qx "User guide: $tmp/root/usr/share/doc/orvane/workflow.md" "$tmp/guide.txt"; then
+  ok "the unpacked window program opens its user guide"
+else
+  fail "orvane --guide ended with exit code $rc:"
+  cat "$tmp/guide.txt" >&2
+fi
 
 if "$bin/orvane-cli" convert examples "$tmp/out" >"$tmp/convert.txt" 2>&1; then
   reports=$(find examples -maxdepth 1 -name '*.txt' | wc -l)

@@ -31,7 +31,7 @@ fuzz=(
   clang libclang-rt-dev
 )
 package=(
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream lintian
 )
 lint=(
   clang-format cmake-format clang-tidy

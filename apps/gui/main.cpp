@@ -1,4 +1,8 @@
+#include <QApplication>
+#include <QCoreApplication>
 #include <QLocale>
+#include <QStringList>
+#include <QTimer>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -9,6 +13,7 @@
 #include "report/CodePages.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/HelpWindow.h"
 #include "ui/MainFrm.h"
 #include "ui/RegionalSettings.h"
 #include "ui/ReportCodePageSetting.h"
@@ -16,16 +21,17 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: orvane [QT-OPTION...]\n"
+    "Usage: orvane [QT-OPTION...] [REPORT.txt]\n"
     "Orvane PASS/FAIL: opens the text reports of a gas-sensor array, shows their header, readings\n"
     "and curves, computes the curve features of every sensor, trains a network on reports marked\n"
     "Positive or Negative and classifies reports with it, and saves every table as an .xlsx\n"
     "workbook. Whole folders are converted from the \"Use entire folder\" window, or without a\n"
-    "display by orvane-cli.\n"
+    "display by orvane-cli. A REPORT.txt given is opened at the start.\n"
     "\n"
     "Options:\n"
     "  -h, --help     Print this help and exit\n"
     "  --version      Print the version and exit\n"
+    "  --guide        Show the user guide alone (it is installed in share/doc/orvane)\n"
     "\n"
     "Qt's own options are accepted as well, for example -platform NAME (offscreen, xcb, wayland),\n"
     "-style NAME and -reverse.\n";
@@ -44,6 +50,27 @@ bool answerInformationOption(int argc, char** argv) {
         }
     }
     return false;
+}
+
+// The help window on its own: what F1 shows, found relative to this program as F1 finds it.
+int showGuideAlone() {
+    const QString guide = orvane::ui::HelpWindow::guidePath();
+    orvane::ui::HelpWindow help;
+    if (guide.isEmpty() || !help.showGuide(guide)) {
+        std::cerr << "orvane: the user guide workflow.md is not installed beside the program "
+                     "(share/doc/orvane)"
+                  << std::endl;
+        return 1;
+    }
+    const QStringList missing = help.missingPictures();
+    if (!missing.isEmpty()) {
+        std::cerr << "orvane: the user guide lacks its pictures "
+                  << missing.join(", ").toStdString() << std::endl;
+        return 1;
+    }
+    std::cout << "User guide: " << guide.toStdString() << std::endl;
+    help.show();
+    return QApplication::exec();
 }
 
 }  // namespace
@@ -68,9 +95,32 @@ int main(int argc, char** argv) {
     if (!codePages.warning.empty()) std::cerr << "Warning: " << codePages.warning << std::endl;
     orvane::applyCodePages(codePages);
 
+    // Qt has taken its own options out of the arguments: the rest is --guide or a report.
+    QStringList reports;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+        if (argument == QStringLiteral("--guide")) return showGuideAlone();
+        if (argument.startsWith(QLatin1Char('-'))) {
+            std::cerr << "orvane: unknown option " << argument.toStdString()
+                      << " (orvane --help lists the options)" << std::endl;
+            return 2;
+        }
+        reports << argument;
+    }
+    if (reports.size() > 1) {
+        std::cerr << "orvane: one report at a time (" << reports.size() << " given)" << std::endl;
+        return 2;
+    }
+
     orvane::ui::QtDialogs dialogs;
     orvane::ui::MainFrm window(dialogs, orvane::ui::regionalFormatFromLocale(QLocale::system()));
     window.show();
+    // As "Open report" does once the file is chosen: a report that cannot be read is said so.
+    if (!reports.isEmpty()) {
+        const QString report = reports.front();
+        QTimer::singleShot(0, &window, [&dialogs, &window, report] {
+            orvane::ui::runHandler(dialogs, &window, [&] { window.openReportFile(report); });
+        });
+    }
     app.exec();
     return 0;
 }

@@ -25,8 +25,8 @@ expect() {
 }
 
 expect "window --version" "orvane $version" "$window" --version
-expect "window --help" "Usage: orvane [QT-OPTION...]" "$window" --help
-expect "window -h" "Usage: orvane [QT-OPTION...]" "$window" -h
-expect "window --help after a Qt option" "Usage: orvane [QT-OPTION...]" "$window" -style Fusion --help
+expect "window --help" "Usage: orvane [QT-OPTION...] [REPORT.txt]" "$window" --help
+expect "window -h" "Usage: orvane [QT-OPTION...] [REPORT.txt]" "$window" -h
+expect "window --help after a Qt option" "Usage: orvane [QT-OPTION...] [REPORT.txt]" "$window" -style Fusion --help
 expect "cli --version" "orvane-cli $version" "$cli" --version
 exit $failed
