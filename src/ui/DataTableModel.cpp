@@ -63,6 +63,10 @@ QVariant DataTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant DataTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section >= 0 &&
+        section < columnToolTips_.size() && table_ != nullptr) {
+        return columnToolTips_[section];
+    }
     if (role != Qt::DisplayRole || table_ == nullptr || section < 0) return {};
     const auto n = static_cast<std::size_t>(section);
     if (orientation == Qt::Horizontal) {

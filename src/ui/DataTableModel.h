@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringList>
+#include <utility>
 
 #include "table/DataTable.h"
 
@@ -41,6 +43,9 @@ class DataTableModel : public QAbstractTableModel {
         DataTableModel& model_;
     };
 
+    // Tooltips of the column headers, by column; a column without one has none.
+    void setColumnToolTips(QStringList tips) { columnToolTips_ = std::move(tips); }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -52,6 +57,7 @@ class DataTableModel : public QAbstractTableModel {
     const DataTable* table_ = nullptr;
     RowHeaders rowHeaders_;
     int changeDepth_ = 0;
+    QStringList columnToolTips_;
 };
 
 }  // namespace orvane::ui

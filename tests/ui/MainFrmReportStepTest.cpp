@@ -52,6 +52,7 @@ class MainFrmReportStepTest : public MainFrmTestBase {
 
   private slots:
     void initTestCase() { prepare(); }
+    void tickedSensorsAreNamedByTheirReportIndex();
 
     void reportViewShowsTheTickedSensors_data();
     void reportViewShowsTheTickedSensors();
@@ -628,6 +629,37 @@ void MainFrmReportStepTest::compressionChoiceReachesTheSavedWorkbookAndIsRemembe
     QCOMPARE(again.child<QComboBox>("workbookCompressionBox")->currentText(),
              QStringLiteral("small"));
     orvane::ui::rememberWorkbookCompression(orvane::Compression::Fast);
+}
+
+void MainFrmReportStepTest::tickedSensorsAreNamedByTheirReportIndex() {
+    Fixture f;
+    f.open(report(QStringLiteral("real-index.txt")));
+    f.setTicks({0, 3, 6});
+    f.next();  // analysed again with these ticks
+    // The columns count the ticked sensors; their tooltips name the report's sensor.
+    const auto* model = f.child<QTableView>("reportSensorValGridView")->model();
+    QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Sensor-1"));
+    QCOMPARE(model->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             QStringLiteral("Sensor-1: sensor 3 of the report"));
+    QCOMPARE(model->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             QStringLiteral("Sensor-2: sensor 6 of the report"));
+
+    // So does the curves' legend.
+    f.select(View);
+    f.click("ShowCurvesBtn");
+    const auto charts = f.window->findChildren<orvane::ui::CurveChartWindow*>();
+    QCOMPARE(charts.size(), 1);
+    QCOMPARE(charts.front()->legendToolTip(1), QStringLiteral("Sensor-1: sensor 3 of the report"));
+    charts.front()->close();
+
+    // And the saved workbook records them.
+    const QString saved = path(QStringLiteral("real-index.xlsx"));
+    f.dialogs.saveAnswers.push_back(saved);
+    f.click("SaveParsedTableBtn");
+    const orvane::test::Workbook book = orvane::test::readWorkbook(saved);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    const QString comments = book.properties.value("comments").toString();
+    QVERIFY2(comments.contains(QStringLiteral("Ticked sensors: 0, 3, 6")), qPrintable(comments));
 }
 
 int main(int argc, char** argv) {

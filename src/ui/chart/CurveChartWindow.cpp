@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,6 +19,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -221,6 +223,7 @@ void CurveChartWindow::showCurves(plot::CurveSet curves) {
     QChart* chart = this->chart();
     chart->removeAllSeries();
     series_.clear();
+    legendToolTips_.clear();
     ranges_.clear();
     indexes_.clear();
     indexes_.reserve(curves_.series.size());
@@ -239,6 +242,20 @@ void CurveChartWindow::showCurves(plot::CurveSet curves) {
         series->attachAxis(axisX_);
         series->attachAxis(axisY_);
         series_.push_back(series);
+        // The legend names the curve by its column; its tooltip by the sensor of the report.
+        if (i < curves_.sensors.size()) {
+            const QString tip =
+                tr("%1: sensor %2 of the report").arg(series->name()).arg(curves_.sensors[i]);
+            for (QLegendMarker* marker : chart->legend()->markers(series)) {
+                connect(marker, &QLegendMarker::hovered, this, [tip](bool on) {
+                    if (on)
+                        QToolTip::showText(QCursor::pos(), tip);
+                    else
+                        QToolTip::hideText();
+                });
+                legendToolTips_.insert(marker, tip);
+            }
+        }
 
         indexes_.emplace_back(curves_.series[i]);
         // One bucket over everything: the first, the smallest, the largest and the last point.
@@ -437,6 +454,14 @@ bool CurveChartWindow::renderExampleChart(const QString& path, int width, int he
     curves.fileName = "example-ethanol.txt";
     curves.title = report.experiment_name + " - " + curves.fileName;
     return renderChart(std::move(curves), path, width, height, error);
+}
+
+QString CurveChartWindow::legendToolTip(std::size_t i) const {
+    if (i >= series_.size()) return {};
+    for (const QLegendMarker* marker : chart()->legend()->markers(series_[i])) {
+        if (legendToolTips_.contains(marker)) return legendToolTips_.value(marker);
+    }
+    return {};
 }
 
 }  // namespace orvane::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -13,6 +14,7 @@
 
 class QChart;
 class QCheckBox;
+class QLegendMarker;
 class QLineSeries;
 class QPushButton;
 class QValueAxis;
@@ -74,6 +76,8 @@ class CurveChartWindow : public QWidget {
     QPushButton* saveImageButton() const { return saveImageBtn_; }
     // One line series per curve, in curve order, for the legend; they hold no points.
     const std::vector<QLineSeries*>& curveSeries() const { return series_; }
+    // The tooltip of curve i's legend entry (the sensor of the report it shows), or empty.
+    QString legendToolTip(std::size_t i) const;
     // The points drawn for curve `index` (seconds, value): its decimated visible range.
     QList<QPointF> drawnPoints(int index) const;
     QStringList curveNames() const;
@@ -125,6 +129,7 @@ class CurveChartWindow : public QWidget {
     QValueAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
     std::vector<QLineSeries*> series_;
+    QHash<const QLegendMarker*, QString> legendToolTips_;
     std::vector<std::pair<double, double>> ranges_;  // finite min and max of each curve
     std::vector<plot::MinMaxIndex> indexes_;         // over curves_.series, one per curve
     PhaseBandItems* bandItems_ = nullptr;

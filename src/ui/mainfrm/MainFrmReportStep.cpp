@@ -220,6 +220,14 @@ void MainFrm::analyzeReport() {
             DataTableModel::Change change(*sensorValueModel_);
             addSensorValueColumns(SensorValueDT, tickedCount);
         }
+        // The columns count the ticked sensors from 0; their tooltips name each one's sensor.
+        QStringList tips{QString()};
+        for (std::size_t i = 0; i < ticked.size(); ++i) {
+            tips << tr("%1: sensor %2 of the report")
+                        .arg(QString::fromStdString(sensorColumnName(i)))
+                        .arg(ticked[i]);
+        }
+        sensorValueModel_->setColumnToolTips(tips);
         reportSensorCountValLbl->setText(
             QString::number(static_cast<qulonglong>(report->tbl_rows.front().readings.size())));
 
@@ -298,7 +306,11 @@ void MainFrm::SaveTableBtn_Click() {
         this, excelFilter, QFileInfo(reportFilePath).fileName() + QStringLiteral(".xlsx"));
     if (path.isEmpty()) return;
     const std::string target = nativePath(path);
-    const SaveOptions options = saveOptionsFor(WorkbookKind::SensorValues);
+    SaveOptions options = saveOptionsFor(WorkbookKind::SensorValues);
+    // Which sensors the columns Sensor-0, Sensor-1, ... hold, by their index in the report.
+    options.properties.comments +=
+        "\nTicked sensors: " +
+        (shownSensors_.empty() ? std::string("none") : sensorListText(shownSensors_));
     saveInBackground(path, [this, &target, &options] {
         ExcelWrapper::SaveDataTable(SensorValueDT, target, "Table", options);
     });
