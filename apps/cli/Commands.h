@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export/ExcelWrapper.h"
+#include "nn/TrainingRun.h"
 #include "report/measurements.h"
 #include "trend/SummaryTrend.h"
 
@@ -50,11 +51,13 @@ struct TrainArgs {
     std::vector<std::string> positive;
     std::vector<std::string> negative;
     std::optional<std::vector<std::int32_t>> sensors;  // nothing: every sensor
-    std::uint64_t epochs = 100;
-    double learningRate = 0.01;
+    std::uint64_t epochs = kDefaultEpochs;
+    double learningRate = kDefaultLearningRate;
     std::optional<std::uint32_t> seed;  // nothing: the clock
-    unsigned restarts = 1;
+    unsigned restarts = kDefaultRestarts;
     bool crossValidate = true;
+    bool rawInputs = false;  // --inputs raw
+    bool allowWeak = false;
     std::string output;
 };
 int runTrain(const TrainArgs& args);

@@ -126,12 +126,15 @@ int runTrain(const TrainArgs& args) {
     settings.epochs = args.epochs;
     settings.seed = args.seed.value_or(timeSeed());
     settings.restarts = args.restarts;
+    settings.inputs = args.rawInputs ? InputKind::Raw : InputKind::RelativeToBaseline;
+    settings.allow_weak = args.allowWeak;
     std::cout << "Seed: " << settings.seed << std::endl;
 
     // Every epoch when someone watches, every 10th into a log.
     const bool terminal = isatty(STDERR_FILENO) == 1;
-    const auto epochDone = [&](unsigned start, std::uint64_t epoch, double loss) {
-        if (epoch == 1 && settings.restarts > 1) {
+    TrainingHooks hooks;
+    hooks.epoch_done = [&](unsigned start, std::uint64_t epoch, double loss) {
+        if (epoch == 1 && (settings.restarts > 1 || start > 0)) {
             std::cerr << "Start " << start + 1 << " of " << settings.restarts << " (seed "
                       << settings.seed + start << ")" << std::endl;
         }
@@ -141,24 +144,33 @@ int runTrain(const TrainArgs& args) {
         }
         return true;
     };
-    std::optional<TrainedNetwork> trained;
+    std::optional<TrainingRunResult> run;
     try {
-        trained = trainNetwork(set->samples, set->sensors, settings, epochDone);
+        run = runTraining(*set, settings,
+                          args.crossValidate
+                              ? std::nullopt
+                              : std::optional<std::string>("skipped (--no-cross-validation)"),
+                          hooks);
+    } catch (const WeakNetworkError& e) {
+        std::cerr << e.what() << " Nothing was saved; --allow-weak saves such a network anyway."
+                  << std::endl;
+        return kExitFailed;
     } catch (const TrainingSetError& e) {
-        std::cerr << e.what() << std::endl;
+        std::cerr << printable(e.what()) << std::endl;
         return kExitFailed;
     } catch (const TrainingError& e) {
         std::cerr << e.what() << std::endl;
         return kExitFailed;
     }
-    if (settings.restarts > 1) {
-        std::cerr << "Kept start " << trained->start + 1 << " of " << settings.restarts << " (seed "
+    const TrainedNetwork* trained = &run->trained;
+    if (trained->starts > 1) {
+        std::cerr << "Kept start " << trained->start + 1 << " of " << trained->starts << " (seed "
                   << trained->seed << ", loss " << lossText(trained->loss) << ")" << std::endl;
     }
 
     std::string cardError;
-    std::optional<ModelCard> described = cardOfTraining(
-        *trained, set->sensors, settings, args.positive, args.negative, "orvane-cli", cardError);
+    std::optional<ModelCard> described = cardOfTraining(*run, set->sensors, settings, args.positive,
+                                                        args.negative, "orvane-cli", cardError);
     if (!described) {
         std::cerr << cardError << std::endl;
         return kExitFailed;
@@ -166,28 +178,16 @@ int runTrain(const TrainArgs& args) {
     ModelCard& card = *described;
 
     std::cout << trainingAccuracyLine(trained->training) << std::endl;
-    if (!args.crossValidate) {
-        card.cross_validation_note = "skipped (--no-cross-validation)";
-    } else if (crossValidationFolds(set->positive_count,
-                                    set->samples.size() - set->positive_count) == 0) {
-        card.cross_validation_note = crossValidationTooFewText();
+    if (run->cross_validation) {
+        const CrossValidation& cv = *run->cross_validation;
+        std::cout << crossValidatedAccuracyLine(cv) << std::endl;
+        std::cout << confusionLine(cv.confusion) << std::endl;
+        std::cout << balancedAccuracyLine(cv.confusion) << std::endl;
+    } else if (run->cross_validation_note == crossValidationTooFewText()) {
         std::cout << crossValidationTooFewText() << std::endl;
-    } else {
-        std::optional<CrossValidation> cv = crossValidate(set->samples, set->sensors, settings);
-        card.cross_validation = cv;
-        std::cout << crossValidatedAccuracyLine(*cv) << std::endl;
-        std::cout << confusionLine(cv->confusion) << std::endl;
-        if (cv->failed_folds > 0) {
-            std::cerr << "Warning: " << cv->failed_folds << " of " << cv->folds
-                      << " folds could not be trained (a sensor does not vary within the other "
-                         "folds); their reports count as called wrongly."
-                      << std::endl;
-        }
     }
-    const std::string warning = trainingAccuracyWarning(trained->training);
-    if (!warning.empty()) {
-        std::cerr << "Warning: " << warning
-                  << " Train again with another --seed, or with --restarts 5." << std::endl;
+    for (const std::string& warning : run->warnings) {
+        std::cerr << "Warning: " << warning << std::endl;
     }
 
     // The weights file's own line ("Error: Could not open file for saving weights.") names
@@ -204,11 +204,18 @@ int runTrain(const TrainArgs& args) {
         std::cerr << saved.error << std::endl;
         return kExitFailed;
     }
-    const NeuralNetwork& network = *trained->network;
-    std::cerr << "Network of " << network.num_sensors() << " sensors and "
-              << network.num_measurements() << " data points trained on " << set->samples.size()
-              << " reports (" << set->positive_count << " positive) and saved to \"" << args.output
-              << "\" with its model card \"" << modelCardPath(args.output) << "\"" << std::endl;
+    if (card.inputs && card.inputs->kind == InputKind::RelativeToBaseline) {
+        const InputSpec& in = *card.inputs;
+        std::cerr << "Inputs: each sensor relative to its BaseLine-phase mean, averaged over "
+                  << in.block_size << " data points (" << in.blocks << " inputs per sensor"
+                  << (in.left_over > 0 ? ", " + std::to_string(in.left_over) + " left over" : "")
+                  << ")" << (in.humidity ? ", and the humidity" : "") << std::endl;
+    }
+    std::cerr << "Network of " << set->sensors.size() << " sensors and "
+              << set->samples.front().rows.size() << " data points trained on "
+              << set->samples.size() << " reports (" << set->positive_count
+              << " positive) and saved to \"" << args.output << "\" with its model card \""
+              << modelCardPath(args.output) << "\"" << std::endl;
     return kExitOk;
 }
 
@@ -230,6 +237,8 @@ int runClassify(const ClassifyArgs& args) {
     }
     std::optional<std::vector<std::int32_t>> sensors = args.sensors;
     ModelCardLoad card = loadModelCard(args.network);
+    const InputSpec inputs = inputsOf(card.card);
+    const bool weak = card.card && card.card->weak;
     if (card.card) {
         if (sensors) {
             if (auto conflict = sensorSelectionConflict(*card.card, *sensors, args.network)) {
@@ -272,7 +281,7 @@ int runClassify(const ClassifyArgs& args) {
             exitCode = kExitFailed;
             continue;
         }
-        Classification c = classifyReport(network, *report, sensors);
+        Classification c = classifyReport(network, *report, sensors, inputs, weak);
         if (!c.p_score) {
             std::cerr << printable(path) << ": " << c.error << std::endl;
             emit(VerdictRow::failed(path, c.error));
@@ -288,7 +297,10 @@ int runClassify(const ClassifyArgs& args) {
                       << "\tN score: " << numberText(1.0 - p) << "\t" << verdictText(verdict)
                       << std::endl;
         }
-        emit(VerdictRow::scored(path, p, args.threshold));
+        const std::string warning = warningsText(c.warnings);
+        if (!warning.empty())
+            std::cerr << "Warning: " << printable(path) << ": " << warning << std::endl;
+        emit(VerdictRow::scored(path, p, args.threshold, warning));
         if (!std::cout) break;  // the output is lost: classifying the rest would show nothing
     }
     if (!args.output.empty()) {

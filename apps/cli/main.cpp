@@ -91,8 +91,10 @@ struct ConvertInput {
 struct TrainInput {
     CLI::App* cmd = nullptr;
     TrainArgs args;
-    std::string trainSensors, epochs = "100", learningRate = "0.01", seed, restarts = "1";
-    bool noCrossValidation = false;
+    std::string trainSensors,
+        epochs = std::to_string(orvane::kDefaultEpochs), learningRate = "0.01", seed,
+        restarts = std::to_string(orvane::kDefaultRestarts), inputs = "baseline";
+    bool noCrossValidation = false, allowWeak = false;
 };
 
 struct ClassifyInput {
@@ -357,9 +359,23 @@ void addTrain(CLI::App& app, TrainInput& in) {
         ->type_name("INTEGER")
         ->check(wholeNumber(0, UINT32_MAX));
     in.cmd
+        ->add_option("--inputs", in.inputs,
+                     "What the network reads of each report: 'baseline' takes each sensor's "
+                     "readings relative to its own BaseLine-phase mean, averaged over blocks of "
+                     "data points (about 60 inputs per sensor), with the humidity when every "
+                     "training report has it; 'raw' takes the readings as they are")
+        ->type_name("baseline|raw")
+        ->check(CLI::IsMember({"baseline", "raw"}))
+        ->capture_default_str();
+    in.cmd->add_flag("--allow-weak", in.allowWeak,
+                     "Save the network even when no start tells its own training reports apart "
+                     "(balanced accuracy at chance, or nearly the same P score for every report); "
+                     "its model card marks it weak and classify warns on every use");
+    in.cmd
         ->add_option("--restarts", in.restarts,
-                     "Starts trained from consecutive seeds; the one with the lowest training "
-                     "loss is kept")
+                     "Starts trained from consecutive seeds; the sound one with the lowest "
+                     "training loss is kept, and when every start is weak further ones follow "
+                     "up to twice as many (at least 5 more)")
         ->type_name("INTEGER")
         ->check(wholeNumber(1, 100))
         ->capture_default_str();
@@ -382,6 +398,8 @@ int runTrain(TrainInput& in) {
     }
     in.args.restarts = static_cast<unsigned>(*parseWholeNumber(in.restarts, 1, 100));
     in.args.crossValidate = !in.noCrossValidation;
+    in.args.rawInputs = in.inputs == "raw";
+    in.args.allowWeak = in.allowWeak;
     return runTrain(in.args);
 }
 

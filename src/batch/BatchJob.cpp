@@ -286,10 +286,11 @@ void summarize(const measurements_t& report, const ConvertSettings& settings,
     summary.dataPoints = report.tbl_rows.size();
     if (settings.network && settings.network->network && !report.tbl_rows.empty()) {
         summary.classified = true;
-        Classification c =
-            classifyReport(*settings.network->network, report, settings.network->sensors);
+        const ConvertNetwork& net = *settings.network;
+        Classification c = classifyReport(*net.network, report, net.sensors, net.inputs, net.weak);
         summary.pScore = c.p_score;
         summary.classifyError = c.error;
+        summary.classifyWarning = warningsText(c.warnings);
     }
 }
 
@@ -416,6 +417,10 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         if (settings.keepSummary) {
             summarize(*report, settings, result.summary);
             result.summary.sha256 = provenance.sourceSha256;
+            if (!result.summary.classifyWarning.empty()) {
+                result.warnings.push_back(std::filesystem::path(reportPath).filename().string() +
+                                          ": " + result.summary.classifyWarning);
+            }
         }
         if (report->tbl_rows.empty()) {
             result.status = ConvertStatus::NoDataPoints;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "export/ExcelWrapper.h"
+#include "nn/InputPreparation.h"
 #include "table/DataTable.h"
 #include "table/RegionalFormat.h"
 
@@ -73,6 +74,8 @@ struct ConvertNetwork {
     // The sensors it was trained on (from its model card); nothing: every sensor of the report.
     std::optional<std::vector<std::int32_t>> sensors;
     double threshold = 0.5;  // P scores from here up are Positive
+    InputSpec inputs;        // from its model card; raw without one
+    bool weak = false;       // its model card says it was kept weak
 };
 
 struct ConvertSettings {
@@ -145,6 +148,7 @@ struct ReportSummary {
     bool classified = false;              // a network was given and the report was read
     std::optional<double> pScore;         // when the report fits the network
     std::string classifyError;            // when it does not: why
+    std::string classifyWarning;          // why the score may not be trusted (warningsText)
 };
 
 struct ConvertResult {

@@ -48,7 +48,8 @@ BatchRun::BatchRun(BatchRunOptions options)
     settings_.network.reset();
     if (network_.network) {
         settings_.network =
-            ConvertNetwork{network_.network.get(), network_.sensors, options_.verdictThreshold};
+            ConvertNetwork{network_.network.get(), network_.sensors, options_.verdictThreshold,
+                           network_.inputs, network_.weak};
     }
 }
 

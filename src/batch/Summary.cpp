@@ -199,7 +199,9 @@ SummaryTables SummaryBuilder::tables(std::size_t maxColumns) const {
     }
     const std::size_t firstScore = summary.columnCount();
     if (network) {
-        for (const char* name : {"P score", "N score", "Verdict"}) summary.addColumn(name);
+        for (const char* name : {"P score", "N score", "Verdict", "Warning"}) {
+            summary.addColumn(name);
+        }
     }
 
     DataTable& features = out.features;
@@ -254,6 +256,7 @@ SummaryTables SummaryBuilder::tables(std::size_t maxColumns) const {
                 row.set(firstScore, roundTripText(p));
                 row.set(firstScore + 1, roundTripText(1.0 - p));
                 row.set(firstScore + 2, verdictWord(verdictFor(p, settings_.verdictThreshold)));
+                row.set(firstScore + 3, r.classifyWarning);
             } else {
                 row.set(firstScore + 2, "not classified: " + r.classifyError);
             }

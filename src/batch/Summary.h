@@ -36,7 +36,8 @@ struct SummaryTables {
     // text (the header's date and time when they do not read as one), Name of the experiment,
     // Repeat No., Data points, SHA-256, then "Sensor-<s> <results row>" for every sensor and
     // results row (sensor by sensor, the rows in the results table's order), then with a network
-    // P score, N score (roundTripText, so that a score read back is the very score) and Verdict.
+    // P score, N score (roundTripText, so that a score read back is the very score), Verdict and
+    // Warning.
     DataTable summary{"Summary"};
     // "Features": File, (Folder), Sensor, then one column per results row; a row per report and
     // sensor.

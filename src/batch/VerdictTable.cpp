@@ -22,8 +22,9 @@ std::string jsonText(const std::string& text) {
 
 }  // namespace
 
-VerdictRow VerdictRow::scored(std::string file, double p, double threshold) {
+VerdictRow VerdictRow::scored(std::string file, double p, double threshold, std::string warning) {
     VerdictRow row;
+    row.warning = std::move(warning);
     row.file = std::move(file);
     row.pScore = p;
     row.verdict = verdictFor(p, threshold);
@@ -42,7 +43,7 @@ std::string verdictCell(const VerdictRow& row) {
     return verdictWord(row.verdict);
 }
 
-std::string verdictCsvHeader() { return "File,P score,N score,Verdict\r\n"; }
+std::string verdictCsvHeader() { return "File,P score,N score,Verdict,Warning\r\n"; }
 
 std::string verdictCsvLine(const VerdictRow& row) {
     std::string line;
@@ -53,6 +54,8 @@ std::string verdictCsvLine(const VerdictRow& row) {
     appendCsvField(scoreText(row.pScore, true), line);
     line += ',';
     appendCsvField(verdictCell(row), line);
+    line += ',';
+    appendCsvField(row.warning, line);
     line += "\r\n";
     return line;
 }
@@ -67,24 +70,29 @@ std::string verdictJsonLine(const VerdictRow& row) {
     if (row.pScore && !number) {
         // The verdict of the other formats, and the reason a reader of JSON looks for.
         line += ",\"verdict\":" + jsonText(verdictWord(row.verdict)) +
-                ",\"error\":\"the P score is not a number\"}\n";
+                ",\"error\":\"the P score is not a number\"";
     } else if (row.pScore) {
-        line += ",\"verdict\":" + jsonText(verdictWord(row.verdict)) + "}\n";
+        line += ",\"verdict\":" + jsonText(verdictWord(row.verdict));
     } else {
-        line += ",\"verdict\":null,\"error\":" + jsonText(row.error) + "}\n";
+        line += ",\"verdict\":null,\"error\":" + jsonText(row.error);
     }
+    line += ",\"warning\":";
+    line += row.warning.empty() ? std::string("null") : jsonText(row.warning);
+    line += "}\n";
     return line;
 }
 
 DataTable verdictTable(const std::vector<VerdictRow>& rows) {
     DataTable table("Verdicts");
-    for (const char* name : {"File", "P score", "N score", "Verdict"}) table.addColumn(name);
+    for (const char* name : {"File", "P score", "N score", "Verdict", "Warning"})
+        table.addColumn(name);
     for (const VerdictRow& r : rows) {
         DataRow row = table.newRow();
         row.set(0, r.file);
         row.set(1, scoreText(r.pScore, false));
         row.set(2, scoreText(r.pScore, true));
         row.set(3, verdictCell(r));
+        row.set(4, r.warning);
         table.addRow(row);
     }
     return table;

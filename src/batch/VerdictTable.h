@@ -8,8 +8,8 @@
 #include "table/DataTable.h"
 
 // Verdicts of classified reports as data for scripts and spreadsheets: File, P score, N score,
-// Verdict. P and N scores are roundTripText, which reads back as the very score (given as the
-// threshold, it calls that report Positive); the verdict is "Positive", "Negative",
+// Verdict, Warning. P and N scores are roundTripText, which reads back as the very score (given as
+// the threshold, it calls that report Positive); the verdict is "Positive", "Negative",
 // "Unclassifiable" (a P score that is not a number) or "not classified: <why>" for a report
 // without a score.
 namespace orvane {
@@ -19,21 +19,25 @@ struct VerdictRow {
     std::optional<double> pScore;  // nothing: the report has no score, `error` says why
     Verdict verdict = Verdict::Unclassifiable;
     std::string error;
+    std::string warning;  // why the score may not be trusted; empty: nothing to say
 
-    static VerdictRow scored(std::string file, double p, double threshold);
+    static VerdictRow scored(std::string file, double p, double threshold,
+                             std::string warning = {});
     static VerdictRow failed(std::string file, std::string error);
 };
 
 // The verdict cell of a row.
 std::string verdictCell(const VerdictRow& row);
 
-// "File,P score,N score,Verdict" and one line per row, each ended by CR LF (RFC 4180 quoting).
+// "File,P score,N score,Verdict,Warning" and one line per row, each ended by CR LF (RFC 4180
+// quoting).
 std::string verdictCsvHeader();
 std::string verdictCsvLine(const VerdictRow& row);
 
 // One JSON object and a line feed: {"file":…,"p_score":…,"n_score":…,"verdict":…}, the scores as
-// numbers (null when there is none or it is not a number), and "error" for a report without a
-// score (verdict null). Text that is not valid UTF-8 gets U+FFFD.
+// numbers (null when there is none or it is not a number), "warning" (null when there is none),
+// and "error" for a report without a score (verdict null). Text that is not valid UTF-8 gets
+// U+FFFD.
 std::string verdictJsonLine(const VerdictRow& row);
 
 // The table "Verdicts" of the rows, for a workbook or a CSV file.

@@ -79,7 +79,111 @@ Confusion parseConfusion(const json& j) {
 // Refused beyond it, so that a card never takes the memory a parse of a huge file would.
 constexpr std::size_t kMaxModelCardBytes = std::size_t{8} << 20;
 
+json doublesJson(const std::vector<double>& values) {
+    json a = json::array();
+    for (double v : values) a.push_back(v);
+    return a;
+}
+
+std::vector<double> parseDoubles(const json& a, const char* key) {
+    if (!a.is_array()) throw std::runtime_error(std::string("\"") + key + "\" is not a list");
+    std::vector<double> out;
+    for (const json& v : a) {
+        if (!v.is_number()) {
+            throw std::runtime_error(std::string("\"") + key +
+                                     "\" holds a value that is not a number");
+        }
+        out.push_back(v.get<double>());
+    }
+    return out;
+}
+
+const char* const kPhaseKeys[6] = {"BaseLine", "Absorb", "Pause", "Desorb", "Flush", "Wait"};
+
+json inputsJson(const InputSpec& spec) {
+    json j = {{"kind", inputKindName(spec.kind)}};
+    if (spec.kind == InputKind::RelativeToBaseline) {
+        j["baseline"] = "mean of each sensor over the report's BaseLine phase";
+        j["data_points"] = spec.data_points;
+        j["block_size"] = spec.block_size;
+        j["blocks"] = spec.blocks;
+        j["left_over"] = spec.left_over;
+        j["humidity"] = spec.humidity;
+    }
+    const TrainingProfile& t = spec.profile;
+    json training = json::object();
+    training["report_sensors"] = t.report_sensors;
+    training["points_per_second"] =
+        t.points_per_second ? json(*t.points_per_second) : json(nullptr);
+    if (t.phases) {
+        json phases = json::object();
+        for (std::size_t i = 0; i < 6; ++i) phases[kPhaseKeys[i]] = (*t.phases)[i];
+        training["phases"] = phases;
+    } else {
+        training["phases"] = nullptr;
+    }
+    training["input_min"] = doublesJson(t.input_min);
+    training["input_max"] = doublesJson(t.input_max);
+    j["training_reports"] = training;
+    return j;
+}
+
+std::int32_t int32Member(const json& object, const char* key) {
+    const json& v = member(object, key);
+    if (!v.is_number_integer() || v.get<std::int64_t>() < INT32_MIN ||
+        v.get<std::int64_t>() > INT32_MAX) {
+        throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
+    }
+    return static_cast<std::int32_t>(v.get<std::int64_t>());
+}
+
+InputSpec parseInputs(const json& j) {
+    InputSpec spec;
+    const std::optional<InputKind> kind = inputKindFromName(stringMember(j, "kind"));
+    if (!kind) throw std::runtime_error("\"inputs\" has a kind that is not known to this program");
+    spec.kind = *kind;
+    if (spec.kind == InputKind::RelativeToBaseline) {
+        spec.data_points = unsignedMember<std::size_t>(j, "data_points");
+        spec.block_size = unsignedMember<std::size_t>(j, "block_size");
+        spec.blocks = unsignedMember<std::size_t>(j, "blocks");
+        spec.left_over = unsignedMember<std::size_t>(j, "left_over");
+        const json& h = member(j, "humidity");
+        if (!h.is_boolean()) throw std::runtime_error("\"humidity\" is not true or false");
+        spec.humidity = h.get<bool>();
+        if (spec.block_size == 0 || spec.blocks == 0 ||
+            spec.blocks * spec.block_size + spec.left_over != spec.data_points) {
+            throw std::runtime_error("\"inputs\" has blocks that do not add up to its data points");
+        }
+    }
+    const auto it = j.find("training_reports");
+    if (it == j.end() || !it->is_object()) return spec;
+    const json& t = *it;
+    TrainingProfile& p = spec.profile;
+    p.report_sensors = unsignedMember<std::size_t>(t, "report_sensors");
+    if (!member(t, "points_per_second").is_null())
+        p.points_per_second = int32Member(t, "points_per_second");
+    const json& phases = member(t, "phases");
+    if (!phases.is_null()) {
+        PhaseDurations d{};
+        for (std::size_t i = 0; i < 6; ++i) d[i] = int32Member(phases, kPhaseKeys[i]);
+        p.phases = d;
+    }
+    p.input_min = parseDoubles(member(t, "input_min"), "input_min");
+    p.input_max = parseDoubles(member(t, "input_max"), "input_max");
+    if (p.input_min.size() != p.input_max.size()) {
+        throw std::runtime_error("\"input_min\" and \"input_max\" differ in length");
+    }
+    return spec;
+}
+
 }  // namespace
+
+InputSpec inputsOf(const std::optional<ModelCard>& card) {
+    if (card && card->inputs) return *card->inputs;
+    InputSpec raw;
+    raw.blocks = card ? card->data_points : 0;
+    return raw;
+}
 
 std::string modelCardPath(const std::string& weights_path) { return weights_path + ".json"; }
 
@@ -126,6 +230,8 @@ std::string modelCardJson(const ModelCard& card) {
     if (!card.cross_validation && !card.cross_validation_note.empty()) {
         j["cross_validation_note"] = card.cross_validation_note;
     }
+    if (card.inputs) j["inputs"] = inputsJson(*card.inputs);
+    if (card.weak) j["weak"] = true;
     return j.dump(2) + "\n";
 }
 
@@ -196,6 +302,14 @@ ModelCard parseModelCard(std::string_view text) {
                note != j.end() && note->is_string()) {
         card.cross_validation_note = note->get<std::string>();
     }
+    if (const auto inputs = j.find("inputs"); inputs != j.end()) {
+        if (!inputs->is_object()) throw std::runtime_error("\"inputs\" is not an object");
+        card.inputs = parseInputs(*inputs);
+    }
+    if (const auto weak = j.find("weak"); weak != j.end()) {
+        if (!weak->is_boolean()) throw std::runtime_error("\"weak\" is not true or false");
+        card.weak = weak->get<bool>();
+    }
     return card;
 }
 
@@ -231,7 +345,10 @@ ModelCardLoad loadModelCard(const std::string& weights_path) {
     }
     // A card that leaves a part of the shape out (0) says nothing about that part.
     const WeightsShapeResult shape = weights_shape_of(*weights.text, weights_path);
-    const WeightsShape described{card.sensors.size(), card.data_points, card.hidden_neurons};
+    // Its inputs: the sensors, and the humidity when the card's preparation takes it.
+    const std::size_t columns =
+        card.inputs ? card.inputs->columns(card.sensors.size()) : card.sensors.size();
+    const WeightsShape described{columns, card.data_points, card.hidden_neurons};
     const auto differs = [](std::size_t said, std::size_t is) { return said != 0 && said != is; };
     // (A file that holds no network at all is refused by whatever loads it.)
     if (shape.shape && (differs(described.num_sensors, shape.shape->num_sensors) ||
@@ -345,6 +462,26 @@ std::optional<ModelCard> cardOfTraining(const TrainedNetwork& trained,
             card.training_files.push_back({path, paths == &positive, *hash});
         }
     }
+    return card;
+}
+
+}  // namespace orvane
+
+namespace orvane {
+
+std::optional<ModelCard> cardOfTraining(const TrainingRunResult& run,
+                                        const std::vector<std::int32_t>& sensors,
+                                        const TrainingSettings& settings,
+                                        const std::vector<std::string>& positive,
+                                        const std::vector<std::string>& negative,
+                                        std::string program_name, std::string& error) {
+    std::optional<ModelCard> card = cardOfTraining(run.trained, sensors, settings, positive,
+                                                   negative, std::move(program_name), error);
+    if (!card) return card;
+    card->cross_validation = run.cross_validation;
+    card->cross_validation_note = run.cross_validation_note;
+    card->inputs = run.inputs;
+    card->weak = run.trained.weak;
     return card;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "nn/InputPreparation.h"
 #include "nn/NeuralNetwork.h"
 #include "nn/TrainingRun.h"
 #include "nn/WeightsFile.h"
@@ -42,8 +43,12 @@ struct ModelCard {
     Confusion training;
     std::optional<CrossValidation> cross_validation;
     std::string cross_validation_note;  // why there is none, when there is none
-    std::string written;                // UTC, "2026-05-04T13:02:11Z"
-    std::string weights_file;           // the weights file's name, without its folder
+    // How reports become the network's inputs; nothing (a card written before inputs were
+    // prepared): raw readings.
+    std::optional<InputSpec> inputs;
+    bool weak = false;         // kept although no start told its training reports apart
+    std::string written;       // UTC, "2026-05-04T13:02:11Z"
+    std::string weights_file;  // the weights file's name, without its folder
     std::string weights_sha256;
     bool operator==(const ModelCard&) const = default;
 };
@@ -57,6 +62,19 @@ std::optional<ModelCard> cardOfTraining(const TrainedNetwork& trained,
                                         const std::vector<std::string>& positive,
                                         const std::vector<std::string>& negative,
                                         std::string program_name, std::string& error);
+
+// The card of a whole training run (runTraining): as above, with the cross-validation, the
+// input preparation and whether the network is weak.
+std::optional<ModelCard> cardOfTraining(const TrainingRunResult& run,
+                                        const std::vector<std::int32_t>& sensors,
+                                        const TrainingSettings& settings,
+                                        const std::vector<std::string>& positive,
+                                        const std::vector<std::string>& negative,
+                                        std::string program_name, std::string& error);
+
+// The inputs of a network with `card` (nothing: no card): raw readings without a card or without
+// an `inputs` object, which is how every network saved before was fed.
+InputSpec inputsOf(const std::optional<ModelCard>& card);
 
 // "NET.nn" -> "NET.nn.json".
 std::string modelCardPath(const std::string& weights_path);

@@ -33,6 +33,8 @@ LoadedNetwork loadNetwork(const std::string& weights_path) {
     ModelCardLoad card = loadModelCard(weights_path);
     if (card.card) {
         loaded.sensors = card.card->sensors;
+        loaded.inputs = inputsOf(card.card);
+        loaded.weak = card.card->weak;
     } else {
         loaded.warning = card.warning;
     }

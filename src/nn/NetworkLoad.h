@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "nn/InputPreparation.h"
 #include "nn/NeuralNetwork.h"
 
 namespace orvane {
@@ -19,6 +20,8 @@ struct LoadedNetwork {
     std::optional<std::vector<std::int32_t>> sensors;
     std::string warning;  // when there is no usable card: why, for the user
     std::string sha256;   // of the weights file's bytes
+    InputSpec inputs;     // how reports become its inputs (raw without a card saying otherwise)
+    bool weak = false;    // the card says it was kept weak
 };
 
 // Reads the weights file into a network of the shape the file was written for, with the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "nn/InputPreparation.h"
 #include "nn/NeuralNetwork.h"
 #include "report/measurements.h"
 
@@ -34,5 +35,12 @@ struct NormalizedReadings {
 // trained with; the number of data points does not matter. Rows of differing lengths are
 // std::invalid_argument, as NeuralNetwork::normalize_data.
 NormalizedReadings normalizedReadings(const NeuralNetwork* network, const measurements_t& selected);
+
+// The same for a network with prepared inputs (its card's `inputs`): each reading divided by its
+// sensor's BaseLine-phase mean in the report, then normalised with that sensor's stored values,
+// one row per data point (the blocks are not averaged, so that every data point keeps its row).
+// Raw inputs give the overload above.
+NormalizedReadings normalizedReadings(const NeuralNetwork* network, const measurements_t& selected,
+                                      const InputSpec& inputs);
 
 }  // namespace orvane

@@ -10,6 +10,7 @@
 
 #include "nn/MessageText.h"
 #include "nn/SampleFit.h"
+#include "nn/Sha256.h"
 
 namespace orvane {
 
@@ -40,6 +41,29 @@ std::optional<std::string> findNonFiniteReading(
     return std::nullopt;
 }
 
+// A message when a file of the Positive list has the same bytes as one of the Negative list (the
+// same report marked both ways), naming both. Files that cannot be read are left to the reader.
+std::optional<std::string> findReportInBothLists(const std::vector<std::string>& positive,
+                                                 const std::vector<std::string>& negative) {
+    if (positive.empty() || negative.empty()) return std::nullopt;
+    std::vector<std::pair<std::string, const std::string*>> hashes;
+    for (const std::string& path : positive) {
+        if (auto hash = sha256OfFile(path)) hashes.emplace_back(std::move(*hash), &path);
+    }
+    for (const std::string& path : negative) {
+        const std::optional<std::string> hash = sha256OfFile(path);
+        if (!hash) continue;
+        for (const auto& [h, p] : hashes) {
+            if (h != *hash) continue;
+            const bool same = *p == path;
+            return "The report " + quoted(path) + " is in both the Positive and the Negative list" +
+                   (same ? std::string() : " (as " + quoted(*p) + ", the same bytes)") +
+                   ": a report cannot teach the network both verdicts; remove it from one list.";
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<TrainingSet> readTrainingSet(
@@ -52,6 +76,9 @@ std::optional<TrainingSet> readTrainingSet(
     if (positive_paths.empty() && negative_paths.empty()) {
         throw TrainingSetError("There are no training reports.");
     }
+    if (auto problem = findReportInBothLists(positive_paths, negative_paths)) {
+        throw TrainingSetError(*problem);
+    }
 
     TrainingSet set;
     set.positive_count = positive_paths.size();
@@ -61,9 +88,12 @@ std::optional<TrainingSet> readTrainingSet(
         const std::int32_t label = paths == &positive_paths ? 1 : 0;
         for (const std::string& path : *paths) {
             std::unique_ptr<measurements_t> record;
+            std::size_t sensorsBefore = 0;
             try {
                 record = reader(path);
                 if (!record) throw std::runtime_error("no report was read");
+                sensorsBefore =
+                    record->tbl_rows.empty() ? 0 : record->tbl_rows.front().readings.size();
                 record->apply_sensor_list(sensor_list);
             } catch (const std::bad_alloc&) {
                 throw TrainingSetError("Could not read the training report " + quoted(path) +
@@ -76,6 +106,8 @@ std::optional<TrainingSet> readTrainingSet(
                 throw TrainingSetError(*problem);
             }
             NNReport sample(label, *record);
+            ReportProfile profile = ReportProfile::of(*record);
+            profile.sensors = sensorsBefore;
             record.reset();
 
             if (set.samples.empty()) {
@@ -110,6 +142,8 @@ std::optional<TrainingSet> readTrainingSet(
                 }
             }
             set.samples.push_back(std::move(sample));
+            set.profiles.push_back(std::move(profile));
+            set.names.push_back(path);
             if (file_done && !file_done()) return std::nullopt;
         }
     }
@@ -192,6 +226,57 @@ Classification classifyReport(const NeuralNetwork& network, const measurements_t
     if (auto problem = fitProblem(network, sample, FitCheck::Classification)) {
         result.error = *problem;
         return result;
+    }
+    network.normalize_data(sample);
+    result.p_score = network.predict(sample);
+    return result;
+}
+
+std::string warningsText(const std::vector<std::string>& warnings) {
+    std::string text;
+    for (const std::string& w : warnings) {
+        if (!text.empty()) text += "; ";
+        text += w;
+    }
+    return text;
+}
+
+Classification classifyReport(const NeuralNetwork& network, const measurements_t& report,
+                              const std::optional<std::vector<std::int32_t>>& sensor_list,
+                              const InputSpec& inputs, bool weak) {
+    Classification result;
+    measurements_t copy(report);
+    try {
+        copy.apply_sensor_list(sensor_list);
+    } catch (const std::exception& e) {
+        result.error =
+            std::string("The sensor selection does not fit this report: ") + e.what() + ".";
+        return result;
+    }
+    const ReportProfile profile = ReportProfile::of(report);
+    NNReport raw(0, copy);
+    copy.tbl_rows.clear();
+    std::vector<std::int32_t> sensors;
+    if (sensor_list) {
+        sensors = *sensor_list;
+    } else {
+        for (std::size_t c = 0; c < profile.sensors; ++c)
+            sensors.push_back(static_cast<std::int32_t>(c));
+    }
+    PreparedSample prepared = prepareSample(inputs, raw, profile, sensors, "");
+    if (!prepared.sample) {
+        result.error = prepared.error;
+        return result;
+    }
+    NNReport& sample = *prepared.sample;
+    if (auto problem = fitProblem(network, sample, FitCheck::Classification)) {
+        result.error = *problem;
+        return result;
+    }
+    result.warnings = profileWarnings(inputs, sample, profile, sensors);
+    if (weak) {
+        result.warnings.push_back(
+            "the network was saved weak: it did not tell its own training reports apart");
     }
     network.normalize_data(sample);
     result.p_score = network.predict(sample);

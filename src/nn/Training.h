@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "nn/InputPreparation.h"
 #include "nn/NNReport.h"
 #include "nn/NeuralNetwork.h"
 #include "report/measurements.h"
@@ -32,6 +33,8 @@ struct TrainingSet {
     std::vector<NNReport> samples;      // all Positive samples (label 1) first, then Negative (0)
     std::vector<std::int32_t> sensors;  // report index of each sample column
     std::size_t positive_count = 0;
+    std::vector<ReportProfile> profiles;  // one per sample, in the same order
+    std::vector<std::string> names;       // the path of each sample
 };
 
 // Opens a report file into a new record (openReport, or a stand-in in tests).
@@ -43,7 +46,8 @@ using FileDone = std::function<bool()>;
 // Reads the Positive then the Negative reports, cuts each to `sensor_list` (no list: all
 // sensors) and builds the samples. Throws TrainingSetError when no sensor is selected (checked
 // before any file is read), when a file cannot be read or parsed (naming the file and the
-// reader's error), when the first report has no data points, when a report has another number of
+// reader's error), when one file (by the SHA-256 of its bytes) is in both lists (naming both),
+// when the first report has no data points, when a report has another number of
 // data points or of readings than the first, when there is no file at all, and when a selected
 // sensor reads the same at every data point of every report (findConstantSensor). Returns
 // nothing when `file_done` asked to stop.
@@ -76,13 +80,27 @@ bool trainEpochs(NeuralNetwork& network, const std::vector<NNReport>& samples, d
 struct Classification {
     std::optional<double> p_score;  // may be NaN
     std::string error;              // when there is no score: what does not fit
+    // Why the score may not be trusted although there is one (the report lies outside what the
+    // network was trained on, or the network is weak): one phrase each.
+    std::vector<std::string> warnings;
 };
+
+// The warnings of a classification in one text, "; " between them; empty without warnings.
+std::string warningsText(const std::vector<std::string>& warnings);
 
 // The P score of `report` cut to `sensor_list`, normalised with the network's stored values;
 // the record itself is not changed. A report or selection that does not fit the network gives
 // an error text instead.
 Classification classifyReport(const NeuralNetwork& network, const measurements_t& report,
                               const std::optional<std::vector<std::int32_t>>& sensor_list);
+
+// The same with the network's input preparation (from its model card, inputsOf): the report is
+// prepared as the training reports were, and checked against the training profile that `inputs`
+// records; `weak` adds the warning that the network was kept weak. Raw inputs without a profile
+// give exactly the score of the overload above.
+Classification classifyReport(const NeuralNetwork& network, const measurements_t& report,
+                              const std::optional<std::vector<std::int32_t>>& sensor_list,
+                              const InputSpec& inputs, bool weak);
 
 enum class Verdict { Negative, Positive, Unclassifiable };
 

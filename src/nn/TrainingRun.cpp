@@ -7,6 +7,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "nn/MessageText.h"
@@ -64,6 +65,29 @@ std::optional<std::string> findUnsoundNormalization(const NeuralNetwork& network
 
 namespace {
 
+std::string percentText(double fraction);
+
+std::string percentText(std::size_t part, std::size_t whole) {
+    return percentText(whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole));
+}
+
+std::string percentText(double fraction) {
+    const double value = 100.0 * fraction;
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1);
+    return std::string(buf, res.ptr) + " %";
+}
+
+std::string ofReports(std::size_t part, std::size_t whole) {
+    return countText(part) + " of " + plural(whole, "report", "reports");
+}
+
+std::string lossText(double v) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 3);
+    return std::string(buf, res.ptr);
+}
+
 // The samples normalised with values pooled from all of them, and those values.
 struct Prepared {
     std::vector<NNReport> samples;
@@ -71,6 +95,7 @@ struct Prepared {
     std::vector<double> stddevs;
     std::size_t sensors = 0;
     std::size_t points = 0;
+    std::vector<NNReport> visits;  // with the smaller class repeated; empty: `samples`
 };
 
 Prepared prepare(const std::vector<NNReport>& raw, const std::vector<std::int32_t>& sensors) {
@@ -91,17 +116,48 @@ Prepared prepare(const std::vector<NNReport>& raw, const std::vector<std::int32_
     holder.normalize_data(p.samples);
     p.means = std::move(holder.norm_means);
     p.stddevs = std::move(holder.norm_stddevs);
+    // The smaller class is visited as often as the larger one (each of its samples repeated,
+    // spread evenly through the epoch), so that 5 Positives beside 40 Negatives are not
+    // outvoted into a network that calls everything Negative.
+    std::size_t positives = 0;
+    for (const NNReport& s : p.samples) positives += s.label == 1 ? 1 : 0;
+    const std::size_t negatives = p.samples.size() - positives;
+    const std::size_t smaller = std::min(positives, negatives);
+    const std::size_t larger = std::max(positives, negatives);
+    const std::size_t repeat = smaller == 0 ? 1 : (larger + smaller / 2) / smaller;
+    if (repeat > 1) {
+        const std::int32_t minority = positives < negatives ? 1 : 0;
+        std::vector<const NNReport*> small, large;
+        for (const NNReport& s : p.samples) (s.label == minority ? small : large).push_back(&s);
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < large.size(); ++i) {
+            p.visits.push_back(*large[i]);
+            // After every larger-class sample, the smaller-class samples due by then.
+            const std::size_t due = (i + 1) * small.size() * repeat / large.size();
+            for (; next < due; ++next) p.visits.push_back(*small[next % small.size()]);
+        }
+    }
     return p;
+}
+
+// The samples one epoch visits.
+const std::vector<NNReport>& visits(const Prepared& p) {
+    return p.visits.empty() ? p.samples : p.visits;
 }
 
 struct Start {
     std::unique_ptr<NeuralNetwork> network;
     double loss = std::numeric_limits<double>::infinity();
     bool finite = false;
+    Confusion training;
+    double spread = 0.0;
+    bool weak() const {
+        return balancedAccuracy(training) < kWeakBalancedAccuracy || !(spread >= kWeakSpread);
+    }
 };
 
-// One start: a network from `seed` trained on the prepared samples. Nothing when `epoch_done`
-// asked to stop.
+// One start: a network from `seed` trained on the prepared samples, judged on them. Nothing when
+// `epoch_done` asked to stop.
 std::optional<Start> runStart(const Prepared& p, const TrainingSettings& settings,
                               std::uint32_t seed,
                               const std::function<bool(std::uint64_t, double)>& epoch_done) {
@@ -110,24 +166,66 @@ std::optional<Start> runStart(const Prepared& p, const TrainingSettings& setting
     start.network->norm_means = p.means;
     start.network->norm_stddevs = p.stddevs;
     for (std::uint64_t e = 0; e < settings.epochs; ++e) {
-        const double loss = start.network->train_epoch(p.samples, settings.learning_rate);
+        const double loss = start.network->train_epoch(visits(p), settings.learning_rate);
         if (epoch_done && !epoch_done(e + 1, loss)) return std::nullopt;
     }
     start.finite = start.network->all_finite();
     if (start.finite) {
-        start.loss = start.network->mean_loss(p.samples);
+        start.loss = start.network->mean_loss(visits(p));
         if (!std::isfinite(start.loss)) start.finite = false;
     }
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const NNReport& s : p.samples) {
+        const double y = start.network->predict(s);
+        start.training.add(s.label, y);
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    start.spread = p.samples.empty() ? 0.0 : hi - lo;
     return start;
 }
 
-// The index of the finite start with the lowest loss (the first of equals), or nothing.
-std::optional<std::size_t> bestStart(const std::vector<Start>& starts) {
+// The index of the finite start with the lowest loss (the first of equals) among those that are
+// not weak, or with `weak` among all finite ones; nothing when there is none.
+std::optional<std::size_t> bestStart(const std::vector<Start>& starts, bool weak = false) {
     std::optional<std::size_t> best;
     for (std::size_t i = 0; i < starts.size(); ++i) {
-        if (starts[i].finite && (!best || starts[i].loss < starts[*best].loss)) best = i;
+        if (!starts[i].finite || (!weak && starts[i].weak())) continue;
+        if (!best || starts[i].loss < starts[*best].loss) best = i;
     }
     return best;
+}
+
+std::string weakText(const std::vector<Start>& starts, const TrainingSettings& settings) {
+    double bestBalanced = 0.0, widest = 0.0;
+    for (const Start& s : starts) {
+        if (!s.finite) continue;
+        bestBalanced = std::max(bestBalanced, balancedAccuracy(s.training));
+        widest = std::max(widest, s.spread);
+    }
+    const std::string tried = starts.size() == 1
+                                  ? std::string("The one start")
+                                  : "None of the " + countText(starts.size()) + " starts";
+    std::string text = tried +
+                       " of the training gave a network that tells its own training "
+                       "reports apart (best balanced accuracy " +
+                       percentText(bestBalanced) + ", P scores varying by " + lossText(widest) +
+                       " at most), so it was not kept. ";
+    if (widest < kWeakSpread) {
+        char rate[32];
+        const auto res = std::to_chars(rate, rate + sizeof rate, settings.learning_rate);
+        text +=
+            "Likely cause: the network gives every report nearly the same score, which a "
+            "learning rate (" +
+            std::string(rate, res.ptr) +
+            ") too large or too small for these reports does; or the selected sensors do "
+            "not differ between the lists.";
+    } else {
+        text +=
+            "Likely cause: the Positive and Negative reports do not differ in the selected "
+            "sensors, or many reports are in the wrong list.";
+    }
+    return text;
 }
 
 std::string nonFiniteText(unsigned restarts) {
@@ -140,19 +238,21 @@ void checkSettings(const TrainingSettings& settings) {
     if (settings.restarts == 0) throw std::invalid_argument("a training needs at least one start");
 }
 
-std::string percentText(std::size_t part, std::size_t whole) {
-    const double value =
-        whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1);
-    return std::string(buf, res.ptr) + " %";
-}
-
-std::string ofReports(std::size_t part, std::size_t whole) {
-    return countText(part) + " of " + plural(whole, "report", "reports");
-}
-
 }  // namespace
+
+unsigned startBound(unsigned restarts) { return restarts + std::max(restarts, 5u); }
+
+double balancedAccuracy(const Confusion& c) {
+    const std::size_t positives = c.positive_as_positive + c.positive_as_negative;
+    const std::size_t negatives = c.negative_as_positive + c.negative_as_negative;
+    const double p = positives == 0 ? 0.5
+                                    : static_cast<double>(c.positive_as_positive) /
+                                          static_cast<double>(positives);
+    const double n = negatives == 0 ? 0.5
+                                    : static_cast<double>(c.negative_as_negative) /
+                                          static_cast<double>(negatives);
+    return (p + n) / 2.0;
+}
 
 std::optional<TrainedNetwork> trainNetwork(const std::vector<NNReport>& samples,
                                            const std::vector<std::int32_t>& sensors,
@@ -161,23 +261,38 @@ std::optional<TrainedNetwork> trainNetwork(const std::vector<NNReport>& samples,
     checkSettings(settings);
     const Prepared p = prepare(samples, sensors);
     std::vector<Start> starts;
-    for (unsigned r = 0; r < settings.restarts; ++r) {
+    const unsigned bound = startBound(settings.restarts);
+    std::optional<std::size_t> best;
+    for (unsigned r = 0; r < bound; ++r) {
+        // The asked-for starts all run; further ones only until one is sound, and only when
+        // some start ended finite (a rate that overflows every start is not cured by more).
+        if (r >= settings.restarts && (best || !bestStart(starts, true))) break;
         auto start =
             runStart(p, settings, settings.seed + r, [&](std::uint64_t epoch, double loss) {
                 return !epoch_done || epoch_done(r, epoch, loss);
             });
         if (!start) return std::nullopt;
         starts.push_back(std::move(*start));
+        best = bestStart(starts);
     }
-    const std::optional<std::size_t> best = bestStart(starts);
-    if (!best) throw TrainingError(nonFiniteText(settings.restarts));
+    bool weak = false;
+    if (!best) {
+        const std::optional<std::size_t> anyFinite = bestStart(starts, true);
+        if (!anyFinite) throw TrainingError(nonFiniteText(settings.restarts));
+        if (!settings.allow_weak) throw WeakNetworkError(weakText(starts, settings));
+        best = anyFinite;
+        weak = true;
+    }
 
     TrainedNetwork result;
     result.start = static_cast<unsigned>(*best);
+    result.starts = static_cast<unsigned>(starts.size());
     result.seed = settings.seed + result.start;
     result.loss = starts[*best].loss;
+    result.training = starts[*best].training;
+    result.spread = starts[*best].spread;
+    result.weak = weak;
     result.network = std::move(starts[*best].network);
-    result.training = confusionOf(*result.network, p.samples);
     return result;
 }
 
@@ -200,103 +315,190 @@ std::uint32_t foldSeed(std::uint32_t seed, std::size_t fold) {
     return static_cast<std::uint32_t>(z);
 }
 
-std::optional<CrossValidation> crossValidate(const std::vector<NNReport>& samples,
-                                             const std::vector<std::int32_t>& sensors,
-                                             const TrainingSettings& settings, unsigned jobs,
-                                             const CrossValidationProgress& progress) {
-    checkSettings(settings);
-    std::size_t positives = 0;
-    for (const NNReport& s : samples) positives += s.label == 1 ? 1 : 0;
-    const std::size_t k = crossValidationFolds(positives, samples.size() - positives);
-    if (k == 0) throw std::invalid_argument(crossValidationTooFewText());
+namespace {
 
-    // Stratified: each class dealt round the folds in its own order.
-    std::vector<std::size_t> foldOf(samples.size());
+// The samples of `indexes`, prepared with `spec` when there are profiles (names for messages are
+// not needed: a fold's refusal is only counted). Nothing when one cannot be prepared.
+std::optional<std::vector<NNReport>> foldSamples(const std::vector<NNReport>& samples,
+                                                 const std::vector<ReportProfile>* profiles,
+                                                 const std::vector<std::size_t>& indexes,
+                                                 const InputSpec& spec,
+                                                 const std::vector<std::int32_t>& sensors) {
+    std::vector<NNReport> out;
+    out.reserve(indexes.size());
+    for (std::size_t i : indexes) {
+        if (!profiles) {
+            out.push_back(samples[i]);
+            continue;
+        }
+        PreparedSample prepared = prepareSample(spec, samples[i], (*profiles)[i], sensors, "");
+        if (!prepared.sample) return std::nullopt;
+        out.push_back(std::move(*prepared.sample));
+    }
+    return out;
+}
+
+struct FoldResult {
+    bool trained = false;
+    std::vector<std::optional<double>> scores;  // of the held-out reports, in their order
+};
+
+// The stratified folds: each class dealt round the k folds in its own order; per fold the
+// indexes held out and the indexes trained on.
+struct Folds {
+    std::vector<std::vector<std::size_t>> heldOut, rest;
+};
+
+Folds dealFolds(const std::vector<NNReport>& samples, std::size_t k) {
+    Folds folds;
+    folds.heldOut.resize(k);
+    folds.rest.resize(k);
     std::size_t nextPositive = 0, nextNegative = 0;
+    std::vector<std::size_t> foldOf(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         foldOf[i] = samples[i].label == 1 ? nextPositive++ % k : nextNegative++ % k;
     }
-
-    CrossValidation cv;
-    cv.folds = k;
-    std::vector<std::optional<Prepared>> training(k);
-    std::vector<std::vector<NNReport>> heldOut(k);
     for (std::size_t f = 0; f < k; ++f) {
-        std::vector<NNReport> rest;
         for (std::size_t i = 0; i < samples.size(); ++i) {
-            (foldOf[i] == f ? heldOut[f] : rest).push_back(samples[i]);
-        }
-        try {
-            training[f] = prepare(rest, sensors);
-        } catch (const TrainingSetError&) {
-            // A sensor that does not vary within these folds: this fold cannot train.
+            (foldOf[i] == f ? folds.heldOut[f] : folds.rest[f]).push_back(i);
         }
     }
+    return folds;
+}
 
-    const std::size_t tasks = k * settings.restarts;
-    const std::uint64_t total = static_cast<std::uint64_t>(tasks) * settings.epochs;
-    std::vector<std::optional<Start>> starts(tasks);
-    std::vector<std::exception_ptr> errors(tasks);
-    std::atomic<std::size_t> nextTask{0};
-    std::atomic<bool> stop{false};
-    std::uint64_t done = 0;
-    std::mutex progressMutex;
+// One fold: the whole training on the other folds (their own input preparation, normalisation,
+// starts and rule for weak networks), then the scores of its own reports. A refused training
+// leaves `trained` false; nothing when `epoch_done` asked to stop.
+std::optional<FoldResult> runFold(const std::vector<NNReport>& samples,
+                                  const std::vector<ReportProfile>* profiles,
+                                  const std::vector<std::int32_t>& sensors,
+                                  const TrainingSettings& settings, std::size_t fold,
+                                  const Folds& folds, const EpochDone& epoch_done) {
+    FoldResult out;
+    const std::vector<std::size_t>& part = folds.rest[fold];
+    std::vector<ReportProfile> partProfiles;
+    if (profiles) {
+        for (std::size_t i : part) partProfiles.push_back((*profiles)[i]);
+    }
+    const std::size_t points = samples[part.front()].rows.size();
+    const InputSpec spec = profiles ? fitInputSpec(settings.inputs, points, partProfiles)
+                                    : fitInputSpec(InputKind::Raw, points, {});
+    std::optional<std::vector<NNReport>> train =
+        foldSamples(samples, profiles, part, spec, sensors);
+    if (!train) return out;
+    TrainingSettings foldSettings = settings;
+    foldSettings.seed = foldSeed(settings.seed, fold);
+    std::optional<TrainedNetwork> trained;
+    try {
+        trained = trainNetwork(*train, sensors, foldSettings, epoch_done);
+    } catch (const TrainingSetError&) {
+        return out;  // a sensor that does not vary within these folds
+    } catch (const TrainingError&) {
+        return out;  // weak or not finite: refused as the final training would be
+    }
+    if (!trained) return std::nullopt;
+    out.trained = true;
+    const NeuralNetwork& network = *trained->network;
+    for (std::size_t i : folds.heldOut[fold]) {
+        std::optional<NNReport> sample;
+        if (profiles) {
+            sample = prepareSample(spec, samples[i], (*profiles)[i], sensors, "").sample;
+        } else {
+            sample = samples[i];
+        }
+        std::optional<double> score;
+        if (sample) {
+            network.normalize_data(*sample);
+            score = network.predict(*sample);
+        }
+        out.scores.push_back(score);
+    }
+    return out;
+}
 
-    const auto epochDone = [&](std::uint64_t, double) {
-        if (stop.load()) return false;
-        if (!progress) return true;
-        std::lock_guard<std::mutex> lock(progressMutex);
-        if (!progress(++done, total)) stop.store(true);
-        return !stop.load();
-    };
+// Runs task(0) ... task(count - 1) on up to `threads` threads, the calling one among them; when
+// no further thread can be started the calling thread takes the remaining tasks. A task that
+// throws, or `stop` set, ends the run: the first exception is rethrown here.
+void runTasks(std::size_t count, unsigned threads, std::atomic<bool>& stop,
+              const std::function<void(std::size_t)>& task) {
+    std::vector<std::exception_ptr> errors(count);
+    std::atomic<std::size_t> next{0};
     const auto worker = [&] {
         while (!stop.load()) {
-            const std::size_t t = nextTask.fetch_add(1);
-            if (t >= tasks) return;
-            const std::size_t f = t / settings.restarts;
-            const auto r = static_cast<std::uint32_t>(t % settings.restarts);
-            if (!training[f]) continue;
+            const std::size_t t = next.fetch_add(1);
+            if (t >= count) return;
             try {
-                starts[t] =
-                    runStart(*training[f], settings, foldSeed(settings.seed, f) + r, epochDone);
-                if (!starts[t]) stop.store(true);
+                task(t);
             } catch (...) {
                 errors[t] = std::current_exception();
                 stop.store(true);
             }
         }
     };
-
-    unsigned threads = jobs != 0 ? jobs : std::max(1u, std::thread::hardware_concurrency());
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, tasks));
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, count));
     {
         std::vector<std::jthread> pool;
-        for (unsigned i = 1; i < threads; ++i) pool.emplace_back(worker);
+        for (unsigned i = 1; i < threads; ++i) {
+            try {
+                pool.emplace_back(worker);
+            } catch (const std::system_error&) {
+                break;  // no more threads: the calling thread takes the remaining tasks
+            }
+        }
         worker();
     }
     for (const std::exception_ptr& e : errors) {
         if (e) std::rethrow_exception(e);
     }
+}
+
+}  // namespace
+
+std::optional<CrossValidation> crossValidate(const std::vector<NNReport>& samples,
+                                             const std::vector<std::int32_t>& sensors,
+                                             const TrainingSettings& settings, unsigned jobs,
+                                             const CrossValidationProgress& progress,
+                                             const std::vector<ReportProfile>* profiles) {
+    checkSettings(settings);
+    if (profiles && profiles->size() != samples.size()) {
+        throw std::invalid_argument("one profile per sample is needed");
+    }
+    std::size_t positives = 0;
+    for (const NNReport& s : samples) positives += s.label == 1 ? 1 : 0;
+    const std::size_t k = crossValidationFolds(positives, samples.size() - positives);
+    if (k == 0) throw std::invalid_argument(crossValidationTooFewText());
+    const Folds folds = dealFolds(samples, k);
+
+    const std::uint64_t total = static_cast<std::uint64_t>(k) * settings.restarts * settings.epochs;
+    std::vector<std::optional<FoldResult>> results(k);
+    std::atomic<bool> stop{false};
+    std::uint64_t done = 0;
+    std::mutex progressMutex;
+    const EpochDone epochDone = [&](unsigned, std::uint64_t, double) {
+        if (stop.load()) return false;
+        if (!progress) return true;
+        std::lock_guard<std::mutex> lock(progressMutex);
+        // Further starts after weak ones go beyond the planned total, which then grows.
+        ++done;
+        if (!progress(done, std::max(done, total))) stop.store(true);
+        return !stop.load();
+    };
+    const unsigned threads = jobs != 0 ? jobs : std::max(1u, std::thread::hardware_concurrency());
+    runTasks(k, threads, stop, [&](std::size_t f) {
+        results[f] = runFold(samples, profiles, sensors, settings, f, folds, epochDone);
+        if (!results[f]) stop.store(true);
+    });
     if (stop.load()) return std::nullopt;
 
+    CrossValidation cv;
+    cv.folds = k;
     for (std::size_t f = 0; f < k; ++f) {
-        std::optional<std::size_t> best;
-        std::vector<Start> foldStarts;
-        if (training[f]) {
-            for (unsigned r = 0; r < settings.restarts; ++r) {
-                foldStarts.push_back(std::move(*starts[f * settings.restarts + r]));
-            }
-            best = bestStart(foldStarts);
+        const FoldResult& r = *results[f];
+        if (!r.trained) ++cv.failed_folds;
+        for (std::size_t j = 0; j < folds.heldOut[f].size(); ++j) {
+            const NNReport& s = samples[folds.heldOut[f][j]];
+            cv.confusion.add(s.label, r.trained ? r.scores[j] : std::nullopt);
         }
-        if (!best) {
-            ++cv.failed_folds;
-            for (const NNReport& s : heldOut[f]) cv.confusion.add(s.label, std::nullopt);
-            continue;
-        }
-        const NeuralNetwork& network = *foldStarts[*best].network;
-        std::vector<NNReport> own = heldOut[f];
-        network.normalize_data(own);
-        for (const NNReport& s : own) cv.confusion.add(s.label, network.predict(s));
     }
     return cv;
 }
@@ -324,6 +526,95 @@ std::string trainingAccuracyWarning(const Confusion& c) {
     return "The network calls " + countText(wrong) + " of its " +
            plural(c.reports(), "training report", "training reports") +
            " wrongly: this start did not separate them.";
+}
+
+}  // namespace orvane
+
+namespace orvane {
+
+std::string balancedAccuracyLine(const Confusion& c) {
+    const std::size_t positives = c.positive_as_positive + c.positive_as_negative;
+    const std::size_t negatives = c.negative_as_positive + c.negative_as_negative;
+    return "Balanced accuracy: " + percentText(balancedAccuracy(c)) + " (Positive " +
+           countText(c.positive_as_positive) + " of " + countText(positives) + ", Negative " +
+           countText(c.negative_as_negative) + " of " + countText(negatives) + ")";
+}
+
+std::string trainingBelowCrossValidationWarning(const Confusion& training,
+                                                const CrossValidation& cv) {
+    if (training.reports() == 0 || cv.confusion.reports() == 0) return {};
+    const double t =
+        static_cast<double>(training.correct()) / static_cast<double>(training.reports());
+    const double v =
+        static_cast<double>(cv.confusion.correct()) / static_cast<double>(cv.confusion.reports());
+    if (t + 0.1 >= v) return {};
+    return "The training accuracy (" + percentText(t) +
+           ") is far below the cross-validated accuracy (" + percentText(v) +
+           "): the kept network fits its own reports worse than the folds' networks fitted "
+           "theirs, so the cross-validated figure overstates it.";
+}
+
+std::optional<TrainingRunResult> runTraining(
+    const TrainingSet& set, const TrainingSettings& settings,
+    const std::optional<std::string>& skip_cross_validation, const TrainingHooks& hooks) {
+    if (set.samples.empty()) throw std::invalid_argument("no training samples");
+    const bool profiled = set.profiles.size() == set.samples.size();
+    const InputKind kind = profiled ? settings.inputs : InputKind::Raw;
+    TrainingRunResult result;
+    result.inputs = fitInputSpec(kind, set.samples.front().rows.size(), set.profiles);
+    std::vector<NNReport> prepared;
+    prepared.reserve(set.samples.size());
+    for (std::size_t i = 0; i < set.samples.size(); ++i) {
+        if (!profiled) {
+            prepared.push_back(set.samples[i]);
+            continue;
+        }
+        const std::string name = i < set.names.size() ? set.names[i] : std::string();
+        PreparedSample p =
+            prepareSample(result.inputs, set.samples[i], set.profiles[i], set.sensors, name);
+        if (!p.sample) throw TrainingSetError(p.error);
+        prepared.push_back(std::move(*p.sample));
+    }
+    std::optional<TrainedNetwork> trained =
+        trainNetwork(prepared, set.sensors, settings, hooks.epoch_done);
+    if (!trained) return std::nullopt;
+    result.trained = std::move(*trained);
+    if (profiled) recordTrainingProfile(result.inputs, prepared, set.profiles);
+    prepared.clear();
+
+    const std::size_t positives = set.positive_count;
+    if (skip_cross_validation) {
+        result.cross_validation_note = *skip_cross_validation;
+    } else if (crossValidationFolds(positives, set.samples.size() - positives) == 0) {
+        result.cross_validation_note = crossValidationTooFewText();
+    } else {
+        TrainingSettings cvSettings = settings;
+        cvSettings.inputs = kind;
+        result.cross_validation =
+            crossValidate(set.samples, set.sensors, cvSettings, hooks.jobs, hooks.cv_progress,
+                          profiled ? &set.profiles : nullptr);
+        if (!result.cross_validation) return std::nullopt;
+    }
+
+    if (result.trained.weak) {
+        result.warnings.push_back(
+            "The network is weak: no start told its own training reports apart, and it was kept "
+            "only because that was asked for; every classification with it will say so.");
+    }
+    const std::string wrong = trainingAccuracyWarning(result.trained.training);
+    if (!wrong.empty() && !result.trained.weak) result.warnings.push_back(wrong);
+    if (result.cross_validation) {
+        const CrossValidation& cv = *result.cross_validation;
+        if (cv.failed_folds > 0) {
+            result.warnings.push_back(
+                countText(cv.failed_folds) + " of " + countText(cv.folds) +
+                " folds could not be trained (a sensor does not vary within the other folds, or "
+                "no start told their reports apart); their reports count as called wrongly.");
+        }
+        const std::string below = trainingBelowCrossValidationWarning(result.trained.training, cv);
+        if (!below.empty()) result.warnings.push_back(below);
+    }
+    return result;
 }
 
 }  // namespace orvane

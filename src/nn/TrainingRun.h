@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "nn/InputPreparation.h"
 #include "nn/NNReport.h"
 #include "nn/NeuralNetwork.h"
+#include "nn/Training.h"
 
 namespace orvane {
 
@@ -19,12 +21,30 @@ namespace orvane {
 // and by cross-validation), and the checks that keep a network with non-finite values from
 // being kept. Nothing here prints.
 
+// The defaults of `train` and of the window, settled by measurement over the scenario kinds of
+// bench/verdict (the README has the table).
+constexpr double kDefaultLearningRate = 0.01;
+constexpr std::uint64_t kDefaultEpochs = 100;
+constexpr unsigned kDefaultRestarts = 3;
+
 struct TrainingSettings {
-    double learning_rate = 0.01;
-    std::uint64_t epochs = 100;
-    std::uint32_t seed = 0;  // start r uses seed + r
-    unsigned restarts = 1;   // starts; the one with the lowest training loss is kept
+    double learning_rate = kDefaultLearningRate;
+    std::uint64_t epochs = kDefaultEpochs;
+    std::uint32_t seed = 0;                // start r uses seed + r
+    unsigned restarts = kDefaultRestarts;  // starts; the sound one with the lowest loss is kept
+    InputKind inputs = InputKind::RelativeToBaseline;
+    // Keep a weak network (see isWeak) when no start gives a sound one, instead of refusing.
+    bool allow_weak = false;
 };
+
+// A network is weak when its balanced accuracy on its own training reports is at chance (below
+// kWeakBalancedAccuracy) or its P scores over them hardly vary (a spread below kWeakSpread): it
+// has learnt nothing that tells the reports apart.
+constexpr double kWeakBalancedAccuracy = 0.6;
+constexpr double kWeakSpread = 0.05;
+
+// Starts a training tries at most when the first `restarts` all give weak networks.
+unsigned startBound(unsigned restarts);
 
 // P scores from this value up are called Positive, as classify and the window do by default.
 constexpr double kEvidenceThreshold = 0.5;
@@ -57,12 +77,25 @@ class TrainingError : public std::runtime_error {
 // loss of that epoch; returning false stops the run.
 using EpochDone = std::function<bool(unsigned start, std::uint64_t epoch, double loss)>;
 
+// Every start of a training gave a weak network; what() names the likely cause.
+class WeakNetworkError : public TrainingError {
+  public:
+    using TrainingError::TrainingError;
+};
+
+// (Positive called Positive / Positives + Negative called Negative / Negatives) / 2; a class
+// without reports counts its part as 0.5.
+double balancedAccuracy(const Confusion& confusion);
+
 struct TrainedNetwork {
     std::unique_ptr<NeuralNetwork> network;  // normalisation values set, trained
     std::uint32_t seed = 0;                  // the seed of the start that was kept
     unsigned start = 0;                      // which start was kept, from 0
+    unsigned starts = 0;                     // starts trained
     double loss = 0.0;                       // its mean loss on the training reports at the end
     Confusion training;                      // its calls of its own training reports
+    double spread = 0.0;                     // max - min of its P scores on them
+    bool weak = false;                       // kept weak (settings.allow_weak)
 };
 
 // Why the normalisation values of `network` cannot be divided by (a mean that is not finite, a
@@ -71,13 +104,15 @@ struct TrainedNetwork {
 std::optional<std::string> findUnsoundNormalization(const NeuralNetwork& network,
                                                     const std::vector<std::int32_t>& sensors);
 
-// Trains settings.restarts networks from consecutive seeds on `samples` (not normalised; all of
-// one shape, as readTrainingSet gives them), each sized from the first sample with
-// kHiddenLayerSize hidden neurons, normalised with values pooled from all samples, and trained
-// settings.epochs epochs; keeps the start with the lowest final training loss among those whose
-// every value is finite. TrainingSetError (naming the sensor) for normalisation values that
-// cannot be divided by; TrainingError when every start ended with a non-finite value;
-// std::invalid_argument for no samples or restarts 0. Nothing when `epoch_done` asked to stop.
+// Trains settings.restarts networks from consecutive seeds on `samples` (prepared inputs, not
+// normalised; all of one shape), each sized from the first sample with kHiddenLayerSize hidden
+// neurons, normalised with values pooled from all samples, and trained settings.epochs epochs;
+// keeps the start with the lowest final training loss among those whose every value is finite
+// and that are not weak. When all are weak, further starts follow, up to startBound; then the
+// weak one with the lowest loss is kept with settings.allow_weak, else WeakNetworkError.
+// TrainingSetError (naming the sensor) for normalisation values that cannot be divided by;
+// TrainingError when every start ended with a non-finite value; std::invalid_argument for no
+// samples or restarts 0. Nothing when `epoch_done` asked to stop.
 std::optional<TrainedNetwork> trainNetwork(const std::vector<NNReport>& samples,
                                            const std::vector<std::int32_t>& sensors,
                                            const TrainingSettings& settings,
@@ -104,17 +139,21 @@ std::uint32_t foldSeed(std::uint32_t seed, std::size_t fold);
 // one call at a time; returning false stops the cross-validation.
 using CrossValidationProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
-// Stratified k-fold cross-validation of `samples` (not normalised, label 1 or 0), k from
-// crossValidationFolds: the Positive samples go to folds 0, 1, ..., k - 1, 0, ... in their order,
-// the Negative ones likewise. Each fold trains as trainNetwork does, with the same settings and
-// foldSeed, on the other folds only (their own normalisation) and calls its own reports. The
-// folds and starts run on `jobs` threads (0: every core); the result does not depend on it.
-// std::invalid_argument when a class has fewer than 2 reports; nothing when `progress` asked to
-// stop.
+// Stratified k-fold cross-validation of `samples` (label 1 or 0), k from crossValidationFolds:
+// the Positive samples go to folds 0, 1, ..., k - 1, 0, ... in their order, the Negative ones
+// likewise. Each fold repeats the whole training on the other folds only: with `profiles` (one
+// per sample) it fits the input preparation of settings.inputs on them and prepares both parts
+// with it (without, the samples are taken as prepared already), then trains as trainNetwork does,
+// with the same settings and foldSeed, the same starts and the same rule for weak networks, and
+// calls its own reports. A fold whose training is refused counts its reports as called wrongly.
+// The folds run on `jobs` threads (0: every core), on the calling thread alone when no thread can
+// be started; the result does not depend on it. std::invalid_argument when a class has fewer
+// than 2 reports; nothing when `progress` asked to stop.
 std::optional<CrossValidation> crossValidate(const std::vector<NNReport>& samples,
                                              const std::vector<std::int32_t>& sensors,
                                              const TrainingSettings& settings, unsigned jobs = 0,
-                                             const CrossValidationProgress& progress = {});
+                                             const CrossValidationProgress& progress = {},
+                                             const std::vector<ReportProfile>* profiles = nullptr);
 
 // "Training accuracy: 100.0 % (6 of 6 reports)".
 std::string trainingAccuracyLine(const Confusion& confusion);
@@ -122,8 +161,40 @@ std::string trainingAccuracyLine(const Confusion& confusion);
 std::string crossValidatedAccuracyLine(const CrossValidation& cv);
 // "Confusion (true P: called P, N; true N: called P, N): 19 1; 1 19".
 std::string confusionLine(const Confusion& confusion);
+// "Balanced accuracy: 92.5 % (Positive 19 of 20, Negative 18 of 20)".
+std::string balancedAccuracyLine(const Confusion& confusion);
+// When the training accuracy lies more than 10 points below the cross-validated one (the kept
+// start fits its own reports worse than the folds' networks fit theirs), a sentence; else empty.
+std::string trainingBelowCrossValidationWarning(const Confusion& training,
+                                                const CrossValidation& cv);
+
 // When some training reports are called wrongly: "The network calls 1 of its 6 training reports
 // wrongly: this start did not separate them." Empty when all are called right.
 std::string trainingAccuracyWarning(const Confusion& confusion);
+
+// What the window and `train` run: the input preparation fitted on the training reports, the
+// training of trainNetwork, the cross-validation when asked for and possible, and the warnings.
+struct TrainingRunResult {
+    TrainedNetwork trained;
+    InputSpec inputs;  // with the training profile
+    std::optional<CrossValidation> cross_validation;
+    std::string cross_validation_note;  // why there is none
+    std::vector<std::string> warnings;  // sentences for the user
+};
+
+struct TrainingHooks {
+    EpochDone epoch_done;                 // the final training's epochs
+    CrossValidationProgress cv_progress;  // the folds' epochs
+    unsigned jobs = 0;                    // threads of the cross-validation; 0: every core
+};
+
+// Runs the training of `set` (readTrainingSet): the samples prepared as settings.inputs says
+// (TrainingSetError naming the report when one cannot be), trainNetwork, then unless
+// `skip_cross_validation` (its text becomes the note) the cross-validation, or the note
+// crossValidationTooFewText when a class has fewer than 2 reports. Errors as trainNetwork.
+// Nothing when a hook asked to stop.
+std::optional<TrainingRunResult> runTraining(
+    const TrainingSet& set, const TrainingSettings& settings,
+    const std::optional<std::string>& skip_cross_validation, const TrainingHooks& hooks = {});
 
 }  // namespace orvane

@@ -320,6 +320,7 @@ class MainFrm : public QWidget {
     QLineEdit* NNTrainLearningRateBox = nullptr;
     LinkLabel* NNTrainSaveDatasetBtn = nullptr;
     QCheckBox* NNTrainCrossValidateCheckBox = nullptr;
+    QComboBox* NNTrainInputsBox = nullptr;  // "relative to baseline" or "raw readings"
     QLabel* NNTrainEvidenceLbl = nullptr;
     QPushButton* NNTrainCancelBtn = nullptr;
     QPushButton* NNTrainAddPositiveReportsBtn = nullptr;

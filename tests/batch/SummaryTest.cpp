@@ -138,7 +138,7 @@ TEST(Summary, WithANetworkEachReportGetsItsScoresOrWhyNot) {
     network.compute_normalization_values(samples);
 
     ConvertSettings settings = summarySettings();
-    settings.network = ConvertNetwork{&network, std::nullopt, 0.5};
+    settings.network = ConvertNetwork{&network, std::nullopt, 0.5, {}, false};
     SummarySettings summary;
     summary.networkFile = "net.nn";
     summary.networkSha256 = std::string(64, 'a');
@@ -157,7 +157,8 @@ TEST(Summary, WithANetworkEachReportGetsItsScoresOrWhyNot) {
     }
     const SummaryTables t = builder.tables();
     const DataTable& s = t.summary;
-    ASSERT_EQ(s.columnName(s.columnCount() - 3), "P score");
+    ASSERT_EQ(s.columnName(s.columnCount() - 4), "P score");
+    ASSERT_EQ(s.columnName(s.columnCount() - 1), "Warning");
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(cell(s, i, "P score"), roundTripText(expected[i]));
         EXPECT_EQ(cell(s, i, "N score"), roundTripText(1.0 - expected[i]));
@@ -325,28 +326,35 @@ TEST(ConvertFiles, TaggedDiagnosticsNameTheFileAndTheSensor) {
 }
 
 TEST(VerdictRows, AsCsvJsonAndTable) {
-    const std::vector<VerdictRow> rows = {VerdictRow::scored("a,1.txt", 0.25, 0.5),
-                                          VerdictRow::scored("b.txt", 0.5, 0.5),
-                                          VerdictRow::failed("c.txt", "does not \"fit\"")};
-    EXPECT_EQ(verdictCsvHeader(), "File,P score,N score,Verdict\r\n");
-    EXPECT_EQ(verdictCsvLine(rows[0]), "\"a,1.txt\",0.25,0.75,Negative\r\n");
-    EXPECT_EQ(verdictCsvLine(rows[1]), "b.txt,0.5,0.5,Positive\r\n");
-    EXPECT_EQ(verdictCsvLine(rows[2]), "c.txt,,,\"not classified: does not \"\"fit\"\"\"\r\n");
-    EXPECT_EQ(
-        verdictJsonLine(rows[0]),
-        "{\"file\":\"a,1.txt\",\"p_score\":0.25,\"n_score\":0.75,\"verdict\":\"Negative\"}\n");
+    const std::vector<VerdictRow> rows = {
+        VerdictRow::scored("a,1.txt", 0.25, 0.5),
+        VerdictRow::scored("b.txt", 0.5, 0.5, "its rate (20 points per second) differs"),
+        VerdictRow::failed("c.txt", "does not \"fit\"")};
+    EXPECT_EQ(verdictCsvHeader(), "File,P score,N score,Verdict,Warning\r\n");
+    EXPECT_EQ(verdictCsvLine(rows[0]), "\"a,1.txt\",0.25,0.75,Negative,\r\n");
+    EXPECT_EQ(verdictCsvLine(rows[1]),
+              "b.txt,0.5,0.5,Positive,its rate (20 points per second) differs\r\n");
+    EXPECT_EQ(verdictCsvLine(rows[2]), "c.txt,,,\"not classified: does not \"\"fit\"\"\",\r\n");
+    EXPECT_EQ(verdictJsonLine(rows[0]),
+              "{\"file\":\"a,1.txt\",\"p_score\":0.25,\"n_score\":0.75,\"verdict\":\"Negative\","
+              "\"warning\":null}\n");
+    EXPECT_EQ(verdictJsonLine(rows[1]),
+              "{\"file\":\"b.txt\",\"p_score\":0.5,\"n_score\":0.5,\"verdict\":\"Positive\","
+              "\"warning\":\"its rate (20 points per second) differs\"}\n");
     EXPECT_EQ(verdictJsonLine(rows[2]),
               "{\"file\":\"c.txt\",\"p_score\":null,\"n_score\":null,\"verdict\":null,"
-              "\"error\":\"does not \\\"fit\\\"\"}\n");
+              "\"error\":\"does not \\\"fit\\\"\",\"warning\":null}\n");
     const VerdictRow nan = VerdictRow::scored("n.txt", std::nan(""), 0.5);
-    EXPECT_EQ(verdictCsvLine(nan), "n.txt,NaN,NaN,Unclassifiable\r\n");
+    EXPECT_EQ(verdictCsvLine(nan), "n.txt,NaN,NaN,Unclassifiable,\r\n");
     EXPECT_EQ(verdictJsonLine(nan),
               "{\"file\":\"n.txt\",\"p_score\":null,\"n_score\":null,\"verdict\":"
-              "\"Unclassifiable\",\"error\":\"the P score is not a number\"}\n");
+              "\"Unclassifiable\",\"error\":\"the P score is not a number\",\"warning\":null}\n");
     const DataTable t = verdictTable(rows);
-    EXPECT_EQ(t.columnNames(), (std::vector<std::string>{"File", "P score", "N score", "Verdict"}));
+    EXPECT_EQ(t.columnNames(),
+              (std::vector<std::string>{"File", "P score", "N score", "Verdict", "Warning"}));
     ASSERT_EQ(t.rowCount(), 3u);
     EXPECT_EQ(t.cell(2, 3), "not classified: does not \"fit\"");
+    EXPECT_EQ(t.cell(1, 4), "its rate (20 points per second) differs");
 }
 
 }  // namespace

@@ -375,16 +375,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "not a whole number"},
         UsageCase{"UnknownOption", {"convert", "IN", "out", "--bogus"}, "--bogus"},
         UsageCase{"NoNegative",
-                  {"train", "--positive", "a.txt", "--output", "n.nn"},
+                  {"train", "--allow-weak", "--positive", "a.txt", "--output", "n.nn"},
                   "--negative is required"},
-        UsageCase{"ZeroEpochs",
-                  {"train", "-p", "a.txt", "-n", "b.txt", "-o", "n.nn", "--epochs", "0"},
-                  "from 1 to 10000"},
+        UsageCase{
+            "ZeroEpochs",
+            {"train", "--allow-weak", "-p", "a.txt", "-n", "b.txt", "-o", "n.nn", "--epochs", "0"},
+            "from 1 to 10000"},
         UsageCase{"BadRate",
-                  {"train", "-p", "a.txt", "-n", "b.txt", "-o", "n.nn", "--learning-rate", "0,01"},
+                  {"train", "--allow-weak", "-p", "a.txt", "-n", "b.txt", "-o", "n.nn",
+                   "--learning-rate", "0,01"},
                   "write numbers with a point"},
         UsageCase{"EmptySensorEntry",
-                  {"train", "-p", "a.txt", "-n", "b.txt", "-o", "n.nn", "--sensors", "0,,2"},
+                  {"train", "--allow-weak", "-p", "a.txt", "-n", "b.txt", "-o", "n.nn", "--sensors",
+                   "0,,2"},
                   "not a sensor list"},
         UsageCase{"NegativeSensor",
                   {"classify", "--network", "NET", "--sensors", "-1", "r.txt"},
@@ -427,7 +430,7 @@ TEST(Help, DocumentsEveryOption) {
         {"watch", {"INPUT_DIR", "OUTPUT_DIR", "--settle", "--recursive", "--summary", "--network"}},
         {"train",
          {"--positive", "--negative", "--sensors", "--epochs", "--learning-rate", "--seed",
-          "--restarts", "--no-cross-validation", "--output"}},
+          "--restarts", "--no-cross-validation", "--output", "--inputs", "--allow-weak"}},
         {"classify",
          {"--network", "--sensors", "--threshold", "REPORT", "--format", "--output",
           "--exit-verdict"}},
@@ -483,8 +486,9 @@ std::vector<std::vector<std::string>> csvCells(const std::string& text);
 // The PDF of a verdict: one page whose text holds the verdict, the scores and the source's
 // SHA-256, and which renders; a report the network cannot classify still gets its page.
 TEST_F(Network, ReportWritesOnePageOfTextThatRenders) {
-    ASSERT_EQ(cli({"train", "-p", path("p0.txt"), path("p1.txt"), "-n", path("n0.txt"),
-                   path("n1.txt"), "--epochs", "20", "--seed", "3", "-o", path("net.nn")})
+    ASSERT_EQ(cli({"train", "--inputs", "raw", "--learning-rate", "0.05", "-p", path("p0.txt"),
+                   path("p1.txt"), "-n", path("n0.txt"), path("n1.txt"), "--epochs", "20", "--seed",
+                   "3", "--restarts", "1", "-o", path("net.nn")})
                   .exitCode,
               0);
     const auto pdftotext = test::runProcess({"pdftotext", "-v"});
@@ -539,12 +543,14 @@ TEST_F(Network, ReportIsRefusedWithoutQt) {
 #endif
 
 TEST_F(Network, TrainThenClassify) {
-    ProcessResult t = cli({"train", "--positive", path("p0.txt"), path("p1.txt"), "--negative",
-                           path("n0.txt"), path("n1.txt"), "--epochs", "20", "--learning-rate",
-                           "0.05", "--output", path("net.nn")});
+    ProcessResult t = cli({"train", "--inputs", "raw", "--positive", path("p0.txt"), path("p1.txt"),
+                           "--negative", path("n0.txt"), path("n1.txt"), "--epochs", "20",
+                           "--learning-rate", "0.05", "--output", path("net.nn")});
     ASSERT_EQ(t.exitCode, 0) << t.err;
     const std::vector<std::string> out = linesOf(t.out);
-    ASSERT_EQ(out.size(), 4u) << t.out;
+    ASSERT_EQ(out.size(), 5u) << t.out;
+    EXPECT_EQ(out[4].rfind("Balanced accuracy: ", 0), 0u) << out[4];
+    EXPECT_TRUE(contains(out[4], " of 2, Negative ")) << out[4];
     EXPECT_EQ(out[0].rfind("Seed: ", 0), 0u) << out[0];
     EXPECT_EQ(out[1].rfind("Training accuracy: ", 0), 0u) << out[1];
     EXPECT_TRUE(contains(out[1], " of 4 reports)")) << out[1];
@@ -586,9 +592,9 @@ TEST_F(Network, TrainThenClassify) {
 }
 
 TEST_F(Network, VerdictsAsCsvJsonAndFilesWithTheExitCodeOfTheVerdict) {
-    ASSERT_EQ(cli({"train", "--positive", path("p0.txt"), path("p1.txt"), "--negative",
-                   path("n0.txt"), path("n1.txt"), "--epochs", "20", "--learning-rate", "0.05",
-                   "--seed", "7", "--output", path("net.nn")})
+    ASSERT_EQ(cli({"train", "--inputs", "raw", "--positive", path("p0.txt"), path("p1.txt"),
+                   "--negative", path("n0.txt"), path("n1.txt"), "--epochs", "20",
+                   "--learning-rate", "0.05", "--seed", "7", "--output", path("net.nn")})
                   .exitCode,
               0);
     const std::vector<std::string> reports = {path("p0.txt"), path("n0.txt")};
@@ -619,7 +625,7 @@ with open(d + "/stdout.json", encoding="utf-8") as f:
 ws = openpyxl.load_workbook(d + "/v.xlsx").active
 x = [list(r) for r in ws.iter_rows(min_row=2, values_only=True)]
 hdr = [c.value for c in ws[1]]
-assert hdr == ["File", "P score", "N score", "Verdict"], hdr
+assert hdr == ["File", "P score", "N score", "Verdict", "Warning"], hdr
 for rows in (b, c, x):
     assert len(rows) == len(a), (rows, a)
     for r, s in zip(rows, a):
@@ -630,7 +636,7 @@ print(" ".join(r[3] for r in a))
 )";
     ProcessResult check = test::runProcess({ORVANE_PYTHON, "-c", script, dir_.path()});
     ASSERT_EQ(check.exitCode, 0) << check.out << check.err;
-    EXPECT_EQ(linesOf(csvOut.out)[0], "File,P score,N score,Verdict\r");
+    EXPECT_EQ(linesOf(csvOut.out)[0], "File,P score,N score,Verdict,Warning\r");
 
     // Exit code 3 only with --exit-verdict and a Negative report; a failure still gives 1.
     ProcessResult all = classify({"--exit-verdict", "--threshold", "0"});
@@ -652,11 +658,11 @@ TEST_F(Network, AScoreReadBackFromAnyOutputIsThatScore) {
     // Every output a program reads (CSV and JSON on standard output, the CSV and workbook of
     // --output, the summary) carries the same double; given back as the threshold, it calls
     // its report Positive, which 15 rounded digits above the score would not.
-    ASSERT_EQ(
-        cli({"train", "--positive", path("p0.txt"), path("p1.txt"), "--negative", path("n0.txt"),
-             path("n1.txt"), "--epochs", "30", "--seed", "11", "--output", path("net.nn")})
-            .exitCode,
-        0);
+    ASSERT_EQ(cli({"train", "--inputs", "raw", "--positive", path("p0.txt"), path("p1.txt"),
+                   "--negative", path("n0.txt"), path("n1.txt"), "--epochs", "30",
+                   "--learning-rate", "0.05", "--seed", "11", "--output", path("net.nn")})
+                  .exitCode,
+              0);
     fs::create_directory(path("in"));
     const std::vector<std::string> names = {"n0.txt", "n1.txt", "p0.txt", "p1.txt"};
     std::vector<std::string> reports;
@@ -713,14 +719,14 @@ for name, (p, n) in sorted(texts.items()):
             classify({"--format", "csv", "--threshold", score, path("in/" + name)});
         ASSERT_EQ(again.exitCode, 0) << again.err;
         EXPECT_TRUE(contains(again.out, "," + score + ",")) << again.out;
-        EXPECT_TRUE(contains(again.out, ",Positive\r\n")) << name << " at its own score " << score;
+        EXPECT_TRUE(contains(again.out, ",Positive,\r\n")) << name << " at its own score " << score;
     }
 }
 
 TEST_F(Network, ConvertSummaryClassifiesEveryReportWithTheCardsSensors) {
-    ASSERT_EQ(cli({"train", "--positive", path("p0.txt"), path("p1.txt"), "--negative",
-                   path("n0.txt"), path("n1.txt"), "--epochs", "20", "--sensors", "0,2", "--seed",
-                   "3", "--output", path("net.nn")})
+    ASSERT_EQ(cli({"train", "--allow-weak", "--positive", path("p0.txt"), path("p1.txt"),
+                   "--negative", path("n0.txt"), path("n1.txt"), "--epochs", "20", "--sensors",
+                   "0,2", "--seed", "3", "--output", path("net.nn")})
                   .exitCode,
               0);
     fs::create_directory(path("in"));
@@ -749,10 +755,11 @@ TEST_F(Network, ConvertSummaryClassifiesEveryReportWithTheCardsSensors) {
 }
 
 TEST_F(Network, ReportOfAnotherShapeGetsAMessageInsteadOfAScore) {
-    ASSERT_EQ(cli({"train", "-p", path("p0.txt"), "-n", path("n0.txt"), "--epochs", "2", "-o",
-                   path("net.nn")})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        cli({"train", "--inputs", "raw", "--seed", "1", "-p", path("p0.txt"), "-n", path("n0.txt"),
+             "--epochs", "20", "--learning-rate", "0.05", "-o", path("net.nn")})
+            .exitCode,
+        0);
     ProcessResult c = cli({"classify", "--network", path("net.nn"), path("short.txt"),
                            path("p1.txt"), path("missing.txt")});
     EXPECT_EQ(c.exitCode, 1);
@@ -767,10 +774,11 @@ TEST_F(Network, ReportOfAnotherShapeGetsAMessageInsteadOfAScore) {
 }
 
 TEST_F(Network, ClassifyTakesTheSensorsFromTheModelCardAndRefusesOthers) {
-    ASSERT_EQ(cli({"train", "-p", path("p0.txt"), "-n", path("n0.txt"), "--epochs", "2",
-                   "--sensors", "2,0", "-o", path("net.nn")})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        cli({"train", "--inputs", "raw", "--seed", "1", "-p", path("p0.txt"), "-n", path("n0.txt"),
+             "--epochs", "20", "--learning-rate", "0.05", "--sensors", "2,0", "-o", path("net.nn")})
+            .exitCode,
+        0);
     ProcessResult fromCard = cli({"classify", "--network", path("net.nn"), path("p1.txt")});
     EXPECT_EQ(fromCard.exitCode, 0) << fromCard.err;
     EXPECT_EQ(fromCard.err, "");
@@ -804,9 +812,10 @@ TEST_F(Network, ClassifyTakesTheSensorsFromTheModelCardAndRefusesOthers) {
 
 TEST_F(Network, EveryEpochLineOnATerminal) {
     int exitCode = -1;
-    const std::string shown = stderrOnTerminal({"train", "-p", path("p0.txt"), "-n", path("n0.txt"),
-                                                "--epochs", "3", "-o", path("net.nn")},
-                                               exitCode);
+    const std::string shown =
+        stderrOnTerminal({"train", "--allow-weak", "-p", path("p0.txt"), "-n", path("n0.txt"),
+                          "--epochs", "3", "-o", path("net.nn")},
+                         exitCode);
     EXPECT_EQ(exitCode, 0) << shown;
     for (const char* line : {"Epoch 1/3: loss ", "Epoch 2/3: loss ", "Epoch 3/3: loss "}) {
         EXPECT_TRUE(contains(shown, line)) << shown;
@@ -815,9 +824,9 @@ TEST_F(Network, EveryEpochLineOnATerminal) {
 
 TEST_F(Network, TheSameSeedGivesTheSameWeightsFile) {
     const auto train = [&](const char* seed, const char* out) {
-        return cli({"train", "-p", path("p0.txt"), path("p1.txt"), "-n", path("n0.txt"),
-                    path("n1.txt"), "--epochs", "5", "--seed", seed, "--restarts", "2", "-o",
-                    path(out)});
+        return cli({"train", "--allow-weak", "-p", path("p0.txt"), path("p1.txt"), "-n",
+                    path("n0.txt"), path("n1.txt"), "--epochs", "5", "--seed", seed, "--restarts",
+                    "2", "-o", path(out)});
     };
     ProcessResult a = train("12345", "a.nn");
     ASSERT_EQ(a.exitCode, 0) << a.err;
@@ -834,16 +843,16 @@ TEST_F(Network, TheSameSeedGivesTheSameWeightsFile) {
 }
 
 TEST_F(Network, CrossValidationIsSkippedWhenAskedOrTooFewReports) {
-    ProcessResult few = cli({"train", "-p", path("p0.txt"), path("p1.txt"), "-n", path("n0.txt"),
-                             "--epochs", "2", "-o", path("net.nn")});
+    ProcessResult few = cli({"train", "--allow-weak", "-p", path("p0.txt"), path("p1.txt"), "-n",
+                             path("n0.txt"), "--epochs", "2", "-o", path("net.nn")});
     ASSERT_EQ(few.exitCode, 0) << few.err;
     const std::vector<std::string> lines = linesOf(few.out);
     ASSERT_EQ(lines.size(), 3u) << few.out;
     EXPECT_EQ(lines[2], "Cross-validation needs at least 2 reports of each class");
 
     ProcessResult skipped =
-        cli({"train", "-p", path("p0.txt"), path("p1.txt"), "-n", path("n0.txt"), path("n1.txt"),
-             "--epochs", "2", "--no-cross-validation", "-o", path("net.nn")});
+        cli({"train", "--allow-weak", "-p", path("p0.txt"), path("p1.txt"), "-n", path("n0.txt"),
+             path("n1.txt"), "--epochs", "2", "--no-cross-validation", "-o", path("net.nn")});
     ASSERT_EQ(skipped.exitCode, 0) << skipped.err;
     EXPECT_EQ(linesOf(skipped.out).size(), 2u) << skipped.out;
     EXPECT_TRUE(contains(test::readFile(path("net.nn.json")), "\"cross_validation\": null"));
@@ -856,8 +865,8 @@ TEST_F(Network, ANonFiniteReadingIsRefusedNamingFileDataPointAndSensor) {
     const std::size_t cell = text.find('\t', row + 3);
     text.replace(row + 3, cell - row - 3, "nan");
     writeFile(path("bad.txt"), text);
-    ProcessResult t = cli({"train", "-p", path("p0.txt"), path("bad.txt"), "-n", path("n0.txt"),
-                           "-o", path("net.nn")});
+    ProcessResult t = cli({"train", "--allow-weak", "-p", path("p0.txt"), path("bad.txt"), "-n",
+                           path("n0.txt"), "-o", path("net.nn")});
     EXPECT_EQ(t.exitCode, 1);
     EXPECT_TRUE(contains(t.err, path("bad.txt"))) << t.err;
     EXPECT_TRUE(contains(t.err, "not a number at data point 2, Sensor-0")) << t.err;
@@ -865,22 +874,22 @@ TEST_F(Network, ANonFiniteReadingIsRefusedNamingFileDataPointAndSensor) {
 }
 
 TEST_F(Network, TrainingRefusesReportsOfAnotherShapeAndWritesNothing) {
-    ProcessResult t = cli({"train", "-p", path("p0.txt"), "-n", path("n0.txt"), path("short.txt"),
-                           "-o", path("net.nn")});
+    ProcessResult t = cli({"train", "--allow-weak", "-p", path("p0.txt"), "-n", path("n0.txt"),
+                           path("short.txt"), "-o", path("net.nn")});
     EXPECT_EQ(t.exitCode, 1);
     EXPECT_TRUE(contains(t.err, path("short.txt"))) << t.err;
     EXPECT_EQ(t.out, "");
     EXPECT_FALSE(fs::exists(path("net.nn.json")));
     EXPECT_FALSE(fs::exists(path("net.nn")));
 
-    ProcessResult missing =
-        cli({"train", "-p", path("nope.txt"), "-n", path("n0.txt"), "-o", path("net.nn")});
+    ProcessResult missing = cli({"train", "--allow-weak", "-p", path("nope.txt"), "-n",
+                                 path("n0.txt"), "-o", path("net.nn")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(contains(missing.err, path("nope.txt"))) << missing.err;
     EXPECT_FALSE(fs::exists(path("net.nn")));
 
-    ProcessResult unwritable = cli({"train", "-p", path("p0.txt"), "-n", path("n0.txt"), "--epochs",
-                                    "1", "-o", path("no/such/net.nn")});
+    ProcessResult unwritable = cli({"train", "--allow-weak", "-p", path("p0.txt"), "-n",
+                                    path("n0.txt"), "--epochs", "1", "-o", path("no/such/net.nn")});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_TRUE(contains(unwritable.err, "net.nn")) << unwritable.err;
 }
@@ -1152,7 +1161,8 @@ TEST(CodePage, EveryCommandTakesItAndRefusesAnUnusableOne) {
              {std::vector<std::string>{"dump", dir / "in/a.txt"},
               {"convert", dir / "in", dir / "out2"},
               {"classify", "--network", dir / "in/a.txt", dir / "in/a.txt"},
-              {"train", "-p", dir / "in/a.txt", "-n", dir / "in/a.txt", "-o", dir / "n.nn"}}) {
+              {"train", "--allow-weak", "-p", dir / "in/a.txt", "-n", dir / "in/a.txt", "-o",
+               dir / "n.nn"}}) {
             args.insert(args.end(), {"--code-page", name});
             ProcessResult r = cli(args);
             EXPECT_EQ(r.exitCode, 2) << args[0] << " " << name << ": " << r.err;
@@ -1160,6 +1170,179 @@ TEST(CodePage, EveryCommandTakesItAndRefusesAnUnusableOne) {
         }
     }
     EXPECT_FALSE(fs::exists(dir / "out2"));
+}
+
+// The comma-separated fields of a line without quotes, its CR dropped.
+std::vector<std::string> csvFields(const std::string& line) {
+    std::vector<std::string> out(1);
+    for (char ch : line) {
+        if (ch == ',') {
+            out.emplace_back();
+        } else if (ch != '\r') {
+            out.back() += ch;
+        }
+    }
+    return out;
+}
+
+// Networks saved before inputs were prepared (a card without "inputs", and no card at all), with
+// the P scores that the program of that time gave: they classify exactly as before.
+TEST(LegacyNetwork, ClassifiesExactlyAsBefore) {
+    TempDir dir;
+    const fs::path fixture = fs::path(ORVANE_SOURCE_DIR) / "tests/data/legacy-network";
+    for (const auto& entry : fs::directory_iterator(fixture)) {
+        fs::copy_file(entry.path(), dir / entry.path().filename().string());
+    }
+    const std::vector<std::string> reports = {"p0.txt", "p1.txt", "n0.txt", "n1.txt"};
+    for (const char* net : {"legacy", "subset", "bare"}) {
+        std::vector<std::string> args = {"classify", "--network", dir / (std::string(net) + ".nn"),
+                                         "--format", "csv"};
+        for (const std::string& r : reports) args.push_back(dir / r);
+        const ProcessResult c = cli(args);
+        ASSERT_EQ(c.exitCode, 0) << net << c.err;
+        const std::vector<std::string> got = linesOf(c.out);
+        const std::vector<std::string> expected =
+            linesOf(test::readFile((fixture / ("expected-" + std::string(net) + ".csv")).string()));
+        ASSERT_EQ(got.size(), expected.size()) << net;
+        for (std::size_t i = 1; i < got.size(); ++i) {
+            // The file, the scores and the verdict as before; no warning for these reports.
+            // File, P score, N score, Verdict, Warning; the scores have more digits now (each
+            // reads back as the very score), and rounded to the 15 of then they are those.
+            const std::vector<std::string> g = csvFields(got[i]), e = csvFields(expected[i]);
+            ASSERT_EQ(g.size(), 5u) << got[i];
+            ASSERT_EQ(e.size(), 4u) << expected[i];
+            EXPECT_EQ(g[0], dir / e[0]) << net;
+            for (std::size_t k : {1u, 2u}) {
+                double v = 0;
+                std::from_chars(g[k].data(), g[k].data() + g[k].size(), v);
+                EXPECT_EQ(numberText(v), e[k]) << net << " " << got[i];
+            }
+            EXPECT_EQ(g[3], e[3]) << net;
+            EXPECT_EQ(g[4], "") << net;
+        }
+        std::string warned = "Warning: ";
+        warned += dir.path();
+        EXPECT_EQ(c.err.find(warned), std::string::npos) << net << c.err;
+    }
+}
+
+// Six reports of each class whose readings rise higher after the BaseLine phase in the Positive
+// ones, each run with its own gain, so that a default training separates them.
+class Guards : public testing::Test {
+  protected:
+    static std::string runReport(bool positive, int run, int rate = 2, int sensors = 8,
+                                 double scale = 1.0) {
+        test::ReportContent c;
+        c.name = "Run ";
+        c.name += std::to_string(run);
+        c.pointsPerSecond = rate;
+        c.sensors = sensors;
+        c.reading = [=](int p, int s) {
+            const double gain = 1.0 + 0.03 * run;
+            const double rise = p < 20 ? 1.0 : (positive ? 1.4 : 1.1);
+            return scale * gain * test::defaultReading(p, s) * rise;
+        };
+        return test::reportText(c);
+    }
+    // "p3.txt" and the like, in the folder.
+    std::string named(const char* kind, int i) const {
+        std::string name = kind;
+        name += std::to_string(i);
+        name += ".txt";
+        return dir_ / name;
+    }
+    void SetUp() override {
+        for (int i = 0; i < 6; ++i) {
+            writeFile(named("p", i), runReport(true, i));
+            writeFile(named("n", i), runReport(false, i + 6));
+        }
+    }
+    ProcessResult train(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"train", "--seed", "3", "-o", dir_ / "net.nn", "-p"};
+        for (int i = 0; i < 6; ++i) args.push_back(named("p", i));
+        args.push_back("-n");
+        for (int i = 0; i < 6; ++i) args.push_back(named("n", i));
+        args.insert(args.end(), extra.begin(), extra.end());
+        return cli(args);
+    }
+    TempDir dir_;
+};
+
+TEST_F(Guards, EachFiresOnItsCaseAndNotOnTheTrainingReports) {
+    const ProcessResult t = train({});
+    ASSERT_EQ(t.exitCode, 0) << t.err;
+    const std::string card = test::readFile(dir_ / "net.nn.json");
+    EXPECT_NE(card.find("\"kind\": \"relative to baseline\""), std::string::npos) << card;
+
+    writeFile(dir_ / "rate.txt", runReport(true, 2, 4));
+    writeFile(dir_ / "wide.txt", runReport(true, 2, 2, 10));
+    writeFile(dir_ / "millivolts.txt", runReport(false, 3, 2, 8, 1000.0));
+    std::vector<std::string> args = {"classify", "--network", dir_ / "net.nn", "--format", "json"};
+    for (int i = 0; i < 6; ++i) {
+        args.push_back(named("p", i));
+        args.push_back(named("n", i));
+    }
+    for (const char* name : {"rate.txt", "wide.txt", "millivolts.txt"}) args.push_back(dir_ / name);
+    const ProcessResult c = cli(args);
+    ASSERT_EQ(c.exitCode, 0) << c.err;
+    const std::vector<std::string> lines = linesOf(c.out);
+    ASSERT_EQ(lines.size(), 15u) << c.out;
+    for (std::size_t i = 0; i < 12; ++i) {
+        EXPECT_TRUE(contains(lines[i], "\"warning\":null")) << lines[i];
+        const bool positive = contains(lines[i], "/p");
+        EXPECT_TRUE(contains(lines[i], positive ? "\"Positive\"" : "\"Negative\"")) << lines[i];
+    }
+    EXPECT_TRUE(contains(lines[12], "\"warning\":\"its rate (4 points per second) differs"))
+        << lines[12];
+    EXPECT_TRUE(contains(lines[13], "\"warning\":\"it has 10 sensors, the training reports had 8"))
+        << lines[13];
+    // Relative to its own baseline a report in millivolts reads as the others do.
+    EXPECT_TRUE(contains(lines[14], "\"verdict\":\"Negative\",\"warning\":null")) << lines[14];
+    for (const auto& [name, says] : {std::pair<std::string, std::string>{"rate.txt", ": its rate"},
+                                     {"wide.txt", ": it has 10 sensors"}}) {
+        std::string line = "Warning: ";
+        line += dir_ / name;
+        line += says;
+        EXPECT_TRUE(contains(c.err, line)) << c.err;
+    }
+
+    // Raw readings: the millivolts lie far outside what the network was trained on.
+    ASSERT_EQ(train({"--inputs", "raw"}).exitCode, 0);
+    const ProcessResult raw = cli({"classify", "--network", dir_ / "net.nn", "--format", "csv",
+                                   dir_ / "p0.txt", dir_ / "millivolts.txt"});
+    ASSERT_EQ(raw.exitCode, 0) << raw.err;
+    const std::vector<std::string> rows = linesOf(raw.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[1].ends_with(",\r")) << rows[1];  // no warning for a training report
+    EXPECT_TRUE(contains(rows[2], "lie far outside the range the network was trained on"))
+        << rows[2];
+}
+
+TEST_F(Guards, ATrainingThatTellsNothingApartIsRefusedUnlessAllowedAndThenWarnedOfOnEveryUse) {
+    // The same readings in both lists (other runs, so other bytes): nothing to learn.
+    for (int i = 0; i < 6; ++i) {
+        writeFile(named("n", i), runReport(true, i) + "\n");
+    }
+    const ProcessResult refused = train({});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(contains(refused.err, "so it was not kept")) << refused.err;
+    EXPECT_TRUE(contains(refused.err, "Likely cause")) << refused.err;
+    EXPECT_TRUE(contains(refused.err, "--allow-weak")) << refused.err;
+    EXPECT_FALSE(fs::exists(dir_ / "net.nn"));
+
+    ASSERT_EQ(train({"--allow-weak"}).exitCode, 0);
+    EXPECT_TRUE(contains(test::readFile(dir_ / "net.nn.json"), "\"weak\": true"));
+    const ProcessResult c = cli({"classify", "--network", dir_ / "net.nn", "--format", "csv",
+                                 dir_ / "p0.txt", dir_ / "p1.txt"});
+    ASSERT_EQ(c.exitCode, 0) << c.err;
+    const std::vector<std::string> lines = linesOf(c.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(contains(lines[1], "the network was saved weak")) << lines[1];
+    EXPECT_TRUE(contains(lines[2], "the network was saved weak")) << lines[2];
+    std::string warned = "Warning: ";
+    warned += dir_ / "p1.txt";
+    warned += ": the network was saved weak";
+    EXPECT_TRUE(contains(c.err, warned)) << c.err;
 }
 
 }  // namespace

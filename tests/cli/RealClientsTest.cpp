@@ -42,9 +42,10 @@ class RealClients : public testing::TestWithParam<const char*> {
             test::writeFile(negative.back(), test::curveReport(3, 40, i));
         }
         const std::string net = *dir_ / "net.nn";
-        ProcessResult t = cli({"train", "--positive", positive[0], positive[1], "--negative",
-                               negative[0], negative[1], "--epochs", "20", "--seed", "5",
-                               "--no-cross-validation", "--output", net});
+        ProcessResult t =
+            cli({"train", "--inputs", "raw", "--learning-rate", "0.05", "--positive", positive[0],
+                 positive[1], "--negative", negative[0], negative[1], "--epochs", "20", "--seed",
+                 "5", "--no-cross-validation", "--output", net});
         ASSERT_EQ(t.exitCode, 0) << t.err;
         ProcessResult c = cli({"convert", in, out, "--summary", "--network", net});
         ASSERT_EQ(c.exitCode, 0) << c.err;

@@ -83,6 +83,46 @@ TEST(ModelCardJson, RoundTripKeepsEveryField) {
     EXPECT_EQ(parseModelCard(modelCardJson(without)), without);
 }
 
+TEST(ModelCardJson, InputsRoundTripAndACardWithoutThemReadsAsRaw) {
+    ModelCard card = sampleCard();
+    EXPECT_FALSE(parseModelCard(modelCardJson(card)).inputs);
+    EXPECT_EQ(inputsOf(card).kind, InputKind::Raw);
+    EXPECT_EQ(inputsOf(std::nullopt).kind, InputKind::Raw);
+
+    InputSpec spec;
+    spec.kind = InputKind::RelativeToBaseline;
+    spec.data_points = 605;
+    spec.block_size = 10;
+    spec.blocks = 60;
+    spec.left_over = 5;
+    spec.humidity = true;
+    spec.profile.points_per_second = 10;
+    spec.profile.phases = PhaseDurations{10, 20, 5, 15, 5, 5};
+    spec.profile.report_sensors = 8;
+    spec.profile.input_min = {0.95, 1.0 / 3.0, 30.25};
+    spec.profile.input_max = {1.25, 2.0, 70.5};
+    card.inputs = spec;
+    card.weak = true;
+    const std::string text = modelCardJson(card);
+    EXPECT_NE(text.find("\"kind\": \"relative to baseline\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"left_over\": 5"), std::string::npos) << text;
+    EXPECT_EQ(parseModelCard(text), card);
+
+    // Raw with a training profile whose rate and phases differed between the reports.
+    spec = InputSpec{};
+    spec.profile.report_sensors = 3;
+    spec.profile.input_min = {-1.0};
+    spec.profile.input_max = {1.0};
+    card.inputs = spec;
+    card.weak = false;
+    EXPECT_EQ(parseModelCard(modelCardJson(card)), card);
+
+    // An inputs object that does not add up is refused, not guessed at.
+    std::string bad = text;
+    bad.replace(bad.find("\"left_over\": 5"), 15, "\"left_over\": 6");
+    EXPECT_THROW(parseModelCard(bad), std::runtime_error);
+}
+
 TEST(ModelCardJson, SameTextUnderTheDecimalCommaLocale) {
     const std::string plain = modelCardJson(sampleCard());
     test::DecimalCommaLocale comma;

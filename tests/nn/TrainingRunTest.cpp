@@ -66,6 +66,9 @@ TrainingSettings settings(std::uint32_t seed, std::uint64_t epochs = 40, unsigne
     s.epochs = epochs;
     s.seed = seed;
     s.restarts = restarts;
+    // These cases are about which start is kept and how folds are dealt; the rule for weak
+    // networks has its own cases.
+    s.allow_weak = true;
     return s;
 }
 
@@ -110,11 +113,11 @@ TEST(TrainNetwork, SeparatesASeparableSetAndReportsEveryEpoch) {
 
 TEST(TrainNetwork, KeepsTheStartWithTheLowestLossAmongConsecutiveSeeds) {
     const auto set = separableSet(3);
-    const auto best = trainNetwork(set, kSensors, settings(100, 5, 4));
+    const auto best = trainNetwork(set, kSensors, settings(100, 40, 4));
     ASSERT_TRUE(best);
     EXPECT_EQ(best->seed, 100u + best->start);
     for (std::uint32_t seed = 100; seed < 104; ++seed) {
-        const auto single = trainNetwork(set, kSensors, settings(seed, 5));
+        const auto single = trainNetwork(set, kSensors, settings(seed, 40));
         ASSERT_TRUE(single);
         EXPECT_GE(single->loss, best->loss) << seed;
         if (seed == best->seed) {
@@ -173,6 +176,75 @@ TEST(TrainNetwork, AStartThatEndsWithNonFiniteWeightsIsNeverKept) {
     }
 }
 
+TEST(TrainNetwork, ReportsItCannotTellApartAreRefusedOrKeptMarkedWeak) {
+    // Both classes the same readings: nothing tells them apart, whatever the start.
+    auto same = separableSet(3);
+    for (std::size_t i = 3; i < same.size(); ++i) same[i].rows = same[i - 3].rows;
+    TrainingSettings s = settings(5, 40, 2);
+    s.allow_weak = false;
+    try {
+        trainNetwork(same, kSensors, s);
+        FAIL() << "a network that cannot tell its reports apart was kept";
+    } catch (const WeakNetworkError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("None of the " + std::to_string(startBound(2)) + " starts"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("Likely cause"), std::string::npos) << text;
+    }
+    s.allow_weak = true;
+    const auto kept = trainNetwork(same, kSensors, s);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->weak);
+    EXPECT_EQ(kept->starts, startBound(2));
+    EXPECT_LT(balancedAccuracy(kept->training), kWeakBalancedAccuracy + 1e-9);
+}
+
+TEST(TrainNetwork, AWeakStartIsFollowedByFurtherStartsUntilASoundOne) {
+    // A few epochs at a small rate leave some starts with hardly varying scores; whenever that
+    // happens to every asked-for start, further starts follow and a sound one is kept.
+    TrainingSettings s = settings(0, 6, 1);
+    s.learning_rate = 0.02;
+    s.allow_weak = false;
+    const auto set = separableSet(3);
+    unsigned retried = 0, sound = 0;
+    for (std::uint32_t seed = 0; seed < 40; ++seed) {
+        s.seed = seed;
+        std::optional<TrainedNetwork> t;
+        try {
+            t = trainNetwork(set, kSensors, s);
+        } catch (const WeakNetworkError&) {
+            continue;
+        }
+        ASSERT_TRUE(t);
+        EXPECT_FALSE(t->weak);
+        EXPECT_GE(balancedAccuracy(t->training), kWeakBalancedAccuracy);
+        EXPECT_GE(t->spread, kWeakSpread);
+        EXPECT_EQ(t->starts, t->start + 1) << "the first sound start ends the search";
+        ++sound;
+        if (t->starts > 1) ++retried;
+    }
+    EXPECT_GT(retried, 0u) << "no seed needed a further start: the case shows nothing";
+    EXPECT_GT(sound, retried);
+}
+
+TEST(EvidenceLines, BalancedAccuracyAndTrainingFarBelowCrossValidation) {
+    EXPECT_EQ(balancedAccuracyLine(Confusion{19, 1, 2, 18}),
+              "Balanced accuracy: 92.5 % (Positive 19 of 20, Negative 18 of 20)");
+    EXPECT_EQ(balancedAccuracyLine(Confusion{2, 3, 0, 40}),
+              "Balanced accuracy: 70.0 % (Positive 2 of 5, Negative 40 of 40)");
+    EXPECT_DOUBLE_EQ(balancedAccuracy(Confusion{0, 20, 0, 20}), 0.5);
+    CrossValidation cv;
+    cv.folds = 5;
+    cv.confusion = Confusion{15, 5, 4, 16};  // 77.5 %
+    EXPECT_EQ(trainingBelowCrossValidationWarning(Confusion{20, 0, 20, 0}, cv)
+                  .rfind("The training accuracy (50.0 %) is far below the cross-validated accuracy "
+                         "(77.5 %)",
+                         0),
+              0u);
+    EXPECT_EQ(trainingBelowCrossValidationWarning(Confusion{14, 6, 5, 15}, cv), "");
+}
+
 TEST(CrossValidation, FoldsAreTheSmallerClassUpToFive) {
     const struct {
         std::size_t positives, negatives, folds;
@@ -223,7 +295,8 @@ TEST(CrossValidation, ReportsProgressOverAllFoldsAndStopsWhenAsked) {
                                   total = all;
                                   return true;
                               }));
-    EXPECT_EQ(total, 3u * 2u * 10u);
+    // At least the planned epochs; more when a fold's starts were weak and further ones followed.
+    EXPECT_GE(total, 3u * 2u * 10u);
     EXPECT_EQ(last, total);
     EXPECT_FALSE(crossValidate(set, kSensors, settings(1, 10), 4,
                                [](std::uint64_t done, std::uint64_t) { return done < 5; }));

@@ -231,9 +231,9 @@ TEST(CliTrainFaults, FullDiskKeepsTheOldWeightsFile) {
     fillUp(out.path());
     const auto before = snapshot(out.path());
     const std::string target = out / "net.nn";
-    const RunResult r =
-        runProgram({kCli, "train", "--positive", in / "r0.txt", in / "r1.txt", "--negative",
-                    in / "r2.txt", in / "r3.txt", "--epochs", "2", "--output", target});
+    const RunResult r = runProgram({kCli, "train", "--allow-weak", "--positive", in / "r0.txt",
+                                    in / "r1.txt", "--negative", in / "r2.txt", in / "r3.txt",
+                                    "--epochs", "2", "--output", target});
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find(target), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("the disk is full (no space left on the device)"), std::string::npos)

@@ -66,9 +66,10 @@ const Paths& shared() {
     }();
     static const Paths paths = [] {
         Paths p{*dir / "in", *dir / "in/r0.txt", *dir / "net.nn", {}};
-        const RunResult r = runProgram({kCli, "train", "--positive", p.in + "/r0.txt",
-                                        p.in + "/r1.txt", "--negative", p.in + "/r2.txt",
-                                        p.in + "/r3.txt", "--epochs", "2", "--output", p.network});
+        const RunResult r =
+            runProgram({kCli, "train", "--allow-weak", "--positive", p.in + "/r0.txt",
+                        p.in + "/r1.txt", "--negative", p.in + "/r2.txt", p.in + "/r3.txt",
+                        "--epochs", "2", "--output", p.network});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return p;
     }();
@@ -134,12 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                                                            p.out,     "--summary", "--network",
                                                            p.network, "--format",  "both"};
                        }},
-        LostOutputCase{"Train",
-                       [](const Paths& p) {
-                           return std::vector<std::string>{
-                               kCli,     "train", "-p",          p.report,   "-n",
-                               p.report, "-o",    p.out + ".nn", "--epochs", "3"};
-                       }},
+        LostOutputCase{
+            "Train",
+            [](const Paths& p) {
+                return std::vector<std::string>{
+                    kCli, "train",          "--allow-weak", "-p",          p.in + "/r0.txt",
+                    "-n", p.in + "/r1.txt", "-o",           p.out + ".nn", "--epochs",
+                    "3"};
+            }},
         LostOutputCase{"Map",
                        [](const Paths& p) {
                            return std::vector<std::string>{kCli,
@@ -342,8 +345,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"EmptyOutputFile",
                     [](const TempDir& d) {
                         writeFile(d / "a.txt", smallReport(1, 3, 30));
-                        return std::vector<std::string>{"train",     "-p", d / "a.txt", "-n",
-                                                        d / "a.txt", "-o", ""};
+                        return std::vector<std::string>{"train", "--allow-weak", "-p", d / "a.txt",
+                                                        "-n",    d / "a.txt",    "-o", ""};
                     },
                     2,
                     {"empty path"},
@@ -373,8 +376,9 @@ INSTANTIATE_TEST_SUITE_P(
                         writeFile(d / "a.txt", smallReport(1, 3, 30));
                         writeFile(d / "b.txt", smallReport(2, 3, 30));
                         fs::create_symlink(d / "b.txt", d / "link.nn");
-                        return std::vector<std::string>{"train",     "-p", d / "a.txt",  "-n",
-                                                        d / "b.txt", "-o", d / "link.nn"};
+                        return std::vector<std::string>{"train",     "--allow-weak", "-p",
+                                                        d / "a.txt", "-n",           d / "b.txt",
+                                                        "-o",        d / "link.nn"};
                     },
                     1,
                     {"it is the training report"},

@@ -38,8 +38,8 @@ TEST_P(CloseFails, TheSaveFailsAndLeavesWhatWasThere) {
     fs::create_directory(out);
     for (int i = 0; i < 4; ++i) writeFile(in + "/" + numberedName(i), smallReport(i));
     const orvane::test::ProcessResult trained = orvane::test::runProcess(
-        {kCli, "train", "-p", in + "/r0.txt", in + "/r1.txt", "-n", in + "/r2.txt", in + "/r3.txt",
-         "--epochs", "2", "--no-cross-validation", "-o", dir / "net.nn"});
+        {kCli, "train", "--allow-weak", "-p", in + "/r0.txt", in + "/r1.txt", "-n", in + "/r2.txt",
+         in + "/r3.txt", "--epochs", "2", "--no-cross-validation", "-o", dir / "net.nn"});
     ASSERT_EQ(trained.exitCode, 0) << trained.err;
     if (c.oldFile) writeFile(out + "/" + c.oldFile, "old");
     const auto before = snapshot(out);
@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"Train",
                   [](const std::string& in, const std::string& out) {
                       return std::vector<std::string>{
-                          "train", "-p",           in + "/r0.txt", in + "/r1.txt",
-                          "-n",    in + "/r2.txt", in + "/r3.txt", "--epochs",
-                          "2",     "-o",           out + "/net.nn"};
+                          "train", "--allow-weak", "-p",           in + "/r0.txt", in + "/r1.txt",
+                          "-n",    in + "/r2.txt", in + "/r3.txt", "--epochs",     "2",
+                          "-o",    out + "/net.nn"};
                   },
                   "input/output error on the device", "net.nn"},
         CloseCase{"Map",

@@ -96,6 +96,7 @@ std::string entryState(const std::string& path) {
 
 std::vector<std::string> train(const Scratch& s, const std::string& output) {
     return {"train",
+            "--allow-weak",
             "--positive",
             s.in + "/a.txt",
             s.in + "/c.txt",
@@ -132,10 +133,10 @@ class HostileOutput : public testing::TestWithParam<HostileCase> {
         fs::create_directory(*network_ / "in");
         for (int i = 0; i < 4; ++i)
             writeFile(*network_ / ("in/" + numberedName(i)), smallReport(i));
-        const RunResult r =
-            runProgram({kCli, "train", "-p", *network_ / "in/r0.txt", *network_ / "in/r1.txt", "-n",
-                        *network_ / "in/r2.txt", *network_ / "in/r3.txt", "--epochs", "2",
-                        "--no-cross-validation", "-o", *network_ / "net.nn"});
+        const RunResult r = runProgram(
+            {kCli, "train", "--allow-weak", "-p", *network_ / "in/r0.txt", *network_ / "in/r1.txt",
+             "-n", *network_ / "in/r2.txt", *network_ / "in/r3.txt", "--epochs", "2",
+             "--no-cross-validation", "-o", *network_ / "net.nn"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     static void TearDownTestSuite() {
@@ -298,9 +299,11 @@ class HostileCard : public testing::TestWithParam<CardCase> {};
 TEST_P(HostileCard, IsIgnoredWithAWarningAndTheNetworkStillClassifies) {
     TempDir dir;
     for (int i = 0; i < 4; ++i) writeFile(dir / numberedName(i), smallReport(i));
-    const RunResult trained = runProgram({kCli, "train", "-p", dir / "r0.txt", dir / "r1.txt", "-n",
-                                          dir / "r2.txt", dir / "r3.txt", "--epochs", "2",
-                                          "--no-cross-validation", "-o", dir / "net.nn"});
+    const RunResult trained = runProgram(
+        // Raw readings: a network read without its card is read as one trained on them.
+        {kCli, "train", "--inputs", "raw", "--allow-weak", "-p", dir / "r0.txt", dir / "r1.txt",
+         "-n", dir / "r2.txt", dir / "r3.txt", "--epochs", "2", "--no-cross-validation", "-o",
+         dir / "net.nn"});
     ASSERT_EQ(trained.exitCode, 0) << trained.err;
     if (!GetParam().setUp(dir / "net.nn.json")) GTEST_SKIP() << "needs root for a device node";
     for (const char* command : {"classify", "convert"}) {
@@ -366,9 +369,10 @@ TEST(HostileText, AFormulaNamedReportIsInertInEveryCsv) {
     const RunResult map = runProgram(
         {kCli, "map", "-p", names[0], names[1], "-n", names[2], names[3], "-o", "map.csv"}, here);
     ASSERT_EQ(map.exitCode, 0) << map.err;
-    const RunResult trained = runProgram({kCli, "train", "-p", names[0], names[1], "-n", names[2],
-                                          names[3], "--epochs", "2", "-o", "net.nn"},
-                                         here);
+    const RunResult trained =
+        runProgram({kCli, "train", "--allow-weak", "-p", names[0], names[1], "-n", names[2],
+                    names[3], "--epochs", "2", "-o", "net.nn"},
+                   here);
     ASSERT_EQ(trained.exitCode, 0) << trained.err;
     const RunResult classified =
         runProgram({kCli, "classify", "--network", "net.nn", "--format", "csv", "--output", "v.csv",

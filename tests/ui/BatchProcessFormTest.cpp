@@ -518,10 +518,10 @@ void BatchProcessFormTest::summaryWithVerdictsAsTheCommandLineToolWritesIt() {
     const QString net = train.filePath(QStringLiteral("net.nn"));
     QProcess trainer;
     trainer.start(QStringLiteral(ORVANE_CLI),
-                  {QStringLiteral("train"), QStringLiteral("-p"), in.filePath("one.txt"),
-                   QStringLiteral("-n"), in.filePath("two.txt"), QStringLiteral("--epochs"),
-                   QStringLiteral("5"), QStringLiteral("--seed"), QStringLiteral("1"),
-                   QStringLiteral("-o"), net});
+                  {QStringLiteral("train"), QStringLiteral("--allow-weak"), QStringLiteral("-p"),
+                   in.filePath("one.txt"), QStringLiteral("-n"), in.filePath("two.txt"),
+                   QStringLiteral("--epochs"), QStringLiteral("5"), QStringLiteral("--seed"),
+                   QStringLiteral("1"), QStringLiteral("-o"), net});
     QVERIFY(trainer.waitForFinished(120000));
     QCOMPARE(trainer.exitCode(), 0);
 
@@ -554,7 +554,14 @@ void BatchProcessFormTest::summaryWithVerdictsAsTheCommandLineToolWritesIt() {
     QCOMPARE(mine.sheets, (QStringList{"Summary", "Features", "Settings"}));
     QCOMPARE(mine.rows.size(), qsizetype(4));
     QCOMPARE(mine.rows, theirs.rows);
-    QCOMPARE(mine.rows[0].last().toString(), QStringLiteral("Verdict"));
+    QCOMPARE(mine.rows[0].last().toString(), QStringLiteral("Warning"));
+    // Five epochs and --allow-weak: every verdict carries the warning, in the summary and the
+    // window's log, naming the report.
+    QVERIFY2(mine.rows[1].last().toString().contains(QStringLiteral("saved weak")),
+             qPrintable(mine.rows[1].last().toString()));
+    QVERIFY2(b.lines().filter(QStringLiteral("saved weak")).size() >= 2 &&
+                 !b.lines().filter(QStringLiteral("one.txt: the network")).isEmpty(),
+             qPrintable(b.lines().join('\n')));
     QCOMPARE(mine.rows[2][1].toString(), QStringLiteral("no data points"));
 #endif
 }

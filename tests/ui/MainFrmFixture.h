@@ -107,6 +107,18 @@ struct Fixture {
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
     }
     void next() { click("nextBtn"); }
+    // Trains on one Positive and one Negative report, in lists holding only them.
+    void train(const QString& positive, const QString& negative) {
+        child<QListWidget>("NNTrainPositiveFileList")->clear();
+        child<QListWidget>("NNTrainNegativeFileList")->clear();
+        dialogs.fileAnswers.push_back({positive});
+        click("NNTrainAddPositiveReportsBtn");
+        dialogs.fileAnswers.push_back({negative});
+        click("NNTrainAddNegativeReportsBtn");
+        orvane::test::StdoutCapture quiet;
+        select(Train);
+        next();
+    }
     void open(const QString& path) {
         dialogs.fileAnswers.push_back({path});
         click("openReportBtn");
@@ -149,7 +161,11 @@ class MainFrmTestBase : public QObject {
     // Trains through the window with one Positive and one Negative report of the default shape.
     void train(Fixture& f) {
         ReportContent positive;
-        positive.reading = [](int p, int s) { return orvane::test::defaultReading(p, s) + 0.3; };
+        // Higher after the BaseLine phase (its first 20 data points), so that the
+        // reports differ in their level and in their readings relative to the baseline.
+        positive.reading = [](int p, int s) {
+            return orvane::test::defaultReading(p, s) * (p < 20 ? 1.0 : 1.5);
+        };
         const QString p = report(QStringLiteral("train-p.txt"), positive);
         const QString n = report(QStringLiteral("train-n.txt"));
         f.dialogs.fileAnswers.push_back({p});

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +41,7 @@ class MainFrmTrainingStepTest : public MainFrmTestBase {
     void addingAndDeletingTrainingFiles();
     void severalFilesAreDeletedAndPutBack();
     void trainingShowsItsEvidence();
-    void reportsItCannotTellApartGiveAWarning();
+    void reportsItCannotTellApartAreRefused();
     void aNetworkWithNonFiniteWeightsIsNotKept();
     void networkSensorsAreTickedOnEveryReportOpened();
 
@@ -75,7 +76,9 @@ void MainFrmTrainingStepTest::trainingWithOnePositiveAndOneNegativeFile() {
     QVERIFY(barWhileTraining.width() > f.child<QListWidget>("NNTrainPositiveFileList")->width());
     QVERIFY(f.dialogs.messages.empty());
     QVERIFY(f.window->network() != nullptr);
-    QCOMPARE(f.window->network()->num_sensors(), std::size_t{8});
+    // The 8 sensors relative to their baseline and the humidity, one input row per data point
+    // (30 data points are about 60 / 2 blocks of one).
+    QCOMPARE(f.window->network()->num_sensors(), std::size_t{9});
     QCOMPARE(f.window->network()->num_measurements(), std::size_t{30});
     QCOMPARE(bar->maximum(), 102);
     QCOMPARE(bar->value(), 102);
@@ -123,7 +126,7 @@ void MainFrmTrainingStepTest::trainingWithOnePositiveAndOneNegativeFile() {
     QCOMPARE(f.page(), int(Train));
     // Changing what the training reads makes the next Next train again instead of moving on.
     const orvane::NeuralNetwork* second = f.window->network();
-    f.child<QSpinBox>("NNTrainEpochsCountBox")->setValue(50);
+    f.child<QSpinBox>("NNTrainEpochsCountBox")->setValue(150);
     {
         orvane::test::StdoutCapture capture;
         f.next();
@@ -303,6 +306,7 @@ void MainFrmTrainingStepTest::trainingRefusalsKeepTheHeldNetwork() {
         positives->clear();
         negatives->clear();
         positives->addItem(report(QStringLiteral("flat-p.txt"), flat));
+        flat.name = "Other run";  // other bytes, so that it is not the same report in both lists
         bad = report(QStringLiteral("flat-n.txt"), flat);
     } else if (problem == "no sensor") {
         f.setTicks({});
@@ -372,7 +376,10 @@ static void trainOnTwoOfEach(
     MainFrmTestBase& base, Fixture& f,
     const std::function<QString(const QString&, const ReportContent&)>& make) {
     ReportContent positive;
-    positive.reading = [](int p, int s) { return orvane::test::defaultReading(p, s) + 0.3; };
+    // Higher after the BaseLine phase (its first 20 data points).
+    positive.reading = [](int p, int s) {
+        return orvane::test::defaultReading(p, s) * (p < 20 ? 1.0 : 1.5);
+    };
     ReportContent negative;
     for (int i = 0; i < 2; ++i) {
         f.dialogs.fileAnswers.push_back({make(QStringLiteral("two-p%1.txt").arg(i), positive)});
@@ -442,7 +449,7 @@ void MainFrmTrainingStepTest::trainingShowsItsEvidence() {
     QVERIFY(bar->isHidden());
     QVERIFY2(f.dialogs.messages.empty(), qPrintable(f.messageTexts().join('\n')));
     const QStringList lines = f.child<QLabel>("NNTrainEvidenceLbl")->text().split('\n');
-    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.size(), 5);
     QVERIFY(lines[0].startsWith(QStringLiteral("Seed: ")));
     QCOMPARE(lines[0].mid(6).toUInt(), f.window->networkCard()->kept_seed);
     QCOMPARE(lines[1], QStringLiteral("Training accuracy: 100.0 % (4 of 4 reports)"));
@@ -450,6 +457,9 @@ void MainFrmTrainingStepTest::trainingShowsItsEvidence() {
                  lines[2].endsWith(QStringLiteral(" of 4 reports, 2-fold)")),
              qPrintable(lines[2]));
     QVERIFY(lines[3].startsWith(QStringLiteral("Confusion (true P: called P, N; true N: ")));
+    QVERIFY2(lines[4].startsWith(QStringLiteral("Balanced accuracy: ")) &&
+                 lines[4].contains(QStringLiteral("(Positive ")),
+             qPrintable(lines[4]));
 
     f.child<QCheckBox>("NNTrainCrossValidateCheckBox")->setChecked(false);
     {
@@ -464,29 +474,26 @@ void MainFrmTrainingStepTest::trainingShowsItsEvidence() {
     QVERIFY(!f.window->networkCard()->cross_validation);
 }
 
-void MainFrmTrainingStepTest::reportsItCannotTellApartGiveAWarning() {
+void MainFrmTrainingStepTest::reportsItCannotTellApartAreRefused() {
     Fixture f;
     const QString same = report(QStringLiteral("same.txt"));
     f.open(same);
-    f.dialogs.fileAnswers.push_back({same});
-    f.click("NNTrainAddPositiveReportsBtn");
-    f.dialogs.fileAnswers.push_back({same});
-    f.click("NNTrainAddNegativeReportsBtn");
-    {
-        orvane::test::StdoutCapture capture;
-        f.select(Train);
-        f.next();
-    }
-    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
-    QCOMPARE(f.dialogs.messages.front().caption, QStringLiteral("Warning"));
-    QVERIFY2(f.dialogs.messages.front().text.contains(
-                 QStringLiteral("calls 1 of its 2 training reports wrongly")),
-             qPrintable(f.dialogs.messages.front().text));
-    QVERIFY(f.child<QLabel>("NNTrainEvidenceLbl")
-                ->text()
-                .contains(QStringLiteral("Training accuracy: 50.0 % (1 of 2 reports)")));
-    // A warning only: the network is kept and can be saved.
-    QVERIFY(f.window->network() != nullptr);
+    f.train(same, same);
+    // Reports that do not differ at all, in other files: no start tells them apart.
+    ReportContent other;
+    other.name = "Other run";
+    f.train(same, report(QStringLiteral("other.txt"), other));
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{2});
+    for (const auto& m : f.dialogs.messages) QCOMPARE(m.caption, QStringLiteral("Error"));
+    QVERIFY2(f.dialogs.messages[0].text.contains(QStringLiteral("is in both the Positive and the "
+                                                                "Negative list")) &&
+                 f.dialogs.messages[0].text.contains(same),
+             qPrintable(f.dialogs.messages[0].text));
+    QVERIFY2(f.dialogs.messages[1].text.contains(QStringLiteral("so it was not kept")),
+             qPrintable(f.dialogs.messages[1].text));
+    // Nothing is kept, nothing can be saved.
+    QVERIFY(f.window->network() == nullptr);
+    QVERIFY(!f.child<QWidget>("NNTrainSaveDatasetBtn")->isEnabled());
 }
 
 void MainFrmTrainingStepTest::aNetworkWithNonFiniteWeightsIsNotKept() {
@@ -523,6 +530,9 @@ void MainFrmTrainingStepTest::networkSensorsAreTickedOnEveryReportOpened() {
     Fixture f;
     f.open(report(QStringLiteral("ticks.txt")));
     f.setTicks(six);
+    // Raw readings, as every network without a card was trained: the card-less load below reads
+    // the file that way.
+    f.child<QComboBox>("NNTrainInputsBox")->setCurrentIndex(1);
     {
         orvane::test::StdoutCapture capture;
         train(f);
@@ -614,7 +624,7 @@ void MainFrmTrainingStepTest::openDatasetOfAnotherShapeLoadsNothing() {
     f.open(report(QStringLiteral("shape.txt")));
     {
         orvane::test::StdoutCapture capture;
-        train(f);  // a network of 8 x 30 is held
+        train(f);  // a network of 8 sensors and the humidity x 30 is held
     }
     const orvane::NeuralNetwork* held = f.window->network();
     const std::vector<double> before = held->output_neuron.weights;
@@ -623,7 +633,7 @@ void MainFrmTrainingStepTest::openDatasetOfAnotherShapeLoadsNothing() {
     QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
     const QString text = f.dialogs.messages.front().text;
     QVERIFY2(
-        text.contains(QStringLiteral("2 sensors")) && text.contains(QStringLiteral("8 sensors")),
+        text.contains(QStringLiteral("2 sensors")) && text.contains(QStringLiteral("9 sensors")),
         qPrintable(text));
     QCOMPARE(f.window->network(), held);
     QCOMPARE(f.window->network()->output_neuron.weights, before);
@@ -672,7 +682,7 @@ void MainFrmTrainingStepTest::savedDatasetLoadsBack() {
     QVERIFY(f.dialogs.messages.empty());
     const orvane::WeightsShapeResult shape = orvane::read_weights_shape(saved.toStdString());
     QVERIFY(shape.shape.has_value());
-    QCOMPARE(shape.shape->num_sensors, std::size_t{8});
+    QCOMPARE(shape.shape->num_sensors, std::size_t{9});  // 8 sensors and the humidity
     QCOMPARE(shape.shape->num_measurements, std::size_t{30});
 
     // A second window loads it and classifies the same report.

@@ -90,7 +90,11 @@ void MainFrmWizardTest::nextRunsOneStepOfTheSelectedPage() {
     }
     if (parts.contains("lists")) {
         ReportContent positive;
-        positive.reading = [](int p, int s) { return orvane::test::defaultReading(p, s) + 0.3; };
+        // Higher after the BaseLine phase (its first 20 data points), so that the
+        // reports differ in their level and in their readings relative to the baseline.
+        positive.reading = [](int p, int s) {
+            return orvane::test::defaultReading(p, s) * (p < 20 ? 1.0 : 1.5);
+        };
         f.dialogs.fileAnswers.push_back({report(QStringLiteral("next-p.txt"), positive)});
         f.click("NNTrainAddPositiveReportsBtn");
     }

@@ -457,6 +457,17 @@ QWidget* MainFrm::buildTrainPage() {
     NNTrainSaveDatasetBtn->setEnabled(false);
     settings->addWidget(NNTrainSaveDatasetBtn);
     layout->addLayout(settings);
+    // How the network reads each report: on a row of its own, so that the page stays narrow.
+    auto* inputs = new QHBoxLayout;
+    inputs->addSpacing(9);
+    inputs->addWidget(makeLabel(QStringLiteral("NNTrainInputsLbl"), tr("Inputs:"), page));
+    NNTrainInputsBox = new QComboBox(page);
+    NNTrainInputsBox->setObjectName(QStringLiteral("NNTrainInputsBox"));
+    NNTrainInputsBox->addItem(tr("relative to baseline"));
+    NNTrainInputsBox->addItem(tr("raw readings"));
+    inputs->addWidget(NNTrainInputsBox);
+    inputs->addStretch(1);
+    layout->addLayout(inputs);
 
     // The seed and the accuracy lines of the last training.
     NNTrainEvidenceLbl = makeLabel(QStringLiteral("NNTrainEvidenceLbl"), QString(), page);

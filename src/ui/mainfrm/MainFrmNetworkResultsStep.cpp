@@ -49,7 +49,10 @@ void MainFrm::printPrediction() {
         dialogs_.error(this, *conflict);
         return;
     }
-    const Classification result = classifyReport(*NN, *report, GetEnabledSensorList());
+    // The report is prepared as the network's training reports were (its card says how; without
+    // a card the readings go in raw, as always).
+    const Classification result = classifyReport(*NN, *report, GetEnabledSensorList(),
+                                                 inputsOf(NNCard_), NNCard_ && NNCard_->weak);
     if (!result.p_score) {
         // No score for a report the network was not built for, and none left from before.
         resetPrediction();
@@ -57,7 +60,17 @@ void MainFrm::printPrediction() {
         return;
     }
     const double p = *result.p_score;
-    NNResultsReportLbl->setText(QStringLiteral("Report: ") + QFileInfo(reportFilePath).fileName());
+    const QString name = QFileInfo(reportFilePath).fileName();
+    QString shown = QStringLiteral("Report: ") + name;
+    if (!result.warnings.empty()) {
+        // The verdict is still given; the warning says why it may not hold.
+        shown +=
+            QLatin1Char('\n') +
+            tr("Warning: %1: %2").arg(name, QString::fromStdString(warningsText(result.warnings)));
+        setStatus(
+            tr("Warning: %1: %2").arg(name, QString::fromStdString(warningsText(result.warnings))));
+    }
+    NNResultsReportLbl->setText(shown);
     NNResultPScoreLbl->setText(QStringLiteral("P score: ") +
                                QString::fromStdString(regional_.formatNumber(p)));
     NNResultNScoreLbl->setText(QStringLiteral("N score: ") +

@@ -232,7 +232,7 @@ void MainFrm::analyzeReport() {
             QString::number(static_cast<qulonglong>(report->tbl_rows.front().readings.size())));
 
         if (reportNormalizeCheckBox->isChecked()) {
-            NormalizedReadings normalized = normalizedReadings(NN.get(), *copy);
+            NormalizedReadings normalized = normalizedReadings(NN.get(), *copy, inputsOf(NNCard_));
             if (!normalized.rows) {
                 dialogs_.error(this, QString::fromStdString(normalized.error));
             } else {

@@ -104,17 +104,19 @@ enum TrainingStage { kTrainingStage = 0, kCrossValidationStage = 1 };
 struct TrainingOutcome {
     std::optional<TrainedNetwork> trained;
     std::optional<ModelCard> card;
-    std::string error;  // a refusal or failure, for the user
+    std::vector<std::string> warnings;  // for the user, when the network is kept
+    std::string error;                  // a refusal or failure, for the user
     bool stopped = false;
 };
 
-// The whole run off the UI thread: reading the listed reports, training, describing the network
-// and cross-validating. Touches no widget; `progress` counts the files and epochs.
-TrainingOutcome runTraining(const std::vector<std::string>& positive,
-                            const std::vector<std::string>& negative,
-                            const std::vector<std::int32_t>& sensors,
-                            const TrainingSettings& settings, bool crossValidation,
-                            BackgroundProgress& progress) {
+// The whole run off the UI thread: reading the listed reports, then the training run that the
+// command-line tool runs too (input preparation, starts, the rule for weak networks and the
+// cross-validation), and the card. Touches no widget; `progress` counts the files and epochs.
+TrainingOutcome trainOffTheWindow(const std::vector<std::string>& positive,
+                                  const std::vector<std::string>& negative,
+                                  const std::vector<std::int32_t>& sensors,
+                                  const TrainingSettings& settings, bool crossValidation,
+                                  BackgroundProgress& progress) {
     TrainingOutcome out;
     const std::uint64_t total = positive.size() + negative.size() + settings.epochs;
     std::uint64_t done = 0;
@@ -123,48 +125,48 @@ TrainingOutcome runTraining(const std::vector<std::string>& positive,
         return !progress.stopRequested();
     };
     std::optional<TrainingSet> set;
+    std::optional<TrainingRunResult> run;
     try {
         set = readTrainingSet(positive, negative, sensors, advance);
         if (!set) {
             out.stopped = true;
             return out;
         }
-        // The window's own lines on standard output: the sample count, then one per epoch.
-        out.trained = orvane::trainNetwork(set->samples, set->sensors, settings,
-                                           [&](unsigned, std::uint64_t epoch, double) {
-                                               if (epoch == 1) std::cout << set->samples.size();
-                                               std::cout << "Epoch 1/1 completed" << std::endl;
-                                               return advance();
-                                           });
+        TrainingHooks hooks;
+        // The window's own lines on standard output: the sample count, then one per epoch of
+        // the first start; later starts (and further ones after weak starts) only check for a
+        // stop.
+        hooks.epoch_done = [&](unsigned start, std::uint64_t epoch, double) {
+            if (start != 0) return !progress.stopRequested();
+            if (epoch == 1) std::cout << set->samples.size();
+            std::cout << "Epoch 1/1 completed" << std::endl;
+            return advance();
+        };
+        hooks.cv_progress = [&](std::uint64_t d, std::uint64_t t) {
+            progress.report(kCrossValidationStage, d, t);
+            return !progress.stopRequested();
+        };
+        run = orvane::runTraining(*set, settings,
+                                  crossValidation
+                                      ? std::nullopt
+                                      : std::optional<std::string>("Cross-validation was skipped."),
+                                  hooks);
     } catch (const std::runtime_error& e) {
-        // TrainingSetError or TrainingError: nothing is kept, the network held before stays.
+        // TrainingSetError, TrainingError or a weak network: nothing is kept, the network held
+        // before stays.
         out.error = e.what();
         return out;
     }
-    if (!out.trained) {
+    if (!run) {
         out.stopped = true;
         return out;
     }
-    out.card = orvane::cardOfTraining(*out.trained, set->sensors, settings, positive, negative,
-                                      "orvane", out.error);
+    out.card = orvane::cardOfTraining(*run, set->sensors, settings, positive, negative, "orvane",
+                                      out.error);
     // A training report that vanished or became unreadable since it was read: nothing is kept.
     if (!out.card) return out;
-    if (!crossValidation) {
-        out.card->cross_validation_note = "Cross-validation was skipped.";
-        return out;
-    }
-    std::size_t positives = set->positive_count;
-    if (crossValidationFolds(positives, set->samples.size() - positives) == 0) {
-        out.card->cross_validation_note = crossValidationTooFewText();
-        return out;
-    }
-    progress.report(kCrossValidationStage, 0, 0);
-    out.card->cross_validation = crossValidate(set->samples, set->sensors, settings, 0,
-                                               [&](std::uint64_t d, std::uint64_t t) {
-                                                   progress.report(kCrossValidationStage, d, t);
-                                                   return !progress.stopRequested();
-                                               });
-    if (!out.card->cross_validation) out.stopped = true;
+    out.warnings = run->warnings;
+    out.trained = std::move(run->trained);
     return out;
 }
 
@@ -207,6 +209,8 @@ bool MainFrm::trainNetwork(double learningRate) {
     settings.learning_rate = learningRate;
     settings.epochs = static_cast<std::uint64_t>(NNTrainEpochsCountBox->value());
     settings.seed = trainingSeed_.value_or(timeSeed());
+    settings.inputs =
+        NNTrainInputsBox->currentIndex() == 1 ? InputKind::Raw : InputKind::RelativeToBaseline;
     const bool crossValidation = NNTrainCrossValidateCheckBox->isChecked();
 
     // The lines of the network held before belong to it: they go while the new one trains.
@@ -237,8 +241,8 @@ bool MainFrm::trainNetwork(double learningRate) {
         runInBackground(
             progress,
             [&] {
-                outcome =
-                    runTraining(positive, negative, sensors, settings, crossValidation, progress);
+                outcome = trainOffTheWindow(positive, negative, sensors, settings, crossValidation,
+                                            progress);
             },
             [this](const BackgroundProgress::State& state) { showTrainingProgress(state); });
     }
@@ -265,10 +269,11 @@ bool MainFrm::trainNetwork(double learningRate) {
     reportNormalizeCheckBox->setEnabled(true);
     tickNetworkSensors();
     showEvidence();
-    const std::string warning = trainingAccuracyWarning(NNCard_->training);
-    if (!warning.empty()) {
+    if (!outcome.warnings.empty()) {
+        QStringList lines;
+        for (const std::string& w : outcome.warnings) lines << QString::fromStdString(w);
         dialogs_.message(this,
-                         QString::fromStdString(warning) +
+                         lines.join(QLatin1Char(' ')) +
                              tr(" Train again: every training starts from a new seed."),
                          tr("Warning"), Dialogs::Icon::Warning);
     }
@@ -291,6 +296,7 @@ std::vector<QWidget*> MainFrm::trainingControls() const {
             NNTrainEpochsCountBox,
             NNTrainLearningRateBox,
             NNTrainCrossValidateCheckBox,
+            NNTrainInputsBox,
             NNTrainSaveDatasetBtn};
 }
 
@@ -306,6 +312,7 @@ void MainFrm::showEvidence() {
     if (card.cross_validation) {
         lines << QString::fromStdString(crossValidatedAccuracyLine(*card.cross_validation));
         lines << QString::fromStdString(confusionLine(card.cross_validation->confusion));
+        lines << QString::fromStdString(balancedAccuracyLine(card.cross_validation->confusion));
     } else if (!card.cross_validation_note.empty()) {
         lines << QString::fromStdString(card.cross_validation_note);
     }
@@ -360,8 +367,10 @@ void MainFrm::loadNetworkFile(const QString& path) {
         // The card knows the network's shape and sensors: a network sized from it takes the
         // place of the one held, and the opened report gets the card's sensors ticked.
         const ModelCard& c = *card.card;
-        auto sized =
-            std::make_unique<NeuralNetwork>(c.sensors.size(), c.data_points, c.hidden_neurons);
+        // Its inputs: the sensors, and the humidity when the card's preparation takes it.
+        const std::size_t columns =
+            c.inputs ? c.inputs->columns(c.sensors.size()) : c.sensors.size();
+        auto sized = std::make_unique<NeuralNetwork>(columns, c.data_points, c.hidden_neurons);
         if (const auto refusal = weightsFileRefusal(bytes, path.toStdString(), sized->shape())) {
             dialogs_.error(this, QString::fromStdString(*refusal));
             return;
