@@ -13,8 +13,8 @@
 #include <QWheelEvent>
 
 #include "ui/QtWarnings.h"
+#include "ui/Style.h"
 #include "ui/chart/MapChartWindow.h"
-#include "ui/mainfrm/MainFrmStyle.h"
 
 using orvane::FeatureSet;
 using orvane::MapClass;
@@ -59,8 +59,8 @@ class MapChartWindowTest : public QObject {
         QCOMPARE(series[1]->count(), 2);
         QCOMPARE(series[2]->count(), 0);
         QCOMPARE(series[3]->count(), 1);
-        QCOMPARE(series[0]->color(), orvane::ui::mainfrm::kPositiveVerdictColour);
-        QCOMPARE(series[1]->color(), orvane::ui::mainfrm::kNegativeVerdictColour);
+        QCOMPARE(series[0]->color(), orvane::ui::kPositiveVerdictColour);
+        QCOMPARE(series[1]->color(), orvane::ui::kNegativeVerdictColour);
         QVERIFY(series[3]->markerShape() != series[0]->markerShape());
         // The points are the reports' first two scores.
         QCOMPARE(series[1]->at(1), QPointF(view.map.scores[3][0], view.map.scores[3][1]));

@@ -12,9 +12,9 @@
 #include "table/DataTable.h"
 #include "trend/SummaryTrend.h"
 #include "ui/QtWarnings.h"
+#include "ui/Style.h"
 #include "ui/chart/TrendChartWindow.h"
 #include "ui/chart/TrendLayer.h"
-#include "ui/mainfrm/MainFrmStyle.h"
 
 using orvane::DataRow;
 using orvane::DataTable;
@@ -72,8 +72,8 @@ class TrendChartWindowTest : public QObject {
         QVERIFY(window.trend().has_value());
         const auto& points = window.layer()->points;
         QCOMPARE(points.size(), std::size_t(8));  // r9 has no score
-        QCOMPARE(points[0].colour, orvane::ui::mainfrm::kPositiveVerdictColour);
-        QCOMPARE(points[7].colour, orvane::ui::mainfrm::kNegativeVerdictColour);
+        QCOMPARE(points[0].colour, orvane::ui::kPositiveVerdictColour);
+        QCOMPARE(points[7].colour, orvane::ui::kNegativeVerdictColour);
         QVERIFY(window.layer()->showLimits);
         QVERIFY(points[7].flagged);
         QVERIFY(!points[6].flagged);

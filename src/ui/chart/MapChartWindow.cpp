@@ -25,9 +25,9 @@
 #include "io/FileIdentity.h"
 #include "map/MapTables.h"
 #include "ui/Settings.h"
+#include "ui/Style.h"
 #include "ui/WorkbookCompressionSetting.h"
 #include "ui/chart/CurveChartView.h"
-#include "ui/mainfrm/MainFrmStyle.h"
 
 namespace orvane::ui {
 
@@ -65,9 +65,9 @@ MapChartWindow::MapChartWindow(Dialogs& dialogs, QWidget* parent)
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
 
-    positive_ = makeSeries(QStringLiteral("Positive"), mainfrm::kPositiveVerdictColour,
+    positive_ = makeSeries(QStringLiteral("Positive"), kPositiveVerdictColour,
                            QScatterSeries::MarkerShapeCircle, 11);
-    negative_ = makeSeries(QStringLiteral("Negative"), mainfrm::kNegativeVerdictColour,
+    negative_ = makeSeries(QStringLiteral("Negative"), kNegativeVerdictColour,
                            QScatterSeries::MarkerShapeCircle, 11);
     unlabelled_ = makeSeries(QStringLiteral("unlabelled"), QColor(128, 128, 128),
                              QScatterSeries::MarkerShapeCircle, 11);

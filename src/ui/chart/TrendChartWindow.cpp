@@ -30,17 +30,17 @@
 #include "export/ExcelWrapper.h"
 #include "table/NumberText.h"
 #include "ui/Settings.h"
+#include "ui/Style.h"
 #include "ui/chart/CurveChartView.h"
 #include "ui/chart/TrendLayer.h"
-#include "ui/mainfrm/MainFrmStyle.h"
 
 namespace orvane::ui {
 
 namespace {
 
 // The verdict colours of the network results page.
-const QColor positiveColour = mainfrm::kPositiveVerdictColour;
-const QColor negativeColour = mainfrm::kNegativeVerdictColour;
+const QColor positiveColour = kPositiveVerdictColour;
+const QColor negativeColour = kNegativeVerdictColour;
 const QColor otherColour(110, 110, 110);
 const QColor flaggedColour(255, 140, 0);
 

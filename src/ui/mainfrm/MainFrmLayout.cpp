@@ -25,14 +25,12 @@
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
 #include "ui/Settings.h"
+#include "ui/Style.h"
 #include "ui/WindowText.h"
 #include "ui/WorkbookCompressionSetting.h"
-#include "ui/mainfrm/MainFrmStyle.h"
 #include "ui/pdf/VerdictPdf.h"
 
 namespace orvane::ui {
-
-using namespace mainfrm;
 
 MainFrm::MainFrm(Dialogs& dialogs, const RegionalFormat& regional, QWidget* parent)
     : QWidget(parent),

@@ -8,11 +8,9 @@
 #include "nn/NNReport.h"
 #include "nn/Training.h"
 #include "ui/MainFrm.h"
-#include "ui/mainfrm/MainFrmStyle.h"
+#include "ui/Style.h"
 
 namespace orvane::ui {
-
-using namespace mainfrm;
 
 void MainFrm::NNResultsStep() {
     if (selectedStep() != static_cast<int>(ApplStep::NNShowResultsStep) || !NN || !report) return;

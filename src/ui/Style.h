@@ -5,8 +5,9 @@
 #include <QPalette>
 #include <QWidget>
 
-// The main window's fonts and colours, shared by the layout and the steps that recolour labels.
-namespace orvane::ui::mainfrm {
+// The windows' fonts and colours: the main window's layout, the steps that recolour labels, and
+// the charts that draw Positive and Negative in the verdict's colours.
+namespace orvane::ui {
 
 inline constexpr int kTitlePointSize100 = 1575;    // 15.75 pt
 inline constexpr int kVerdictPointSize100 = 2175;  // 21.75 pt
@@ -32,4 +33,4 @@ inline void setTextColour(QWidget* w, const QColor& colour) {
 // its text.
 inline void setDesignSize(QWidget* w, int width, int height) { w->setMinimumSize(width, height); }
 
-}  // namespace orvane::ui::mainfrm
+}  // namespace orvane::ui
