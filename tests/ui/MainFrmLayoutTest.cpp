@@ -278,6 +278,8 @@ void MainFrmLayoutTest::menuBarOpensSavesQuitsAndTells() {
     QCOMPARE(action("saveAction")->shortcut(), QKeySequence(QKeySequence::Save));
     QCOMPARE(action("quitAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QCOMPARE(action("userGuideAction")->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    QCOMPARE(action("exportPdfAction")->shortcut(), QKeySequence(QKeySequence::Print));
+    QVERIFY(action("trendsAction") != nullptr);
 
     // File > Open report opens the file dialog; the title bar and the recent reports follow.
     const QString opened = report(QStringLiteral("menu-opened.txt"));

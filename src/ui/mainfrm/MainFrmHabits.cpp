@@ -81,6 +81,15 @@ void MainFrm::buildMenuBar() {
     save->setObjectName(QStringLiteral("saveAction"));
     save->setShortcut(QKeySequence::Save);
     file->addSeparator();
+    QAction* trends = file->addAction(tr("&Trends…"), this, [this] {
+        runHandler(dialogs_, this, [this] { TrendsBtn_LinkClicked(); });
+    });
+    trends->setObjectName(QStringLiteral("trendsAction"));
+    QAction* pdf = file->addAction(tr("&Print / Export PDF…"), this,
+                                   [this] { NNResultsPdfBtn->animateClick(); });
+    pdf->setObjectName(QStringLiteral("exportPdfAction"));
+    pdf->setShortcut(QKeySequence::Print);
+    file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"), this, [this] { prevBtn->animateClick(); });
     quit->setObjectName(QStringLiteral("quitAction"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -92,7 +101,7 @@ void MainFrm::buildMenuBar() {
     guide->setShortcut(QKeySequence::HelpContents);
     QAction* about = help->addAction(tr("&About Orvane PASS/FAIL"), this, [this] { showAbout(); });
     about->setObjectName(QStringLiteral("aboutAction"));
-    for (QAction* action : {open, save, quit, guide})
+    for (QAction* action : {open, save, pdf, quit, guide})
         action->setShortcutContext(Qt::WindowShortcut);
     tableLayoutPanel1->setMenuBar(menuBar_);
 }
