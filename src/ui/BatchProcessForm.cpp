@@ -119,6 +119,8 @@ void BatchProcessForm::InitializeComponent() {
     ProcessProgressBar->hide();
     row->addWidget(ProcessProgressBar, 1);
     layout->addLayout(row);
+    // Below the run's row, where the log begins: what the run does with a report it cannot use.
+    layout->addWidget(StopForNoDataCheckBox);
 
     // Enabled once the output folder is chosen.
     OpenOutputFolderBtn = new LinkLabel(QStringLiteral("Open output folder"), this);

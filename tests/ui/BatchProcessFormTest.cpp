@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressBar>
@@ -168,6 +169,8 @@ void BatchProcessFormTest::unattendedRunLogsReportsWithoutDataPoints() {
         auto* stop = b.child<QCheckBox>("StopForNoDataCheckBox");
         QCOMPARE(stop->text(), QStringLiteral("Stop for reports without data points"));
         QVERIFY(stop->isChecked());
+        // In the window's layout, beside nothing else: not lying over the folder links.
+        QVERIFY(b.form.layout()->indexOf(stop) >= 0);
         stop->setChecked(false);
         b.choose(in.path(), out.path());
         b.click("ProcessBtn");
