@@ -92,7 +92,7 @@ struct TrainInput {
     CLI::App* cmd = nullptr;
     TrainArgs args;
     std::string trainSensors,
-        epochs = std::to_string(orvane::kDefaultEpochs), learningRate = "0.01", seed,
+        epochs = std::to_string(orvane::kDefaultEpochs), learningRate = "0.003", seed,
         restarts = std::to_string(orvane::kDefaultRestarts), inputs = "baseline";
     bool noCrossValidation = false, allowWeak = false;
 };

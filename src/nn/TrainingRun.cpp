@@ -116,16 +116,17 @@ Prepared prepare(const std::vector<NNReport>& raw, const std::vector<std::int32_
     holder.normalize_data(p.samples);
     p.means = std::move(holder.norm_means);
     p.stddevs = std::move(holder.norm_stddevs);
-    // The smaller class is visited as often as the larger one (each of its samples repeated,
-    // spread evenly through the epoch), so that 5 Positives beside 40 Negatives are not
-    // outvoted into a network that calls everything Negative.
+    // The two classes interleaved through every epoch, and the smaller class visited as often as
+    // the larger one (each of its samples repeated, spread evenly), so that an epoch never ends
+    // on a run of one class and 5 Positives beside 40 Negatives are not outvoted into a network
+    // that calls everything Negative.
     std::size_t positives = 0;
     for (const NNReport& s : p.samples) positives += s.label == 1 ? 1 : 0;
     const std::size_t negatives = p.samples.size() - positives;
     const std::size_t smaller = std::min(positives, negatives);
     const std::size_t larger = std::max(positives, negatives);
     const std::size_t repeat = smaller == 0 ? 1 : (larger + smaller / 2) / smaller;
-    if (repeat > 1) {
+    if (smaller > 0) {
         const std::int32_t minority = positives < negatives ? 1 : 0;
         std::vector<const NNReport*> small, large;
         for (const NNReport& s : p.samples) (s.label == minority ? small : large).push_back(&s);

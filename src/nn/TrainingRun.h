@@ -23,8 +23,8 @@ namespace orvane {
 
 // The defaults of `train` and of the window, settled by measurement over the scenario kinds of
 // bench/verdict (the README has the table).
-constexpr double kDefaultLearningRate = 0.01;
-constexpr std::uint64_t kDefaultEpochs = 100;
+constexpr double kDefaultLearningRate = 0.003;
+constexpr std::uint64_t kDefaultEpochs = 1000;
 constexpr unsigned kDefaultRestarts = 3;
 
 struct TrainingSettings {
