@@ -7,11 +7,12 @@
 #include <exception>
 #include <limits>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 #include "nn/MessageText.h"
 #include "nn/Training.h"
+#include "run/OrderedPipeline.h"
+#include "run/WorkerPool.h"
 
 namespace orvane {
 
@@ -417,40 +418,29 @@ std::optional<FoldResult> runFold(const std::vector<NNReport>& samples,
     return out;
 }
 
-// Runs task(0) ... task(count - 1) on up to `threads` threads, the calling one among them; when
-// no further thread can be started the calling thread takes the remaining tasks. A task that
-// throws, or `stop` set, ends the run: the first exception is rethrown here.
+// Runs task(0) ... task(count - 1) on up to `threads` threads of a pool of their own; when none
+// can be started the calling thread runs the tasks itself. A task that throws, or `stop` set, ends
+// the run: the tasks not yet started do not run, and the exception of the first task to throw in
+// task order is rethrown here once the running ones have ended.
 void runTasks(std::size_t count, unsigned threads, std::atomic<bool>& stop,
               const std::function<void(std::size_t)>& task) {
-    std::vector<std::exception_ptr> errors(count);
-    std::atomic<std::size_t> next{0};
-    const auto worker = [&] {
-        while (!stop.load()) {
-            const std::size_t t = next.fetch_add(1);
-            if (t >= count) return;
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, count));
+    run::WorkerPool pool(threads);
+    run::orderedParallel(
+        &pool, count, 2 * static_cast<std::size_t>(std::max(threads, 1u)),
+        [&](std::size_t t) {
+            if (stop.load()) return false;
             try {
                 task(t);
             } catch (...) {
-                errors[t] = std::current_exception();
                 stop.store(true);
+                throw;
             }
-        }
-    };
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, count));
-    {
-        std::vector<std::jthread> pool;
-        for (unsigned i = 1; i < threads; ++i) {
-            try {
-                pool.emplace_back(worker);
-            } catch (const std::system_error&) {
-                break;  // no more threads: the calling thread takes the remaining tasks
-            }
-        }
-        worker();
-    }
-    for (const std::exception_ptr& e : errors) {
-        if (e) std::rethrow_exception(e);
-    }
+            return true;
+        },
+        [](std::size_t, bool) {},
+        // Waiting this way, the calling thread runs no task while the pool's threads run.
+        [](std::size_t) {});
 }
 
 }  // namespace
