@@ -121,7 +121,8 @@ void useCodePages(const std::string& chosen);
 
 // One warning of the reader on standard error: "warning: <text>".
 void printWarning(const std::string& warning);
-// readReport with its warnings printed; the record, or the reader's error.
+// readReport with its warnings printed; the record, or the reader's error. "-" reads standard
+// input (once per run).
 std::unique_ptr<measurements_t> readReportWarning(const std::string& path);
 
 }  // namespace orvane::cli

@@ -43,8 +43,11 @@ int runMap(const MapArgs& args) {
     add(args.negative, MapClass::Negative);
     add(args.reports, MapClass::Unlabelled);
 
-    const std::string loadings = loadingsPath(args.output);
+    // "-o -": the map on standard output, its explained variance on standard error, no loadings.
+    const bool toStdout = args.output == "-";
+    const std::string loadings = toStdout ? std::string() : loadingsPath(args.output);
     for (const std::string* target : {&args.output, &loadings}) {
+        if (toStdout) break;
         if (const std::string* report = reportAt(paths, *target)) {
             std::cerr << "Not writing the map to \"" << printable(*target)
                       << "\": it is the report \"" << printable(*report) << "\"" << std::endl;
@@ -78,6 +81,16 @@ int runMap(const MapArgs& args) {
         if (const std::optional<io::FileIdentity> id = io::identityOf(path)) {
             options.protectedFiles.push_back({*id, path});
         }
+    }
+    std::ostream& notes = toStdout ? std::cerr : std::cout;
+    if (toStdout) {
+        std::cout << CsvText(mapScoresTable(map, paths, classes)) << std::flush;
+        notes << "Explained variance:";
+        for (std::size_t c = 0; c < map.components() && c < kMapTableComponents; ++c) {
+            notes << (c == 0 ? " " : ", ") << componentTitle(map, c);
+        }
+        notes << std::endl;
+        return std::cout ? kExitOk : kExitFailed;
     }
     try {
         SaveCsv(mapScoresTable(map, paths, classes), args.output, options);

@@ -259,9 +259,11 @@ int runClassify(const ClassifyArgs& args) {
         return kExitFailed;
     }
 
-    const bool text = args.format == "text";
-    const bool csv = args.format == "csv";
-    const bool json = args.format == "json";
+    // "--output -" puts the verdict table on standard output instead of the --format lines.
+    const bool tableOnStdout = args.output == "-";
+    const bool text = !tableOnStdout && args.format == "text";
+    const bool csv = !tableOnStdout && args.format == "csv";
+    const bool json = !tableOnStdout && args.format == "json";
     if (csv) std::cout << verdictCsvHeader() << std::flush;
     std::vector<VerdictRow> rows;
     int exitCode = kExitOk;
@@ -307,7 +309,9 @@ int runClassify(const ClassifyArgs& args) {
         try {
             const DataTable table = verdictTable(rows);
             const std::string& out = args.output;
-            if (out.size() >= 4 && out.compare(out.size() - 4, 4, ".csv") == 0) {
+            if (tableOnStdout) {
+                std::cout << CsvText(table) << std::flush;
+            } else if (out.size() >= 4 && out.compare(out.size() - 4, 4, ".csv") == 0) {
                 SaveCsv(table, out, outputOptions);
             } else {
                 ExcelWrapper::SaveDataTable(table, out, "Verdicts", outputOptions);

@@ -1,8 +1,15 @@
 // How the commands read reports: the code pages, and the reader's warnings on standard error.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 
 #include "Commands.h"
+#include "io/ErrnoText.h"
 #include "report/CodePages.h"
 
 namespace orvane::cli {
@@ -37,10 +44,79 @@ void useCodePages(const std::string& chosen) {
     applyCodePages(choice);
 }
 
+namespace {
+
+// Standard input copied into a temporary file without a name (the reader takes regular files:
+// it sizes its work from the file and reads it in pieces); the file's path under /proc names it.
+class StandardInputCopy {
+  public:
+    StandardInputCopy() {
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            throw std::runtime_error("cannot hold standard input: " + io::errnoText(errno));
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw std::runtime_error("cannot read standard input: " + io::errnoText(errno));
+            }
+            for (ssize_t done = 0; done < n;) {
+                const ssize_t w = ::write(fd_, buffer + done, static_cast<std::size_t>(n - done));
+                if (w < 0) {
+                    if (errno == EINTR) continue;
+                    throw std::runtime_error("cannot hold standard input: " + io::errnoText(errno));
+                }
+                done += w;
+            }
+        }
+    }
+    ~StandardInputCopy() { ::close(fd_); }
+    StandardInputCopy(const StandardInputCopy&) = delete;
+    StandardInputCopy& operator=(const StandardInputCopy&) = delete;
+    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+  private:
+    int fd_ = -1;
+};
+
+// `text` with each `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+bool standardInputTaken = false;
+
+}  // namespace
+
 std::unique_ptr<measurements_t> readReportWarning(const std::string& path) {
-    ReportRead read = readReport(path);
-    for (const std::string& warning : read.warnings) printWarning(warning);
-    return std::move(read.record);
+    if (path != "-") {
+        ReportRead read = readReport(path);
+        for (const std::string& warning : read.warnings) printWarning(warning);
+        return std::move(read.record);
+    }
+    if (standardInputTaken) throw std::runtime_error("standard input can be read only once");
+    standardInputTaken = true;
+    const StandardInputCopy copy;
+    // Messages name standard input, not the copy.
+    try {
+        ReportRead read = readReport(copy.path());
+        for (const std::string& warning : read.warnings) {
+            printWarning(replaced(warning, copy.path(), "standard input"));
+        }
+        return std::move(read.record);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(replaced(e.what(), copy.path(), "standard input"));
+    }
 }
 
 }  // namespace orvane::cli

@@ -441,7 +441,8 @@ void addClassify(CLI::App& app, ClassifyInput& in) {
     in.cmd
         ->add_option("--output", in.args.output,
                      "Also write the verdicts (File, P score, N score, Verdict) to FILE: .csv or "
-                     ".xlsx by its extension")
+                     ".xlsx by its extension; - writes them as CSV to standard output instead of "
+                     "the --format lines")
         ->type_name("FILE")
         ->check(CLI::Validator(
             [](const std::string& path) -> std::string {
@@ -450,7 +451,7 @@ void addClassify(CLI::App& app, ClassifyInput& in) {
                     return path.size() > e.size() &&
                            path.compare(path.size() - e.size(), e.size(), e) == 0;
                 };
-                if (ends(".csv") || ends(".xlsx")) return {};
+                if (path == "-" || ends(".csv") || ends(".xlsx")) return {};
                 return "\"" + path + "\" does not end with .csv or .xlsx";
             },
             ""));
@@ -488,7 +489,10 @@ void addMap(CLI::App& app, MapInput& in) {
         ->type_name("LIST")
         ->check(sensorList());
     addStabilityOptions(*in.cmd, in.mapThreshold, in.mapStableCount);
-    in.cmd->add_option("--output,-o", in.args.output, "Map file to write (MAP.csv)")
+    in.cmd
+        ->add_option("--output,-o", in.args.output,
+                     "Map file to write (MAP.csv); - writes the map to standard output, "
+                     "without the loadings")
         ->type_name("FILE")
         ->required()
         ->check(nonEmptyPath());

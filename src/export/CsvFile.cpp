@@ -91,33 +91,49 @@ void SaveCsv(const DataTable& table, const std::string& path, DiskSync sync) {
     SaveCsv(table, path, options);
 }
 
+namespace {
+
+// Hands the CSV text of `table` to `write` in pieces of about kFlushBytes, in order.
+template <class Write>
+void writeCsvTable(const DataTable& table, Write write) {
+    std::string buffer;
+    const std::size_t columns = table.columnCount();
+    appendCsvHeader(
+        columns, [&](std::size_t c) { return table.columnName(c); }, buffer);
+    for (std::size_t r = 0; r < table.rowCount(); ++r) {
+        const std::size_t width = std::min(columns, table.rowWidth(r));
+        for (std::size_t c = 0; c < columns; ++c) {
+            if (c > 0) buffer += ',';
+            if (c < width) appendCsvField(table.cell(r, c), buffer, table.numberFormat());
+        }
+        buffer += "\r\n";
+        if (buffer.size() >= kFlushBytes) {
+            write(buffer);
+            buffer.clear();
+        }
+    }
+    write(buffer);
+}
+
+}  // namespace
+
 void SaveCsv(const DataTable& table, const std::string& path, const SaveOptions& options) {
     const DiskSync sync = options.sync;
     try {
         io::AtomicFile file(path, outputRules(options));
-        std::string buffer;
-        const std::size_t columns = table.columnCount();
-        appendCsvHeader(
-            columns, [&](std::size_t c) { return table.columnName(c); }, buffer);
-        for (std::size_t r = 0; r < table.rowCount(); ++r) {
-            const std::size_t width = std::min(columns, table.rowWidth(r));
-            for (std::size_t c = 0; c < columns; ++c) {
-                if (c > 0) buffer += ',';
-                if (c < width) appendCsvField(table.cell(r, c), buffer, table.numberFormat());
-            }
-            buffer += "\r\n";
-            if (buffer.size() >= kFlushBytes) {
-                file.write(buffer);
-                buffer.clear();
-            }
-        }
-        file.write(buffer);
+        writeCsvTable(table, [&](const std::string& piece) { file.write(piece); });
         file.commit(sync == DiskSync::Always || file.replacesExisting());
     } catch (const io::AtomicFileError& e) {
         throw ExportError(path, io::saveFailureText(e));
     } catch (const std::bad_alloc&) {
         throw ExportError(path, "out of memory");
     }
+}
+
+std::string CsvText(const DataTable& table) {
+    std::string text;
+    writeCsvTable(table, [&](const std::string& piece) { text += piece; });
+    return text;
 }
 
 void SaveCsvRows(const SheetRows& rows, const std::string& path, const SaveOptions& options) {

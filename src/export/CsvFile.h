@@ -29,6 +29,9 @@ void SaveCsv(const DataTable& table, const std::string& path, DiskSync sync = Di
 // The same with the sync, link and protected-file options of `options` (the rest is unused).
 void SaveCsv(const DataTable& table, const std::string& path, const SaveOptions& options);
 
+// The bytes SaveCsv writes for `table`, for standard output.
+std::string CsvText(const DataTable& table);
+
 // Writes the rows as SaveCsv writes a table of the same column names and cell texts, byte for
 // byte, without holding them: where the rows can be made in ranges (SheetRows::forEachRowIn),
 // ranges of rows are turned into text on the process's worker pool and written in order, at

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "export/CsvFile.h"
 #include "map/MapFeatures.h"
 #include "map/MapTables.h"
 #include "nn/Sha256.h"
@@ -1343,6 +1344,72 @@ TEST_F(Guards, ATrainingThatTellsNothingApartIsRefusedUnlessAllowedAndThenWarned
     warned += dir_ / "p1.txt";
     warned += ": the network was saved weak";
     EXPECT_TRUE(contains(c.err, warned)) << c.err;
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// orvane-cli ARGS with standard input from `input` (through sh, for the redirection only).
+ProcessResult cliWithInput(const std::string& input, const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"/bin/sh", "-c",  "input=$1; shift; exec \"$@\" < \"$input\"",
+                                     "sh",      input, ORVANE_CLI};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return test::runProcess(argv);
+}
+
+TEST(Streams, DashReadsAReportFromStandardInputAndWritesToStandardOutput) {
+    TempDir dir;
+    const std::string examples = ORVANE_SOURCE_DIR "/examples/";
+    const std::string a = examples + "Test-report-0107240915.txt",
+                      b = examples + "Test-report-2806241141.txt",
+                      c = examples + "Test-report-2806241203.txt";
+    // dump: the same record from the file and from standard input.
+    const ProcessResult fromFile = cli({"dump", a});
+    const ProcessResult fromInput = cliWithInput(a, {"dump", "-"});
+    ASSERT_EQ(fromInput.exitCode, 0) << fromInput.err;
+    EXPECT_EQ(fromInput.out, fromFile.out);
+
+    // map: "-" among the unlabelled reports, and the map written to standard output.
+    ASSERT_EQ(cli({"map", a, "-p", a, b, "-n", c, "-o", dir / "map.csv"}).exitCode, 0);
+    const ProcessResult map = cliWithInput(a, {"map", "-", "-p", a, b, "-n", c, "-o", "-"});
+    ASSERT_EQ(map.exitCode, 0) << map.err;
+    std::string expected = test::readFile(dir / "map.csv");
+    std::string dash;
+    appendCsvField("-", dash);  // quoted and made inert, as any text that starts with a minus
+    expected.replace(expected.rfind(a), a.size(), dash);
+    EXPECT_EQ(map.out, expected);
+    EXPECT_TRUE(contains(map.err, "Explained variance: ")) << map.err;
+    EXPECT_FALSE(fs::exists("-")) << "no file named -";
+
+    // classify: a report from standard input, the verdict table on standard output.
+    std::vector<std::string> p, n;
+    for (unsigned i = 0; i < 2; ++i) {
+        p.push_back(dir / numbered("p", i));
+        n.push_back(dir / numbered("n", i));
+        writeFile(p.back(), test::curveReport(3, 40, 10 + i));
+        writeFile(n.back(), test::curveReport(3, 40, i));
+    }
+    const std::string net = dir / "net.nn";
+    ASSERT_EQ(cli({"train", "-p", p[0], p[1], "-n", n[0], n[1], "--epochs", "20", "--learning-rate",
+                   "0.05", "--seed", "7", "-o", net})
+                  .exitCode,
+              0);
+    ASSERT_EQ(cli({"classify", "--network", net, "--output", dir / "v.csv", p[0]}).exitCode, 0);
+    const ProcessResult verdicts =
+        cliWithInput(p[0], {"classify", "--network", net, "--output", "-", "-"});
+    ASSERT_EQ(verdicts.exitCode, 0) << verdicts.err;
+    expected = test::readFile(dir / "v.csv");
+    expected.replace(expected.find(p[0]), p[0].size(), dash);
+    EXPECT_EQ(verdicts.out, expected);
+
+    // Standard input holds one report.
+    const ProcessResult twice =
+        cliWithInput(p[0], {"classify", "--network", net, "--format", "csv", "-", "-"});
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_TRUE(contains(twice.err, "standard input can be read only once")) << twice.err;
 }
 
 }  // namespace
