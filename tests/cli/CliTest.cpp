@@ -1393,8 +1393,8 @@ TEST(Streams, DashReadsAReportFromStandardInputAndWritesToStandardOutput) {
         writeFile(n.back(), test::curveReport(3, 40, i));
     }
     const std::string net = dir / "net.nn";
-    ASSERT_EQ(cli({"train", "-p", p[0], p[1], "-n", n[0], n[1], "--epochs", "20", "--learning-rate",
-                   "0.05", "--seed", "7", "-o", net})
+    ASSERT_EQ(cli({"train", "--inputs", "raw", "-p", p[0], p[1], "-n", n[0], n[1], "--epochs", "20",
+                   "--learning-rate", "0.05", "--seed", "7", "-o", net})
                   .exitCode,
               0);
     ASSERT_EQ(cli({"classify", "--network", net, "--output", dir / "v.csv", p[0]}).exitCode, 0);
