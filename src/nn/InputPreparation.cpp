@@ -125,6 +125,15 @@ PreparedSample prepareSample(const InputSpec& spec, const NNReport& raw,
         return result;
     }
     const std::size_t width = points == 0 ? 0 : raw.rows.front().size();
+    for (std::size_t r = 0; r < points; ++r) {
+        if (raw.rows[r].size() != width) {
+            result.error = theReport(name) + " has " +
+                           plural(raw.rows[r].size(), "reading", "readings") + " at data point " +
+                           countText(r + 1) + " and " + countText(width) +
+                           " at the first: its data points must have the same sensors.";
+            return result;
+        }
+    }
     std::vector<double> baseline(width, 0.0);
     for (std::size_t r = 0; r < base; ++r) {
         for (std::size_t c = 0; c < width; ++c) baseline[c] += raw.rows[r][c];
