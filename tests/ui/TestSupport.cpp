@@ -54,7 +54,8 @@ QString writeReport(const QString& path, const ReportContent& content) {
 Workbook readWorkbook(const QString& path) {
     Workbook book;
     QProcess python;
-    python.start(QStringLiteral(ORVANE_PYTHON), {QStringLiteral(ORVANE_XLSX_READER), path});
+    python.start(QStringLiteral(ORVANE_PYTHON),
+                 {QStringLiteral(ORVANE_XLSX_READER), QStringLiteral("--json"), path});
     if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit ||
         python.exitCode() != 0) {
         book.error = QString::fromUtf8(python.readAllStandardError());

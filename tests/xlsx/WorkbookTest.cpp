@@ -25,7 +25,7 @@ using test::readFile;
 using test::runProcess;
 using test::TempDir;
 
-// What read_workbook.py printed, by its first field.
+// What dump_workbook.py --facts printed, by its first field.
 struct Facts {
     std::multimap<std::string, std::string> lines;
     std::string all;
@@ -43,7 +43,7 @@ struct Facts {
 };
 
 Facts readBack(const std::string& path) {
-    const auto r = runProcess({ORVANE_PYTHON, ORVANE_READ_WORKBOOK, path});
+    const auto r = runProcess({ORVANE_PYTHON, ORVANE_READ_WORKBOOK, "--facts", path});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Facts f;
     f.all = r.out;
