@@ -282,27 +282,23 @@ void BatchProcessForm::ProcessBtn_Click() {
     const std::vector<QWidget*> blocked = {ProcessBtn,       OpenInputDirBtn,
                                            OpenOutputDirBtn, WriteSummaryCheckBox,
                                            NetworkFileBtn,   KeepWatchingCheckBox};
-    std::vector<std::pair<QWidget*, bool>> before;
-    for (QWidget* w : blocked) {
-        before.emplace_back(w, w->isEnabled());
-        w->setEnabled(false);
-    }
+    BlockedControls before(blocked);
     running_ = true;
     ProcessProgressBar->setRange(0, static_cast<int>(files.size()));
     ProcessProgressBar->setValue(0);
     ProcessProgressBar->show();
     struct RunEnd {
         BatchProcessForm* w;
-        std::vector<std::pair<QWidget*, bool>>& before;
+        BlockedControls& before;
         ~RunEnd() {
             w->ProcessProgressBar->hide();
             w->running_ = false;
             // A watch that follows keeps the run and the blocked controls until it stops.
             if (w->watching_) {
-                w->blockedWhileWatching_ = before;
+                w->blockedWhileWatching_ = std::move(before);
                 return;
             }
-            for (auto& [widget, enabled] : before) widget->setEnabled(enabled);
+            before.restore();
             w->run_.reset();
             w->watch_.reset();
         }
@@ -546,8 +542,7 @@ void BatchProcessForm::stopWatching() {
     if (watchThread_.joinable()) runInBackground([this] { watchThread_.join(); });
     watching_ = false;
     log(QString::fromStdString(run_->doneLine()));
-    for (auto& [widget, enabled] : blockedWhileWatching_) widget->setEnabled(enabled);
-    blockedWhileWatching_.clear();
+    blockedWhileWatching_.restore();
     KeepWatchingCheckBox->setEnabled(true);
     if (KeepWatchingCheckBox->isChecked()) {
         const QSignalBlocker quiet(KeepWatchingCheckBox);

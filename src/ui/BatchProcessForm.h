@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "table/RegionalFormat.h"
+#include "ui/BlockedControls.h"
 #include "ui/Dialogs.h"
 
 class QCheckBox;
@@ -139,7 +140,7 @@ class BatchProcessForm : public QDialog {
     std::unique_ptr<FolderWatch> watch_;
     std::thread watchThread_;
     std::atomic<bool> stopWatch_{false};
-    std::vector<std::pair<QWidget*, bool>> blockedWhileWatching_;
+    BlockedControls blockedWhileWatching_;
 };
 
 }  // namespace orvane::ui

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/BackgroundWork.h"
+#include "ui/BlockedControls.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
 
@@ -26,25 +27,21 @@ void MainFrm::saveInBackground(const QString& path, const std::function<void()>&
         NNTrainOpenDatasetBtn, NNTrainSaveDatasetBtn,
         SaveParsedTableBtn,    SaveResultTblBtn,
     };
-    std::vector<std::pair<QWidget*, bool>> before;
-    for (QWidget* w : conflicting) {
-        before.emplace_back(w, w->isEnabled());
-        w->setEnabled(false);
-    }
+    BlockedControls blocked(conflicting);
     saving_ = true;
     enableNextAfterSave_ = false;
     setStatus(QStringLiteral("Saving %1…").arg(path));
     statusProgressBar->show();
     struct SaveEnd {
         MainFrm* w;
-        std::vector<std::pair<QWidget*, bool>>& before;
+        BlockedControls& blocked;
         ~SaveEnd() {
-            for (auto& [widget, enabled] : before) widget->setEnabled(enabled);
+            blocked.restore();
             if (w->enableNextAfterSave_) w->nextBtn->setEnabled(true);
             w->statusProgressBar->hide();
             w->saving_ = false;
         }
-    } saveEnd{this, before};
+    } saveEnd{this, blocked};
     try {
         runInBackground(work);
     } catch (...) {
