@@ -176,6 +176,10 @@ class MainFrm : public QWidget {
     // blocked; a busy bar and the status line tell "Saving <path>…", then "Saved to <path>".
     // What `work` throws comes back here, after the controls are given back.
     void saveInBackground(const QString& path, const std::function<void()>& work);
+    // "Save as" for a shown table: offers `suggestedPath`'s file name (the batch's name for the
+    // same workbook), then writes the table as its one worksheet "Table" in the background.
+    void saveTableAs(const DataTable& table, const std::string& suggestedPath,
+                     const SaveOptions& options);
     void setStatus(const QString& text);
     void installShortcuts();
     // File (Open report, Recent reports, Save, Quit) and Help (User guide, About).

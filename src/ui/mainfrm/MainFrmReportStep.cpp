@@ -14,6 +14,7 @@
 #include <string>
 
 #include "analysis/SensorValues.h"
+#include "batch/BatchJob.h"
 #include "export/ExcelWrapper.h"
 #include "io/FileIdentity.h"
 #include "nn/ModelCard.h"
@@ -302,18 +303,13 @@ SaveOptions MainFrm::saveOptionsFor(WorkbookKind kind) const {
 }
 
 void MainFrm::SaveTableBtn_Click() {
-    const QString path = dialogs_.saveFileAs(
-        this, excelFilter, QFileInfo(reportFilePath).fileName() + QStringLiteral(".xlsx"));
-    if (path.isEmpty()) return;
-    const std::string target = nativePath(path);
     SaveOptions options = saveOptionsFor(WorkbookKind::SensorValues);
     // Which sensors the columns Sensor-0, Sensor-1, ... hold, by their index in the report.
     options.properties.comments +=
         "\nTicked sensors: " +
         (shownSensors_.empty() ? std::string("none") : sensorListText(shownSensors_));
-    saveInBackground(path, [this, &target, &options] {
-        ExcelWrapper::SaveDataTable(SensorValueDT, target, "Table", options);
-    });
+    saveTableAs(SensorValueDT,
+                sensorValuesPath(".", QFileInfo(reportFilePath).fileName().toStdString()), options);
 }
 
 void MainFrm::reportNormalizeCheckBox_CheckedChanged() { analyzeReport(); }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "analysis/ResultsTable.h"
+#include "batch/BatchJob.h"
 #include "batch/Provenance.h"
 #include "export/ExcelWrapper.h"
 #include "ui/DataTableModel.h"
@@ -51,14 +52,9 @@ void MainFrm::calculateResultsStep() {
 }
 
 void MainFrm::SaveResultTblBtn_Click() {
-    const QString path = dialogs_.saveFileAs(
-        this, excelFilter, QFileInfo(reportFilePath).fileName() + QStringLiteral(".report.xlsx"));
-    if (path.isEmpty()) return;
-    const std::string target = nativePath(path);
-    const SaveOptions options = saveOptionsFor(WorkbookKind::Results);
-    saveInBackground(path, [this, &target, &options] {
-        ExcelWrapper::SaveDataTable(SensorReportDT, target, "Table", options);
-    });
+    saveTableAs(SensorReportDT,
+                resultsPath(".", QFileInfo(reportFilePath).fileName().toStdString()),
+                saveOptionsFor(WorkbookKind::Results));
 }
 
 }  // namespace orvane::ui
