@@ -220,6 +220,7 @@ std::string modelCardJson(const ModelCard& card) {
         {"hidden_neurons", card.hidden_neurons},
         {"epochs", card.epochs},
         {"learning_rate", card.learning_rate},
+        {"weight_decay", card.weight_decay},
         {"seed", card.seed},
         {"restarts", card.restarts},
         {"kept_seed", card.kept_seed},
@@ -274,6 +275,11 @@ ModelCard parseModelCard(std::string_view text) {
     const json& rate = member(j, "learning_rate");
     if (!rate.is_number()) throw std::runtime_error("\"learning_rate\" is not a number");
     card.learning_rate = rate.get<double>();
+    // Cards written before weight decay was recorded trained without it.
+    if (const auto decay = j.find("weight_decay"); decay != j.end()) {
+        if (!decay->is_number()) throw std::runtime_error("\"weight_decay\" is not a number");
+        card.weight_decay = decay->get<double>();
+    }
     card.seed = unsignedMember<std::uint32_t>(j, "seed");
     card.restarts = unsignedMember<unsigned>(j, "restarts");
     card.kept_seed = unsignedMember<std::uint32_t>(j, "kept_seed");
@@ -446,6 +452,7 @@ std::optional<ModelCard> cardOfTraining(const TrainedNetwork& trained,
     card.hidden_neurons = trained.network->hidden_layer_size();
     card.epochs = settings.epochs;
     card.learning_rate = settings.learning_rate;
+    card.weight_decay = settings.weight_decay;
     card.seed = settings.seed;
     card.restarts = settings.restarts;
     card.kept_seed = trained.seed;

@@ -142,10 +142,14 @@ NeuralNetwork::Gradient NeuralNetwork::loss_gradient(const NNReport& report) con
 
 namespace {
 
-void step(std::vector<double>& w, std::vector<double>& v, const std::vector<double>& g,
-          double rate) {
+// One momentum step of a neuron's weights (the bias last); `decay` adds decay * w to the
+// gradient of every weight but the bias.
+void step(std::vector<double>& w, std::vector<double>& v, const std::vector<double>& g, double rate,
+          double decay) {
+    const std::size_t weights = w.empty() ? 0 : w.size() - 1;
     for (std::size_t k = 0; k < w.size(); ++k) {
-        v[k] = kMomentum * v[k] - rate * g[k];
+        const double gradient = k < weights ? g[k] + decay * w[k] : g[k];
+        v[k] = kMomentum * v[k] - rate * gradient;
         w[k] += v[k];
     }
 }
@@ -168,7 +172,7 @@ double NeuralNetwork::sample_loss(const Activations& act, std::int32_t label) {
 }
 
 double NeuralNetwork::epoch(const std::vector<NNReport>& data, double learning_rate,
-                            Activations& act, Gradient& grad) {
+                            double weight_decay, Activations& act, Gradient& grad) {
     double total = 0.0;
     for (const NNReport& sample : data) {
         forward(sample, act);
@@ -176,12 +180,14 @@ double NeuralNetwork::epoch(const std::vector<NNReport>& data, double learning_r
         if (learning_rate == 0.0) continue;
         backward(sample, act, grad);
         for (std::size_t i = 0; i < input_layer.size(); ++i) {
-            step(input_layer[i].weights, velocity_.input[i], grad.input[i], learning_rate);
+            step(input_layer[i].weights, velocity_.input[i], grad.input[i], learning_rate,
+                 weight_decay);
         }
         for (std::size_t j = 0; j < hidden_layer.size(); ++j) {
-            step(hidden_layer[j].weights, velocity_.hidden[j], grad.hidden[j], learning_rate);
+            step(hidden_layer[j].weights, velocity_.hidden[j], grad.hidden[j], learning_rate,
+                 weight_decay);
         }
-        step(output_neuron.weights, velocity_.output, grad.output, learning_rate);
+        step(output_neuron.weights, velocity_.output, grad.output, learning_rate, weight_decay);
     }
     return total / static_cast<double>(data.size());
 }
@@ -193,17 +199,18 @@ void NeuralNetwork::train(const std::vector<NNReport>& data, double learning_rat
     Activations act;
     Gradient grad = zero_gradient();
     for (std::uint64_t e = 0; e < epochs; ++e) {
-        if (learning_rate != 0.0) epoch(data, learning_rate, act, grad);
+        if (learning_rate != 0.0) epoch(data, learning_rate, 0.0, act, grad);
         std::cout << "Epoch " << countText(e + 1) << "/" << countText(epochs) << " completed"
                   << std::endl;
     }
 }
 
-double NeuralNetwork::train_epoch(const std::vector<NNReport>& data, double learning_rate) {
+double NeuralNetwork::train_epoch(const std::vector<NNReport>& data, double learning_rate,
+                                  double weight_decay) {
     check_samples(data);
     Activations act;
     Gradient grad = zero_gradient();
-    return epoch(data, learning_rate, act, grad);
+    return epoch(data, learning_rate, weight_decay, act, grad);
 }
 
 double NeuralNetwork::mean_loss(const std::vector<NNReport>& data) const {

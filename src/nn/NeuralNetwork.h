@@ -52,7 +52,11 @@ class NeuralNetwork {
 
     // One epoch of train without its line: returns the mean loss of the samples, each taken
     // before its own update (NaN for no samples). Samples are checked as in train.
-    double train_epoch(const std::vector<NNReport>& data, double learning_rate);
+    // `weight_decay` adds weight_decay * w to the loss gradient of every weight but the biases
+    // (an L2 penalty of weight_decay / 2 times their squares), which keeps a network trained on
+    // few reports from growing the weights that only its noise rewards; 0 is plain descent.
+    double train_epoch(const std::vector<NNReport>& data, double learning_rate,
+                       double weight_decay = 0.0);
 
     // The mean loss of `data` at the current weights (NaN for no samples).
     double mean_loss(const std::vector<NNReport>& data) const;
@@ -127,8 +131,8 @@ class NeuralNetwork {
 
     void check_sample(const NNReport& report) const;
     void check_samples(const std::vector<NNReport>& data) const;
-    double epoch(const std::vector<NNReport>& data, double learning_rate, Activations& act,
-                 Gradient& grad);
+    double epoch(const std::vector<NNReport>& data, double learning_rate, double weight_decay,
+                 Activations& act, Gradient& grad);
     static double sample_loss(const Activations& act, std::int32_t label);
     void forward(const NNReport& report, Activations& act) const;
     void backward(const NNReport& report, Activations& act, Gradient& grad) const;

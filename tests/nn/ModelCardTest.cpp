@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ ModelCard sampleCard() {
     card.epochs = 100;
     card.learning_rate = 0.01;
     card.seed = 4000000000u;
+    card.weight_decay = 0.003;
     card.restarts = 3;
     card.kept_seed = 4000000002u;
     card.training_files = {{"p/ä 1.txt", true, sha256Hex("p")}, {"n1.txt", false, sha256Hex("n")}};
@@ -81,6 +83,11 @@ TEST(ModelCardJson, RoundTripKeepsEveryField) {
     without.cross_validation.reset();
     without.cross_validation_note = "Cross-validation needs at least 2 reports of each class";
     EXPECT_EQ(parseModelCard(modelCardJson(without)), without);
+
+    // A card written before the weight decay was recorded trained without it.
+    nlohmann::json old = nlohmann::json::parse(modelCardJson(card));
+    old.erase("weight_decay");
+    EXPECT_EQ(parseModelCard(old.dump()).weight_decay, 0.0);
 }
 
 TEST(ModelCardJson, InputsRoundTripAndACardWithoutThemReadsAsRaw) {

@@ -54,6 +54,35 @@ TEST(NeuralNetworkBuild, NoSensorsOrNoDataPointsGiveFiniteWeights) {
     }
 }
 
+TEST(NeuralNetworkTrain, WeightDecayPullsEveryWeightButTheBiasesTowardsZero) {
+    // From rest, one step moves a weight by -rate * (gradient + decay * w): with decay the
+    // weights end rate * decay * w below where they end without it, and the biases at the same
+    // place.
+    const std::vector<NNReport> data{NNReport(1, Rows{{0.5, -1.0}, {2.0, 0.25}, {1.5, 1.0}})};
+    NeuralNetwork plain(2, 3, 4, 11), decayed(2, 3, 4, 11);
+    const NeuralNetwork start = plain;
+    const double rate = 0.1, decay = 0.5;
+    plain.train_epoch(data, rate);
+    decayed.train_epoch(data, rate, decay);
+    const auto expectPulled = [&](const std::vector<double>& w0, const std::vector<double>& p,
+                                  const std::vector<double>& d) {
+        for (std::size_t k = 0; k + 1 < w0.size(); ++k) {
+            EXPECT_NEAR(d[k], p[k] - rate * decay * w0[k], 1e-12) << "weight " << k;
+        }
+        EXPECT_DOUBLE_EQ(d.back(), p.back()) << "the bias";
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        expectPulled(start.input_layer[i].weights, plain.input_layer[i].weights,
+                     decayed.input_layer[i].weights);
+    }
+    for (std::size_t j = 0; j < 4; ++j) {
+        expectPulled(start.hidden_layer[j].weights, plain.hidden_layer[j].weights,
+                     decayed.hidden_layer[j].weights);
+    }
+    expectPulled(start.output_neuron.weights, plain.output_neuron.weights,
+                 decayed.output_neuron.weights);
+}
+
 TEST(NeuralNetworkNormalize, PoolsEveryDataPointOfEverySample) {
     NeuralNetwork net(1, 2, 5);
     std::vector<NNReport> data{NNReport(1, Rows{{1}, {3}}), NNReport(0, Rows{{5}, {7}})};
