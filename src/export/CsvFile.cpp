@@ -59,23 +59,12 @@ bool startsLikeAFormula(std::string_view text, const RegionalFormat& format) {
 
 }  // namespace
 
-void appendCsvField(std::string_view text, std::string& out, const RegionalFormat& format) {
-    if (startsLikeAFormula(text, format)) {
-        out += "\"'";
-        std::string clean;
-        text::appendSanitizedUtf8(text, clean);
-        for (char c : clean) {
-            if (c == '"') out += '"';
-            out += c;
-        }
-        out += '"';
-        return;
-    }
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        text::appendSanitizedUtf8(text, out);
-        return;
-    }
+namespace {
+
+// `text` between double quotes, each quote doubled, after `lead` (inside the quotes).
+void appendQuoted(std::string_view text, std::string_view lead, std::string& out) {
     out += '"';
+    out += lead;
     std::string clean;
     text::appendSanitizedUtf8(text, clean);
     for (char c : clean) {
@@ -83,6 +72,18 @@ void appendCsvField(std::string_view text, std::string& out, const RegionalForma
         out += c;
     }
     out += '"';
+}
+
+}  // namespace
+
+void appendCsvField(std::string_view text, std::string& out, const RegionalFormat& format) {
+    if (startsLikeAFormula(text, format)) {
+        appendQuoted(text, "'", out);
+    } else if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        text::appendSanitizedUtf8(text, out);
+    } else {
+        appendQuoted(text, "", out);
+    }
 }
 
 void SaveCsv(const DataTable& table, const std::string& path, DiskSync sync) {
