@@ -89,12 +89,13 @@ double paintTop(Page& page, double x, double y, double w, const VerdictSheet& sh
                     QStringLiteral("Verdict report: ") + text(sheet.fileName));
     page.font(8);
     y += 4;
-    // The header fields, three to a line.
+    // The header fields, two to a line.
     const double fieldsWidth = w - boxWidth - 10;
     const double column = fieldsWidth / 2;
     for (std::size_t i = 0; i < sheet.header.size(); ++i) {
+        const std::size_t line = i / 2;
         const double cx = x + column * static_cast<double>(i % 2);
-        const double cy = y + 10.0 * static_cast<double>(i / 2);
+        const double cy = y + 10.0 * static_cast<double>(line);
         page.font(7.5, true);
         const QString label = text(sheet.header[i].first) + QStringLiteral(": ");
         page.write(cx, cy, column, label);
