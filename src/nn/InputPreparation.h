@@ -84,7 +84,7 @@ InputSpec fitInputSpec(InputKind kind, std::size_t data_points,
 // The prepared inputs of one report whose readings (`raw`, already cut to the selected sensors)
 // and profile are given. Raw gives `raw` as it is. An error sentence instead (naming `name`, the
 // report, and for a baseline the sensor by its report index from `sensors`) when the report has
-// no BaseLine phase, another number of data points than the spec, no humidity where the spec
+// no BaseLine phase, another number of data points than `spec`, no humidity where `spec`
 // takes it, or a sensor whose baseline mean is 0 or not finite.
 struct PreparedSample {
     std::optional<NNReport> sample;
@@ -101,7 +101,7 @@ void recordTrainingProfile(InputSpec& spec, const std::vector<NNReport>& prepare
 // Why a classified report, prepared as `prepared` (not normalised) with `profile`, lies outside
 // what the network was trained on: each reason one phrase ("its rate (20 points per second)
 // differs from the training reports' (10)"). Empty when nothing is out of the ordinary, or when
-// the spec records no training profile.
+// `spec` records no training profile.
 // Input columns are named by their sensor's report index from `sensors`.
 std::vector<std::string> profileWarnings(const InputSpec& spec, const NNReport& prepared,
                                          const ReportProfile& profile,
