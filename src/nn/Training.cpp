@@ -211,17 +211,30 @@ bool trainEpochs(NeuralNetwork& network, const std::vector<NNReport>& samples, d
     return true;
 }
 
+namespace {
+
+// Cuts `copy` to the selected sensors; false, with the reason in `result`, when the selection
+// does not fit the report.
+bool selectSensors(measurements_t& copy,
+                   const std::optional<std::vector<std::int32_t>>& sensor_list,
+                   Classification& result) {
+    try {
+        copy.apply_sensor_list(sensor_list);
+        return true;
+    } catch (const std::exception& e) {
+        result.error =
+            std::string("The sensor selection does not fit this report: ") + e.what() + ".";
+        return false;
+    }
+}
+
+}  // namespace
+
 Classification classifyReport(const NeuralNetwork& network, const measurements_t& report,
                               const std::optional<std::vector<std::int32_t>>& sensor_list) {
     Classification result;
     measurements_t copy(report);
-    try {
-        copy.apply_sensor_list(sensor_list);
-    } catch (const std::exception& e) {
-        result.error =
-            std::string("The sensor selection does not fit this report: ") + e.what() + ".";
-        return result;
-    }
+    if (!selectSensors(copy, sensor_list, result)) return result;
     NNReport sample(0, copy);
     if (auto problem = fitProblem(network, sample, FitCheck::Classification)) {
         result.error = *problem;
@@ -246,13 +259,7 @@ Classification classifyReport(const NeuralNetwork& network, const measurements_t
                               const InputSpec& inputs, bool weak) {
     Classification result;
     measurements_t copy(report);
-    try {
-        copy.apply_sensor_list(sensor_list);
-    } catch (const std::exception& e) {
-        result.error =
-            std::string("The sensor selection does not fit this report: ") + e.what() + ".";
-        return result;
-    }
+    if (!selectSensors(copy, sensor_list, result)) return result;
     const ReportProfile profile = ReportProfile::of(report);
     NNReport raw(0, copy);
     copy.tbl_rows.clear();
