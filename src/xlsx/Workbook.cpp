@@ -8,7 +8,9 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "XmlText.h"
 #include "ZipWriter.h"
@@ -369,6 +371,34 @@ void Sheet::append(const SheetPiece& piece) {
     rowOpen_ = piece.rowOpen_;
 }
 
+namespace {
+
+// The print titles and the print area of `page` on the sheet `name` of `rows` rows, as the
+// workbook's defined names hold them ("" for none).
+std::pair<std::string, std::string> printRanges(const std::string& name, const PageSetup& page,
+                                                std::uint64_t rows) {
+    const std::string sheet = quotedSheetName(name) + "!";
+    std::string titles;
+    if (page.repeatColumns > 0) {
+        titles = sheet + "$A:$";
+        appendColumnName(titles, page.repeatColumns - 1);
+    }
+    if (page.repeatHeaderRow) {
+        if (!titles.empty()) titles += ',';
+        titles += sheet + "$1:$1";
+    }
+    std::string area;
+    if (page.printColumns > 0) {
+        area = sheet + "$A$1:$";
+        appendColumnName(area, page.printColumns - 1);
+        area += '$';
+        appendNumber(area, std::max<std::uint64_t>(rows, 1));
+    }
+    return {std::move(titles), std::move(area)};
+}
+
+}  // namespace
+
 void Sheet::finish() {
     Workbook::State& st = *book_.state_;
     std::string tail;
@@ -405,7 +435,7 @@ void Sheet::finish() {
             appendXmlText(tail, page.footer);
             tail += "</oddFooter></headerFooter>";
         }
-        info.printTitles = page.repeatHeaderRow;
+        std::tie(info.printTitles, info.printArea) = printRanges(info.name, page, rows_);
     }
     tail += "</worksheet>";
     put(tail);
@@ -434,7 +464,7 @@ Sheet& Workbook::addSheet(const std::string& name, SheetOptions options) {
         state_->current->finish();
         state_->current.reset();
     }
-    state_->sheets.push_back(SheetInfo{name, false, false, {}});
+    state_->sheets.push_back(SheetInfo{name, false, {}, {}, {}});
     state_->current.reset(new Sheet(*this, state_->sheets.size() - 1, std::move(options)));
     state_->current->start();
     return *state_->current;
@@ -576,11 +606,15 @@ std::string Workbook::workbookXml() const {
             appendXmlText(names, quoted + "!" + s.filterRange);
             names += "</definedName>";
         }
-        if (s.printTitles) {
-            names += "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"";
+        for (const auto& [name, range] : {std::pair{"_xlnm.Print_Area", &s.printArea},
+                                          std::pair{"_xlnm.Print_Titles", &s.printTitles}}) {
+            if (range->empty()) continue;
+            names += "<definedName name=\"";
+            names += name;
+            names += "\" localSheetId=\"";
             appendNumber(names, i);
             names += "\">";
-            appendXmlText(names, quoted + "!$1:$1");
+            appendXmlText(names, *range);
             names += "</definedName>";
         }
     }

@@ -30,6 +30,11 @@ struct PageSetup {
     bool landscape = false;
     bool fitToWidth = false;       // all columns on the width of one page
     bool repeatHeaderRow = false;  // the first row on top of every page
+    // The first `repeatColumns` columns at the left of every page (a sheet wider than a page
+    // keeps its row names in view); 0: none.
+    std::size_t repeatColumns = 0;
+    // Only the first `printColumns` columns print, over every row written; 0: every column.
+    std::size_t printColumns = 0;
     // Footer in the spreadsheet programs' code (&P page number, &N pages, &D date, && for &;
     // &L, &C, &R start the left, centre and right parts, centre when none is given); empty: none.
     std::string footer;
@@ -204,8 +209,9 @@ class Workbook {
     struct SheetInfo {
         std::string name;
         bool autoFilter = false;
-        bool printTitles = false;
         std::string filterRange;
+        std::string printTitles;  // "'Name'!$A:$B,'Name'!$1:$1"; empty: none
+        std::string printArea;    // "'Name'!$A$1:$K$201"; empty: the whole sheet
     };
     // `recurring`: a part that other workbooks are likely to hold word for word.
     void writePart(const std::string& name, std::string&& xml, bool recurring);

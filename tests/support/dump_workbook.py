@@ -89,8 +89,10 @@ def facts(path):
                 print(f"width\t{name}\t{letter}\t{dim.width!r}")
         print(f"filter\t{name}\t{ws.auto_filter.ref}")
         fit = ws.sheet_properties.pageSetUpPr.fitToPage if ws.sheet_properties.pageSetUpPr else None
+        area = ws.print_area
+        area = ",".join(area) if isinstance(area, list) else area
         print(f"page\t{name}\t{ws.page_setup.orientation}\t{fit}\t{ws.print_title_rows}\t"
-              f"{text(ws.oddFooter.center.text)}")
+              f"{ws.print_title_cols}\t{area}\t{text(ws.oddFooter.center.text)}")
         for row in ws.iter_rows():
             for cell in row:
                 if cell.value is None:

@@ -197,11 +197,17 @@ TEST(Workbook, SheetOptionsAndPropertiesReadBack) {
     so.freezeHeaderRow = true;
     so.columnWidths = {20, 10.5};
     so.autoFilter = true;
-    so.pageSetup = PageSetup{true, true, true, "Page &P of &N"};
+    so.pageSetup = PageSetup{true, true, true, 0, 2, "Page &P of &N"};
+    // Columns repeated without the header row, on a name that must be quoted.
+    SheetOptions second;
+    second.pageSetup = PageSetup{false, false, false, 2, 0, ""};
     writeWorkbook(path, o, [&](Workbook& b) {
         fillTable(b, so);
-        Sheet& second = b.addSheet("Bob's sheet");
-        second.text("second");
+        Sheet& s = b.addSheet("Bob's sheet", second);
+        for (int r = 0; r < 3; ++r) {
+            s.beginRow();
+            s.text("second");
+        }
     });
     const Facts f = readBack(path);
     EXPECT_EQ(f.one("zip"), "ok");
@@ -213,8 +219,10 @@ TEST(Workbook, SheetOptionsAndPropertiesReadBack) {
     EXPECT_EQ(f.get("filter"), (std::vector<std::string>{"Table\tA1:C5", "Bob's sheet\tNone"}));
     const auto pages = f.get("page");
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(pages[0], "Table\tlandscape\tTrue\t$1:$1\tPage &P of &N");
-    EXPECT_EQ(f.get("cell").back(), "Bob's sheet\t1\t1\ts\tsecond\t0");
+    // The print area spans every row written, the first two columns only.
+    EXPECT_EQ(pages[0], "Table\tlandscape\tTrue\t$1:$1\tNone\t$A$1:$B$5\tPage &P of &N");
+    EXPECT_EQ(pages[1], "Bob's sheet\tportrait\tNone\tNone\t$A:$B\tNone\t");
+    EXPECT_EQ(f.get("cell").back(), "Bob's sheet\t3\t1\ts\tsecond\t0");
 }
 
 TEST(Workbook, SheetCutIntoManyChunksOnAPoolReadsBackWhole) {
@@ -317,7 +325,7 @@ TEST(Workbook, LibreOfficeReadsTheCells) {
     SheetOptions so;
     so.freezeHeaderRow = true;
     so.autoFilter = true;
-    so.pageSetup = PageSetup{true, true, true, "&P"};
+    so.pageSetup = PageSetup{true, true, true, 1, 0, "&P"};
     writeWorkbook(path, {}, [&](Workbook& b) { fillTable(b, so); });
     const auto r =
         runProcess({"/usr/bin/soffice", "-env:UserInstallation=file://" + dir.path() + "/profile",
