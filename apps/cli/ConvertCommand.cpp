@@ -14,6 +14,7 @@
 
 #include "Commands.h"
 #include "Progress.h"
+#include "Quiet.h"
 #include "batch/BatchJob.h"
 #include "batch/BatchRun.h"
 #include "batch/FolderWatch.h"
@@ -85,12 +86,11 @@ bool writeSummary(const ConvertArgs& args, const std::vector<std::string>& files
                 protectedFiles.push_back({*id, printable(path), "the summary"});
             }
             if (!warning.empty()) std::cerr << "Warning: " << warning << std::endl;
-            std::cerr << "Summary of "
-                      << text::countedWord(run.summary().size(), "report", "reports")
-                      << " written to \"" << printable(path) << "\"";
+            info() << "Summary of " << text::countedWord(run.summary().size(), "report", "reports")
+                   << " written to \"" << printable(path) << "\"";
             if (summaryFormatOf(path) == SummaryFormat::Csv)
-                std::cerr << " and \"" << printable(summaryFeaturesCsvPath(path)) << "\"";
-            std::cerr << std::endl;
+                info() << " and \"" << printable(summaryFeaturesCsvPath(path)) << "\"";
+            info() << std::endl;
         } catch (const ExportError& e) {
             std::cerr << printable(e.what()) << std::endl;
             written = false;
@@ -102,12 +102,13 @@ bool writeSummary(const ConvertArgs& args, const std::vector<std::string>& files
 
 // The lines of one file in the order in which its work produces them: the reader's warnings,
 // the first workbook's line, the calculations' diagnostics, then the second's line (the failure
-// or the skip follows).
+// or the skip follows). Under --quiet only the warnings and diagnostics.
 void printFileLines(const ConvertResult& r) {
+    const bool log = !quiet();
     for (const std::string& warning : r.warnings) printWarning(warning);
-    if (!r.log.empty()) std::cout << r.log.front() << '\n' << std::flush;
+    if (log && !r.log.empty()) std::cout << r.log.front() << '\n' << std::flush;
     if (!r.diagnostics.empty()) std::cerr << r.diagnostics << std::flush;
-    for (std::size_t i = 1; i < r.log.size(); ++i) std::cout << r.log[i] << '\n';
+    for (std::size_t i = 1; log && i < r.log.size(); ++i) std::cout << r.log[i] << '\n';
     std::cout << std::flush;
 }
 
@@ -140,8 +141,8 @@ void sweepTemporaries(const ConvertArgs& args, std::time_t runStart) {
     if (args.format != "xlsx")
         stale += io::sweepStaleTemporaries(args.outputFolder, runStart, ".csv");
     if (stale > 0) {
-        std::cerr << "Removed " << text::countedWord(stale, "temporary file", "temporary files")
-                  << " left by an earlier run that was interrupted" << std::endl;
+        info() << "Removed " << text::countedWord(stale, "temporary file", "temporary files")
+               << " left by an earlier run that was interrupted" << std::endl;
     }
 }
 
@@ -287,13 +288,13 @@ int runConvert(const ConvertArgs& args) {
     for (const ReportInput& r : inputs.reports) files.push_back(r.path);
     const std::vector<ReportInput> todo = leaveUpToDate(*batch, args, std::move(inputs.reports));
     Totals totals;
-    const ConvertRun run = convertReports(args, *batch, todo, totals, nullptr, true);
-    std::cerr << batch->doneLine();
+    const ConvertRun run = convertReports(args, *batch, todo, totals, nullptr, !quiet());
+    info() << batch->doneLine();
     if (!run.fewerWorkers.empty()) {
-        std::cerr << "; " << text::countedWord(run.workers, "job", "jobs") << " of "
-                  << run.jobsAsked << " ran: " << run.fewerWorkers;
+        info() << "; " << text::countedWord(run.workers, "job", "jobs") << " of " << run.jobsAsked
+               << " ran: " << run.fewerWorkers;
     }
-    std::cerr << std::endl;
+    info() << std::endl;
     double summarySeconds = 0;
     const bool summaryFailed = args.summary && !writeSummary(args, files, *batch, summarySeconds);
     if (args.timings) {
@@ -346,8 +347,7 @@ int runWatch(const ConvertArgs& args, double settle) {
                    false);
     double summarySeconds = 0;
     if (args.summary) writeSummary(args, files, *batch, summarySeconds);
-    std::cerr << "Watching \"" << printable(args.inputs.front()) << "\" (Ctrl-C to stop)"
-              << std::endl;
+    info() << "Watching \"" << printable(args.inputs.front()) << "\" (Ctrl-C to stop)" << std::endl;
 
     while (gStopWatching == 0) {
         const std::vector<ReportInput> ready = watch->wait(std::chrono::milliseconds(500));
@@ -359,7 +359,7 @@ int runWatch(const ConvertArgs& args, double settle) {
             if (args.summary) writeSummary(args, files, *batch, summarySeconds);
         }
     }
-    std::cerr << batch->doneLine() << std::endl;
+    info() << batch->doneLine() << std::endl;
     return kExitOk;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "Quiet.h"
 #include "batch/BatchJob.h"
 #include "export/CsvFile.h"
 #include "io/FileIdentity.h"
@@ -68,7 +69,7 @@ int runMap(const MapArgs& args) {
         return kExitFailed;
     }
     const ReportMap map = computeMap(set);
-    for (const std::string& note : map.notes) std::cerr << "Note: " << note << std::endl;
+    for (const std::string& note : map.notes) info() << "Note: " << note << std::endl;
     if (map.components() == 0) {
         std::cerr << "No map: no feature varies across the labelled reports" << std::endl;
         return kExitFailed;
@@ -82,7 +83,9 @@ int runMap(const MapArgs& args) {
             options.protectedFiles.push_back({*id, path});
         }
     }
-    std::ostream& notes = toStdout ? std::cerr : std::cout;
+    // With the map on standard output, the explained variance is one of the lines --quiet
+    // leaves out.
+    std::ostream& notes = toStdout ? info() : std::cout;
     if (toStdout) {
         std::cout << CsvText(mapScoresTable(map, paths, classes)) << std::flush;
         notes << "Explained variance:";
@@ -109,9 +112,9 @@ int runMap(const MapArgs& args) {
         std::cout << (c == 0 ? " " : ", ") << componentTitle(map, c);
     }
     std::cout << std::endl;
-    std::cerr << "Map of " << paths.size() << " reports from " << map.features.size()
-              << " features written to \"" << printable(args.output) << "\" with its loadings \""
-              << printable(loadings) << "\"" << std::endl;
+    info() << "Map of " << paths.size() << " reports from " << map.features.size()
+           << " features written to \"" << printable(args.output) << "\" with its loadings \""
+           << printable(loadings) << "\"" << std::endl;
     return kExitOk;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "Quiet.h"
 #include "batch/BatchJob.h"
 #include "batch/DiagnosticsCapture.h"
 #include "batch/VerdictTable.h"
@@ -134,6 +135,7 @@ int runTrain(const TrainArgs& args) {
     const bool terminal = isatty(STDERR_FILENO) == 1;
     TrainingHooks hooks;
     hooks.epoch_done = [&](unsigned start, std::uint64_t epoch, double loss) {
+        if (quiet()) return true;
         if (epoch == 1 && (settings.restarts > 1 || start > 0)) {
             std::cerr << "Start " << start + 1 << " of " << settings.restarts << " (seed "
                       << settings.seed + start << ")" << std::endl;
@@ -164,8 +166,8 @@ int runTrain(const TrainArgs& args) {
     }
     const TrainedNetwork* trained = &run->trained;
     if (trained->starts > 1) {
-        std::cerr << "Kept start " << trained->start + 1 << " of " << trained->starts << " (seed "
-                  << trained->seed << ", loss " << lossText(trained->loss) << ")" << std::endl;
+        info() << "Kept start " << trained->start + 1 << " of " << trained->starts << " (seed "
+               << trained->seed << ", loss " << lossText(trained->loss) << ")" << std::endl;
     }
 
     std::string cardError;
@@ -206,16 +208,15 @@ int runTrain(const TrainArgs& args) {
     }
     if (card.inputs && card.inputs->kind == InputKind::RelativeToBaseline) {
         const InputSpec& in = *card.inputs;
-        std::cerr << "Inputs: each sensor relative to its BaseLine-phase mean, averaged over "
-                  << in.block_size << " data points (" << in.blocks << " inputs per sensor"
-                  << (in.left_over > 0 ? ", " + std::to_string(in.left_over) + " left over" : "")
-                  << ")" << (in.humidity ? ", and the humidity" : "") << std::endl;
+        info() << "Inputs: each sensor relative to its BaseLine-phase mean, averaged over "
+               << in.block_size << " data points (" << in.blocks << " inputs per sensor"
+               << (in.left_over > 0 ? ", " + std::to_string(in.left_over) + " left over" : "")
+               << ")" << (in.humidity ? ", and the humidity" : "") << std::endl;
     }
-    std::cerr << "Network of " << set->sensors.size() << " sensors and "
-              << set->samples.front().rows.size() << " data points trained on "
-              << set->samples.size() << " reports (" << set->positive_count
-              << " positive) and saved to \"" << args.output << "\" with its model card \""
-              << modelCardPath(args.output) << "\"" << std::endl;
+    info() << "Network of " << set->sensors.size() << " sensors and "
+           << set->samples.front().rows.size() << " data points trained on " << set->samples.size()
+           << " reports (" << set->positive_count << " positive) and saved to \"" << args.output
+           << "\" with its model card \"" << modelCardPath(args.output) << "\"" << std::endl;
     return kExitOk;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "Quiet.h"
 #include "batch/BatchJob.h"
 #include "export/CsvFile.h"
 #include "export/ExcelWrapper.h"
@@ -84,18 +85,18 @@ int runTrend(const TrendArgs& args) {
         for (const std::string& line : trend::trendSummaryLines(trend)) std::cout << line << '\n';
         std::cout.flush();
         if (trend.withoutValue > 0) {
-            std::cerr << "Note: " << trend.withoutValue << " run"
-                      << (trend.withoutValue == 1 ? " has" : "s have") << " no value in \""
-                      << printable(trend.column) << "\" and "
-                      << (trend.withoutValue == 1 ? "is" : "are") << " left out" << std::endl;
+            info() << "Note: " << trend.withoutValue << " run"
+                   << (trend.withoutValue == 1 ? " has" : "s have") << " no value in \""
+                   << printable(trend.column) << "\" and "
+                   << (trend.withoutValue == 1 ? "is" : "are") << " left out" << std::endl;
         }
         if (!trend.timeOrdered) {
-            std::cerr << "Note: some runs have no date-time that reads; the points keep the "
-                         "summary's order"
-                      << std::endl;
+            info() << "Note: some runs have no date-time that reads; the points keep the "
+                      "summary's order"
+                   << std::endl;
         }
-        std::cerr << "Trend of " << trend.points.size() << " runs written to \""
-                  << printable(args.output) << "\"" << std::endl;
+        info() << "Trend of " << trend.points.size() << " runs written to \""
+               << printable(args.output) << "\"" << std::endl;
     } catch (const trend::TrendError& e) {
         std::cerr << printable(e.what()) << std::endl;
         return kExitFailed;

@@ -12,6 +12,7 @@
 #include "Commands.h"
 #include "Options.h"
 #include "OutputCheck.h"
+#include "Quiet.h"
 #include "batch/BatchJob.h"
 #include "batch/Summary.h"
 #include "io/Allocator.h"
@@ -658,8 +659,11 @@ int runCommand(int argc, char** argv) {
     addDump(app, dump);
     std::string codePage;
     addCodePageOption(app, codePage);
+    bool quietRun = false;
+    addQuietOption(app, quietRun);
 
     if (const std::optional<int> ended = parseCommandLine(app, argc, argv)) return *ended;
+    setQuiet(quietRun);
     useCodePages(codePage);
 
     try {

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -329,6 +330,16 @@ TEST(Convert, ProgressBarOnATerminal) {
         EXPECT_FALSE(contains(plain, "] 4/4 files")) << plain;
         EXPECT_TRUE(contains(plain, "Done: 2 reports converted")) << plain;
     }
+
+    // --quiet: no bar on any terminal, the files that were not converted still named.
+    const std::string quiet =
+        stderrOnTerminal({"convert", "--quiet", dir / "in", dir / "out-q"}, exitCode);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_FALSE(contains(quiet, "\033")) << quiet;
+    EXPECT_FALSE(contains(quiet, "files")) << quiet;
+    EXPECT_FALSE(contains(quiet, "Done: ")) << quiet;
+    EXPECT_TRUE(contains(quiet, "b.txt: Opened report doesn't contains a sensor values\r\n"))
+        << quiet;
 }
 
 struct UsageCase {
@@ -821,6 +832,12 @@ TEST_F(Network, EveryEpochLineOnATerminal) {
     for (const char* line : {"Epoch 1/3: loss ", "Epoch 2/3: loss ", "Epoch 3/3: loss "}) {
         EXPECT_TRUE(contains(shown, line)) << shown;
     }
+    const std::string quiet =
+        stderrOnTerminal({"train", "--quiet", "--allow-weak", "-p", path("p0.txt"), "-n",
+                          path("n0.txt"), "--epochs", "3", "-o", path("net.nn")},
+                         exitCode);
+    EXPECT_EQ(exitCode, 0) << quiet;
+    EXPECT_FALSE(contains(quiet, "Epoch ")) << quiet;
 }
 
 TEST_F(Network, TheSameSeedGivesTheSameWeightsFile) {
@@ -1410,6 +1427,141 @@ TEST(Streams, DashReadsAReportFromStandardInputAndWritesToStandardOutput) {
         cliWithInput(p[0], {"classify", "--network", net, "--format", "csv", "-", "-"});
     EXPECT_EQ(twice.exitCode, 1);
     EXPECT_TRUE(contains(twice.err, "standard input can be read only once")) << twice.err;
+}
+
+// The text without the lines that start with one of `left`.
+std::string withoutLines(const std::string& text, std::initializer_list<const char*> left) {
+    std::string kept;
+    for (const std::string& line : linesOf(text)) {
+        bool out = false;
+        for (const char* start : left) out = out || line.rfind(start, 0) == 0;
+        if (!out) kept += line + '\n';
+    }
+    return kept;
+}
+
+struct QuietCase {
+    const char* name;
+    std::vector<std::string> args;  // the command first; the flag is put right after it
+    int exitCode;
+    std::vector<std::string> kept;  // in the quiet run's output
+    bool leavesOut;  // the run without the flag prints something the quiet one does not
+    const char* flag = "--quiet";
+};
+
+// Every command run with and without --quiet: the same exit code, the same results on standard
+// output and the same warnings and errors on standard error, without the progress and the lines
+// that say what was done or written.
+TEST(Quiet, EveryCommandKeepsResultsWarningsErrorsAndExitCode) {
+    TempDir dir;
+    const auto at = [&](const char* name) { return dir / name; };
+    makeMixedFolder(dir / "in");
+    // A report that reads with a warning: a NUL ends its text before the last data points.
+    std::string cut = test::curveReport(3, 120, 4);
+    cut.insert(cut.find("\n101\t") + 1, 1, '\0');
+    writeFile(at("warned.txt"), cut);
+    std::vector<std::string> p, n;
+    for (unsigned i = 0; i < 2; ++i) {
+        p.push_back(dir / numbered("p", i));
+        n.push_back(dir / numbered("n", i));
+        writeFile(p.back(), test::curveReport(3, 40, 10 + i));
+        writeFile(n.back(), test::curveReport(3, 40, i));
+    }
+    writeFile(at("short.txt"), test::curveReport(3, 39, 5));
+    const std::vector<std::string> training = {"--inputs", "raw", "--learning-rate", "0.05",
+                                               "--epochs", "20",  "--seed",          "7"};
+    const auto train = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), training.begin(), training.end());
+        args.insert(args.begin(), "train");
+        return args;
+    };
+    ASSERT_EQ(cli(train({"-p", p[0], p[1], "-n", n[0], n[1], "-o", at("net.nn")})).exitCode, 0);
+    const std::string net = at("net.nn");
+#ifdef ORVANE_CLI_PDF
+    const int reportExit = 0;
+#else
+    const int reportExit = 2;
+#endif
+
+    const std::vector<QuietCase> cases = {
+        {"convert: the skipped and failed files and the reader's warning stay",
+         {"convert", dir / "in", at("warned.txt"), at("out")},
+         1,
+         {"b.txt: Opened report doesn't contains a sensor values", "c.txt: ", "warning: "},
+         true},
+        {"convert with a network: the verdict lines stay",
+         {"convert", p[0], p[1], n[0], n[1], at("sum"), "--summary", "--network", net},
+         0,
+         {"Verdict: p0.txt: ", "Verdict: n1.txt: "},
+         true},
+        {"train: the seed and the accuracies stay",
+         train({"--restarts", "2", "-p", p[0], p[1], "-n", n[0], n[1], "-o", at("net2.nn")}),
+         0,
+         {"Seed: 7", "Training accuracy: ", "Cross-validated accuracy: "},
+         true,
+         "-q"},
+        {"train: a refusal stays",
+         train({"-p", p[0], at("short.txt"), "-n", n[0], n[1], "-o", at("refused.nn")}),
+         1,
+         {"short.txt"},
+         false},
+        {"classify: the verdicts and a report that does not fit stay",
+         {"classify", "--network", net, p[0], at("short.txt")},
+         1,
+         {"p0.txt\tP score: ", "short.txt: "},
+         false},
+        {"map: the explained variance on standard output stays",
+         {"map", "-p", p[0], p[1], "-n", n[0], n[1], "-o", at("map.csv")},
+         0,
+         {"Explained variance: PC1 ("},
+         true},
+        {"map to standard output: the map alone",
+         {"map", "-p", p[0], p[1], "-n", n[0], n[1], "-o", "-"},
+         0,
+         {"File,Class,PC1,PC2,PC3"},
+         true},
+        {"trend: the limits stay",
+         {"trend", at("sum/summary.xlsx"), "--column", "P score", "-o", at("trend.csv")},
+         0,
+         {"Centre "},
+         true},
+        {"report: the verdict line or the refusal stays",
+         {"report", p[0], "--network", net, "-o", at("p0.pdf")},
+         reportExit,
+         {},
+         false},
+        {"dump: the record and the reader's warning stay",
+         {"dump", at("warned.txt")},
+         0,
+         {"warning: ", "Date: "},
+         false},
+        {"a usage error stays",
+         {"classify", "--network", net, "--threshold", "1,5", p[0]},
+         2,
+         {"write numbers with a point"},
+         false},
+    };
+    for (const QuietCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> quietArgs = c.args;
+        quietArgs.insert(quietArgs.begin() + 1, c.flag);
+        const ProcessResult loud = cli(c.args);
+        const ProcessResult quiet = cli(quietArgs);
+        EXPECT_EQ(loud.exitCode, c.exitCode) << loud.err;
+        EXPECT_EQ(quiet.exitCode, c.exitCode) << quiet.err;
+        EXPECT_EQ(quiet.out, withoutLines(loud.out, {"Report: ", "Process: "}));
+        EXPECT_EQ(
+            quiet.err,
+            withoutLines(loud.err, {"Epoch ", "Start ", "Kept start ", "Inputs: ", "Network of ",
+                                    "Done: ", "Summary of ", "Removed ", "Watching ",
+                                    "Note: ", "Map of ", "Trend of ", "Explained variance: "}));
+        for (const std::string& part : c.kept) {
+            EXPECT_TRUE(contains(quiet.out + quiet.err, part)) << part << " not in:\n"
+                                                               << quiet.out << quiet.err;
+        }
+        EXPECT_EQ(loud.out + loud.err != quiet.out + quiet.err, c.leavesOut)
+            << loud.out << loud.err;
+    }
 }
 
 }  // namespace

@@ -290,6 +290,39 @@ TEST(Watch, WithANetworkEachReportGetsItsVerdictLineAndSigintEndsIt) {
     EXPECT_FALSE(fs::exists(dir / "out/summary.xlsx")) << "no summary asked for";
 }
 
+// --quiet: the verdict lines and the warnings are the watch's whole output; no "Watching" line,
+// no log lines, no closing tally.
+TEST(Watch, QuietPrintsTheVerdictLinesAlone) {
+    TempDir dir;
+    fs::create_directories(dir / "in");
+    writeFile(dir / "p.txt", test::curveReport(3, 60, 11));
+    writeFile(dir / "n.txt", test::curveReport(3, 60, 1));
+    ASSERT_EQ(
+        cli({"train", "--inputs", "raw", "--allow-weak", "-p", dir / "p.txt", "-n", dir / "n.txt",
+             "--epochs", "5", "--seed", "1", "--no-cross-validation", "-o", dir / "net.nn"})
+            .exitCode,
+        0);
+    fs::copy_file(dir / "p.txt", dir / "in/lot-1.txt");
+    Background watch({"watch", "--quiet", dir / "in", dir / "out", "--network", dir / "net.nn"},
+                     dir.path());
+    ASSERT_TRUE(watch.started());
+    ASSERT_TRUE(eventually([&] { return contains(watch.out(), "Verdict: lot-1.txt: "); }))
+        << watch.out() << watch.err();
+    fs::copy_file(dir / "n.txt", dir / "in/lot-2.txt");
+    ASSERT_TRUE(eventually([&] { return contains(watch.out(), "Verdict: lot-2.txt: "); }))
+        << watch.out() << watch.err();
+    EXPECT_EQ(watch.stop(SIGTERM), 0) << watch.err();
+    const std::string out = watch.out();
+    EXPECT_EQ(count(out, "\n"), 2u) << out;
+    EXPECT_EQ(count(out, "Verdict: "), 2u) << out;
+    // The network's warning on each use stays.
+    const std::string weak =
+        ": the network was saved weak: it did not tell its own training "
+        "reports apart\n";
+    EXPECT_EQ(watch.err(), "warning: lot-1.txt" + weak + "warning: lot-2.txt" + weak);
+    EXPECT_TRUE(fs::exists(dir / "out/lot-2.txt.report.xlsx"));
+}
+
 TEST(Watch, SigtermMidRunLeavesNoTemporaryAndAValidSummary) {
     TempDir dir;
     fs::create_directories(dir / "in");
