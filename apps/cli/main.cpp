@@ -234,8 +234,8 @@ void addConvertOptions(ConvertInput& in, bool watch) {
                                  "\"Verdict:\" line each, and in the summary), on the sensors "
                                  "of its model card NET.nn.json when there is one"
                                : "Weights file (NET.nn) that classifies every report for the "
-                                 "summary, on the sensors of its model card NET.nn.json when "
-                                 "there is one")
+                                 "summary (and a \"Verdict:\" line each on standard output), on "
+                                 "the sensors of its model card NET.nn.json when there is one")
             ->type_name("FILE")
             ->check(CLI::Validator(CLI::ExistingFile).description(""));
     if (!watch) networkOption->needs(summaryFlag);
@@ -365,7 +365,7 @@ void addTrain(CLI::App& app, TrainInput& in) {
                      "readings relative to its own BaseLine-phase mean, averaged over blocks of "
                      "data points (about 60 inputs per sensor), with the humidity when every "
                      "training report has it; 'raw' takes the readings as they are")
-        ->type_name("baseline|raw")
+        ->type_name("INPUTS")
         ->check(CLI::IsMember({"baseline", "raw"}))
         ->capture_default_str();
     in.cmd->add_flag("--allow-weak", in.allowWeak,
@@ -459,7 +459,9 @@ void addClassify(CLI::App& app, ClassifyInput& in) {
     in.cmd->add_flag("--exit-verdict", in.args.exitVerdict,
                      "Exit with code 3 when a report is Negative (1 still wins when a report "
                      "could not be classified)");
-    in.cmd->add_option("REPORT", in.args.reports, "Reports to classify")
+    in.cmd
+        ->add_option("REPORT", in.args.reports,
+                     "Reports to classify; - reads one from standard input")
         ->type_name("REPORT")
         ->required();
 }
@@ -497,7 +499,10 @@ void addMap(CLI::App& app, MapInput& in) {
         ->type_name("FILE")
         ->required()
         ->check(nonEmptyPath());
-    in.cmd->add_option("REPORT", in.args.reports, "Unlabelled reports to place on the map")
+    in.cmd
+        ->add_option("REPORT", in.args.reports,
+                     "Unlabelled reports to place on the map; - reads one from standard input "
+                     "(here or among the Positive or Negative reports)")
         ->type_name("REPORT");
 }
 
@@ -569,7 +574,7 @@ void addReport(CLI::App& app, ReportInput& in) {
         ->add_option("--paper", in.args.paper,
                      "Paper size: a4 or letter (default: the locale's, letter in the Americas' "
                      "countries that use it, else a4)")
-        ->type_name("SIZE")
+        ->type_name("a4|letter")
         ->transform(CLI::IsMember({"a4", "letter"}, CLI::ignore_case).description(""));
     in.cmd
         ->add_option("--verdict-threshold", in.verdictThreshold,
@@ -591,7 +596,9 @@ int runReport(ReportInput& in) {
 void addDump(CLI::App& app, DumpInput& in) {
     in.cmd = app.add_subcommand(
         "dump", "Print a report's header and data points as the reader understood them");
-    in.cmd->add_option("REPORT", in.report, "Report file")->type_name("REPORT")->required();
+    in.cmd->add_option("REPORT", in.report, "Report file; - reads it from standard input")
+        ->type_name("REPORT")
+        ->required();
 }
 
 // Parses the command line; an exit code when the run ends here (help, version, a usage error).

@@ -66,4 +66,6 @@ check "orvane-cli convert --compression " is "fast small"
 check "orvane-cli convert --compression s" is "small"
 check "orvane-cli classify --format " is "csv json text"
 check "orvane-cli classify --format j" is "json"
+check "orvane-cli train --inputs " is "baseline raw"
+check "orvane-cli report a.txt --paper " is "a4 letter"
 exit $failed
