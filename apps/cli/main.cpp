@@ -638,9 +638,10 @@ int runCommand(int argc, char** argv) {
         "Orvane PASS/FAIL on the command line: converts folders of device reports into workbooks, "
         "trains the classifier network, classifies reports with it, maps reports by their "
         "features, draws a summary's column as a control chart and writes a report's verdict as a "
-        "PDF. Numbers are written with "
-        "a point as decimal separator. Exit code 0 when everything succeeded, 1 when a file "
-        "failed, 2 for a usage error, 3 from classify --exit-verdict when a report is Negative.",
+        "PDF. Numbers are written with a point as decimal separator. Every command takes "
+        "--code-page NAME (of reports not in Unicode) and --quiet (its results, warnings and "
+        "errors only). Exit code 0 when everything succeeded, 1 when a file failed, 2 for a usage "
+        "error, 3 from classify --exit-verdict when a report is Negative.",
         "orvane-cli"};
     app.require_subcommand(1);
     app.set_version_flag("--version",
