@@ -73,7 +73,7 @@ fi
 for f in doc/orvane/copyright doc/orvane/changelog.gz doc/orvane/workflow.md \
   applications/orvane.desktop icons/hicolor/scalable/apps/orvane.svg \
   metainfo/org.orvane.orvane.metainfo.xml man/man1/orvane.1.gz man/man1/orvane-cli.1.gz \
-  bash-completion/completions/orvane-cli; do
+  bash-completion/completions/orvane-cli orvane/translations/orvane_de.qm; do
   [ -s "$share/$f" ] || fail "the package lacks /usr/share/$f"
 done
 desktop-file-validate "$share/applications/orvane.desktop" && ok "desktop entry valid" ||

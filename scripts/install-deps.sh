@@ -3,8 +3,9 @@
 #
 #   scripts/install-deps.sh [GROUP...]      default: every group
 #
-#   build     compiler, CMake, Ninja and the libraries the programs link: enough to build and
-#             start the window program and orvane-cli (scripts/run.sh)
+#   build     compiler, CMake, Ninja and the libraries the programs link, Qt's translation tools
+#             (lupdate, lrelease) and Qt's own translations: enough to build and start the
+#             window program and orvane-cli (scripts/run.sh)
 #   test      GoogleTest, Python with openpyxl for the workbook checks, LibreOffice Calc (headless)
 #             and Gnumeric (ssconvert) as readers of the workbooks, the locale sources of the decimal-comma locale
 #             test fixture, Xvfb for screenshots, time for the benchmarks, poppler-utils (pdftotext,
@@ -20,6 +21,7 @@ set -euo pipefail
 build=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   zlib1g-dev libisal-dev libssl-dev libcli11-dev nlohmann-json3-dev libeigen3-dev
 )
 test=(

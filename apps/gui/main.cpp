@@ -17,6 +17,7 @@
 #include "ui/MainFrm.h"
 #include "ui/RegionalSettings.h"
 #include "ui/ReportCodePageSetting.h"
+#include "ui/Translation.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
     // The platform style and Qt's own text rendering are Qt's defaults; the application object
     // must exist before any window.
     orvane::ui::Application app(argc, argv);
+    // The window in the user's language where it has a translation, English otherwise; the
+    // messages on standard error stay English, as the command-line tool's do.
+    orvane::ui::installTranslations(app, QLocale::system(), orvane::ui::translationFolder());
 
     // Byte text in the character set of the user's locale, reports that are not UTF-8 in the
     // code page chosen in the window (remembered), decided as the command-line tool decides.

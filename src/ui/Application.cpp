@@ -8,17 +8,26 @@
 
 namespace orvane::ui {
 
+namespace {
+
+QString unknownErrorText() {
+    return QCoreApplication::translate("orvane::ui::Application", "An unknown error occurred.");
+}
+
+}  // namespace
+
 QString errorDescription(std::exception_ptr error) {
     try {
         if (error) std::rethrow_exception(error);
-        return QStringLiteral("An unknown error occurred.");
+        return unknownErrorText();
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("There is not enough memory to complete the operation.");
+        return QCoreApplication::translate("orvane::ui::Application",
+                                           "There is not enough memory to complete the operation.");
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8(e.what());
-        return text.isEmpty() ? QStringLiteral("An unknown error occurred.") : text;
+        return text.isEmpty() ? unknownErrorText() : text;
     } catch (...) {
-        return QStringLiteral("An unknown error occurred.");
+        return unknownErrorText();
     }
 }
 

@@ -55,7 +55,7 @@ BatchProcessForm::~BatchProcessForm() { stopWatching(); }
 
 void BatchProcessForm::InitializeComponent() {
     setObjectName(QStringLiteral("BatchProcessForm"));
-    setWindowTitle(windowTitleText);
+    setWindowTitle(windowTitleText());
     // A tool window: narrow caption, no minimise box; it can be resized and maximised, and the
     // log takes the room.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -66,14 +66,13 @@ void BatchProcessForm::InitializeComponent() {
     layout->setContentsMargins(12, 9, 12, 12);
     layout->setSpacing(4);
 
-    OpenInputDirBtn = new LinkLabel(QStringLiteral("Open directory with device reports"), this);
+    OpenInputDirBtn = new LinkLabel(tr("Open directory with device reports"), this);
     OpenInputDirBtn->setObjectName(QStringLiteral("OpenInputDirBtn"));
-    OpenOutputDirBtn = new LinkLabel(QStringLiteral("Open directory where to save results"), this);
+    OpenOutputDirBtn = new LinkLabel(tr("Open directory where to save results"), this);
     OpenOutputDirBtn->setObjectName(QStringLiteral("OpenOutputDirBtn"));
     OpenOutputDirBtn->setEnabled(false);
     // With "Write summary": the network that classifies every report for it.
-    NetworkFileBtn =
-        new LinkLabel(QStringLiteral("Network file for the summary's verdicts (optional)"), this);
+    NetworkFileBtn = new LinkLabel(tr("Network file for the summary's verdicts (optional)"), this);
     NetworkFileBtn->setObjectName(QStringLiteral("NetworkFileBtn"));
     NetworkFileBtn->setEnabled(false);
     for (LinkLabel* link : {OpenInputDirBtn, OpenOutputDirBtn, NetworkFileBtn}) {
@@ -84,23 +83,22 @@ void BatchProcessForm::InitializeComponent() {
     }
 
     auto* row = new QHBoxLayout;
-    ProcessBtn = new QPushButton(QStringLiteral("Process"), this);
+    ProcessBtn = new QPushButton(tr("Process"), this);
     ProcessBtn->setObjectName(QStringLiteral("ProcessBtn"));
     ProcessBtn->setMinimumSize(75, 23);
     ProcessBtn->setAutoDefault(false);
     ProcessBtn->setEnabled(false);
     row->addWidget(ProcessBtn);
-    WriteSummaryCheckBox = new QCheckBox(QStringLiteral("Write summary"), this);
+    WriteSummaryCheckBox = new QCheckBox(tr("Write summary"), this);
     WriteSummaryCheckBox->setObjectName(QStringLiteral("WriteSummaryCheckBox"));
     WriteSummaryCheckBox->setToolTip(
-        QStringLiteral("Also write %1 with every report's features in one table")
-            .arg(summaryFileName));
+        tr("Also write %1 with every report's features in one table").arg(summaryFileName));
     row->addWidget(WriteSummaryCheckBox);
-    KeepWatchingCheckBox = new QCheckBox(QStringLiteral("Keep watching"), this);
+    KeepWatchingCheckBox = new QCheckBox(tr("Keep watching"), this);
     KeepWatchingCheckBox->setObjectName(QStringLiteral("KeepWatchingCheckBox"));
     KeepWatchingCheckBox->setToolTip(
-        QStringLiteral("After the run, convert each new or changed report of the input folder "
-                       "as it appears, until this is unticked or the window closes"));
+        tr("After the run, convert each new or changed report of the input folder "
+           "as it appears, until this is unticked or the window closes"));
     row->addWidget(KeepWatchingCheckBox);
     // On: a report without data points stops the run with a message until it is read; off: it
     // is logged and the run goes on, for a run nobody watches.
@@ -123,12 +121,12 @@ void BatchProcessForm::InitializeComponent() {
     layout->addWidget(StopForNoDataCheckBox);
 
     // Enabled once the output folder is chosen.
-    OpenOutputFolderBtn = new LinkLabel(QStringLiteral("Open output folder"), this);
+    OpenOutputFolderBtn = new LinkLabel(tr("Open output folder"), this);
     OpenOutputFolderBtn->setObjectName(QStringLiteral("OpenOutputFolderBtn"));
     OpenOutputFolderBtn->setEnabled(false);
     row->addWidget(OpenOutputFolderBtn);
     // Enabled once a run has written its summary.
-    ShowTrendsBtn = new LinkLabel(QStringLiteral("Show trends"), this);
+    ShowTrendsBtn = new LinkLabel(tr("Show trends"), this);
     ShowTrendsBtn->setObjectName(QStringLiteral("ShowTrendsBtn"));
     ShowTrendsBtn->setEnabled(false);
     row->addWidget(ShowTrendsBtn);
@@ -186,12 +184,12 @@ void BatchProcessForm::restoreFolders() {
     if (input.isEmpty() || !QFileInfo(input).isDir()) return;
     InputFolderPath = input;
     OpenOutputDirBtn->setEnabled(true);
-    OpenInputDirBtn->setFullText(QStringLiteral("Input: %1").arg(input));
+    OpenInputDirBtn->setFullText(tr("Input: %1").arg(input));
     if (output.isEmpty() || !QFileInfo(output).isDir()) return;
     OutputFolderPath = output;
     ProcessBtn->setEnabled(true);
     OpenOutputFolderBtn->setEnabled(true);
-    OpenOutputDirBtn->setFullText(QStringLiteral("Output: %1").arg(output));
+    OpenOutputDirBtn->setFullText(tr("Output: %1").arg(output));
 }
 
 void BatchProcessForm::OpenDirBtn_LinkClicked() {
@@ -200,7 +198,7 @@ void BatchProcessForm::OpenDirBtn_LinkClicked() {
     InputFolderPath = folder;
     userSettings().setValue(kInputFolderKey, folder);
     OpenOutputDirBtn->setEnabled(true);
-    OpenInputDirBtn->setFullText(QStringLiteral("Input: %1").arg(folder));
+    OpenInputDirBtn->setFullText(tr("Input: %1").arg(folder));
 }
 
 void BatchProcessForm::OpenOutputDirBtn_LinkClicked() {
@@ -210,14 +208,14 @@ void BatchProcessForm::OpenOutputDirBtn_LinkClicked() {
     userSettings().setValue(kOutputFolderKey, folder);
     ProcessBtn->setEnabled(true);
     OpenOutputFolderBtn->setEnabled(true);
-    OpenOutputDirBtn->setFullText(QStringLiteral("Output: %1").arg(folder));
+    OpenOutputDirBtn->setFullText(tr("Output: %1").arg(folder));
 }
 
 void BatchProcessForm::NetworkFileBtn_LinkClicked() {
     const QString path = dialogs_.openFile(this, QStringLiteral("NN dataset (*.nn)|*.nn"));
     if (path.isEmpty()) return;
     NetworkFilePath = path;
-    NetworkFileBtn->setFullText(QStringLiteral("Network: %1").arg(path));
+    NetworkFileBtn->setFullText(tr("Network: %1").arg(path));
 }
 
 void BatchProcessForm::log(const QString& line) {
@@ -341,15 +339,14 @@ void BatchProcessForm::ProcessBtn_Click() {
                 warning = run_->writeSummary(nativePath(path), DiskSync::Always,
                                              runFiles(watchedFiles, outputFolder));
             });
-            if (!warning.empty())
-                log(QStringLiteral("Warning: %1").arg(QString::fromStdString(warning)));
-            log(QStringLiteral("Summary: %1 written").arg(summaryFileName));
+            if (!warning.empty()) log(tr("Warning: %1").arg(QString::fromStdString(warning)));
+            log(tr("Summary: %1 written").arg(summaryFileName));
             summaryPath_ = path;
             ShowTrendsBtn->setEnabled(true);
         } catch (const ExportError& e) {
             run_->countFailure();
             failures << QString::fromStdString(e.what());
-            log(QStringLiteral("Failed: %1").arg(QString::fromStdString(e.what())));
+            log(tr("Failed: %1").arg(QString::fromStdString(e.what())));
         }
     }
 
@@ -361,12 +358,12 @@ void BatchProcessForm::ProcessBtn_Click() {
     const QString done = QString::fromStdString(run_->doneLine());
     log(done);
     if (failures.isEmpty()) {
-        dialogs_.message(this, done + QLatin1Char('.'), windowTitleText,
+        dialogs_.message(this, done + QLatin1Char('.'), windowTitleText(),
                          Dialogs::Icon::Information);
     } else {
         dialogs_.message(this,
                          QStringLiteral("%1.\n\n%2").arg(done, failures.join(QLatin1Char('\n'))),
-                         windowTitleText, Dialogs::Icon::Warning);
+                         windowTitleText(), Dialogs::Icon::Warning);
     }
 }
 
@@ -397,7 +394,7 @@ void BatchProcessForm::takeResult(const std::string& reportPath, ConvertResult& 
                                   QStringList& failures, bool unattended) {
     for (const std::string& line : result.log) log(QString::fromStdString(line));
     for (const std::string& warning : result.warnings) {
-        log(QStringLiteral("Warning: %1").arg(QString::fromStdString(warning)));
+        log(tr("Warning: %1").arg(QString::fromStdString(warning)));
     }
     // The calculations' notes go where they always went, in file order.
     if (!result.diagnostics.empty()) std::cerr << result.diagnostics << std::flush;
@@ -406,7 +403,7 @@ void BatchProcessForm::takeResult(const std::string& reportPath, ConvertResult& 
         status == ConvertStatus::Failed ? failureLine(reportPath, result) : std::string();
     const std::optional<double> p = result.summary.pScore;
     if (const std::optional<Verdict> verdict = run_->take(reportPath, result)) {
-        log(QStringLiteral("Verdict: %1: %2 (P score %3)")
+        log(tr("Verdict: %1: %2 (P score %3)")
                 .arg(QString::fromStdString(printable(reportFileName(reportPath))),
                      QString::fromStdString(verdictWord(*verdict)),
                      QString::fromStdString(numberText(*p))));
@@ -422,7 +419,7 @@ void BatchProcessForm::takeResult(const std::string& reportPath, ConvertResult& 
         // The run goes on with the next report; the failure is logged here and listed at the
         // end.
         const QString error = QString::fromStdString(failure);
-        log(QStringLiteral("Failed: %1").arg(error));
+        log(tr("Failed: %1").arg(error));
         failures << error;
     }
 }
@@ -497,14 +494,13 @@ void BatchProcessForm::watchOne(const ReportInput& report, const std::string& ou
     }
     if (failed.isEmpty()) return;
     QMetaObject::invokeMethod(
-        this, [this, failed] { log(QStringLiteral("Failed: %1").arg(failed)); },
-        Qt::BlockingQueuedConnection);
+        this, [this, failed] { log(tr("Failed: %1").arg(failed)); }, Qt::BlockingQueuedConnection);
 }
 
 void BatchProcessForm::showWatchCounts() {
     const RunTally& t = run_->tally();
-    WatchCountsLbl->setText(QStringLiteral("Watching: %1 converted, %2 Positive, %3 Negative, %4 "
-                                           "failed")
+    WatchCountsLbl->setText(tr("Watching: %1 converted, %2 Positive, %3 Negative, %4 "
+                               "failed")
                                 .arg(t.converted)
                                 .arg(t.positive)
                                 .arg(t.negative)
@@ -518,7 +514,7 @@ void BatchProcessForm::startWatching(std::vector<ReportInput> writing,
     stopWatch_ = false;
     KeepWatchingCheckBox->setEnabled(true);
     watch_->track(writing);
-    log(QStringLiteral("Watching %1").arg(*InputFolderPath));
+    log(tr("Watching %1").arg(*InputFolderPath));
     showWatchCounts();
     const std::string outputFolder = nativePath(*OutputFolderPath);
     const std::string summary = nativePath(QDir(*OutputFolderPath).filePath(summaryFileName));

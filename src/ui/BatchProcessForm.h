@@ -40,8 +40,7 @@ class BatchProcessForm : public QDialog {
     Q_OBJECT
 
   public:
-    static inline const QString windowTitleText =
-        QStringLiteral("Computer results for entire directory");
+    static QString windowTitleText() { return tr("Computer results for entire directory"); }
     static constexpr int designWidth = 346;
     static constexpr int designHeight = 285;
     // The size it opens at.

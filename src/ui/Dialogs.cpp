@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -111,7 +112,9 @@ void QtDialogs::message(QWidget* parent, const QString& text, const QString& cap
 
 void Dialogs::openExternally(QWidget* parent, const QString& path) {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        error(parent, QStringLiteral("%1: no program of this desktop opens it").arg(path));
+        error(parent, QCoreApplication::translate("orvane::ui::Dialogs",
+                                                  "%1: no program of this desktop opens it")
+                          .arg(path));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -43,7 +44,8 @@ class Dialogs {
 
     // The "Error" box of the windows: caption "Error", an OK button and the error icon.
     void error(QWidget* parent, const QString& text) {
-        message(parent, text, "Error", Icon::Error);
+        message(parent, text, QCoreApplication::translate("orvane::ui::Dialogs", "Error"),
+                Icon::Error);
     }
 };
 

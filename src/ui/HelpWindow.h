@@ -14,7 +14,7 @@ class HelpWindow : public QWidget {
     Q_OBJECT
 
   public:
-    static inline const QString titleText = QStringLiteral("Orvane PASS/FAIL user guide");
+    static QString titleText() { return tr("Orvane PASS/FAIL user guide"); }
 
     explicit HelpWindow(QWidget* parent = nullptr);
 

@@ -59,11 +59,10 @@ class MainFrm : public QWidget {
         NNShowResultsStep = 5,
     };
 
-    static inline const QString windowTitleText = QStringLiteral("Orvane PASS/FAIL user interface");
-    static inline const QString reportFilter =
-        QStringLiteral("Text report (*.txt)|*.txt|Any file (*.*)|*.*");
-    static inline const QString excelFilter = QStringLiteral("Excel 2007 sheet (*.xlsx)|*.xlsx");
-    static inline const QString weightsFilter = QStringLiteral("NN dataset (*.nn)|*.nn");
+    static QString windowTitleText() { return tr("Orvane PASS/FAIL user interface"); }
+    static QString reportFilter() { return tr("Text report (*.txt)|*.txt|Any file (*.*)|*.*"); }
+    static QString excelFilter() { return tr("Excel 2007 sheet (*.xlsx)|*.xlsx"); }
+    static QString weightsFilter() { return tr("NN dataset (*.nn)|*.nn"); }
     // The client size the layout is designed for; the window opens at least this large.
     static constexpr int designWidth = 696;
     static constexpr int designHeight = 491;

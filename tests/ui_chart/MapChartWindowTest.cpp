@@ -140,14 +140,14 @@ class MapChartWindowTest : public QObject {
 
         dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("map.png")));
         QTest::mouseClick(window.saveImageButton(), Qt::LeftButton);
-        QCOMPARE(dialogs.filtersAsked.back(), MapChartWindow::imageFilter);
+        QCOMPARE(dialogs.filtersAsked.back(), MapChartWindow::imageFilter());
         QImageReader reader(dir.filePath(QStringLiteral("map.png")));
         QCOMPARE(reader.format(), QByteArray("png"));
         QVERIFY(reader.size().width() > 100);
 
         dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("map.xlsx")));
         QTest::mouseClick(window.saveTableButton(), Qt::LeftButton);
-        QCOMPARE(dialogs.filtersAsked.back(), MapChartWindow::tableFilter);
+        QCOMPARE(dialogs.filtersAsked.back(), MapChartWindow::tableFilter());
         QFile table(dir.filePath(QStringLiteral("map.xlsx")));
         QVERIFY(table.open(QIODevice::ReadOnly));
         QCOMPARE(table.read(2), QByteArray("PK"));

@@ -52,7 +52,7 @@ constexpr std::array<QRgb, 16> curveColours{
 
 CurveChartWindow::CurveChartWindow(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs_(dialogs) {
-    setWindowTitle(QStringLiteral("Curves"));
+    setWindowTitle(tr("Curves"));
     setObjectName(QStringLiteral("CurveChartWindow"));
 
     auto* chart = new QChart;
@@ -61,9 +61,9 @@ CurveChartWindow::CurveChartWindow(Dialogs& dialogs, QWidget* parent)
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->legend()->setShowToolTips(true);
     axisX_ = new QValueAxis;
-    axisX_->setTitleText(QStringLiteral("Time (s)"));
+    axisX_->setTitleText(tr("Time (s)"));
     axisY_ = new QValueAxis;
-    axisY_->setTitleText(QStringLiteral("Sensor value"));
+    axisY_->setTitleText(tr("Sensor value"));
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
     for (QValueAxis* axis : {axisX_, axisY_}) {
@@ -75,14 +75,14 @@ CurveChartWindow::CurveChartWindow(Dialogs& dialogs, QWidget* parent)
     curveLayer_ = new CurveLayer(chart, *axisX_, *axisY_);
 
     view_ = new CurveChartView(chart, this, [this] { resetZoom(); });
-    saveImageBtn_ = new QPushButton(QStringLiteral("Save image"), this);
+    saveImageBtn_ = new QPushButton(tr("Save image"), this);
     saveImageBtn_->setObjectName(QStringLiteral("saveImageBtn"));
-    addReportBtn_ = new QPushButton(QStringLiteral("Add report"), this);
+    addReportBtn_ = new QPushButton(tr("Add report"), this);
     addReportBtn_->setObjectName(QStringLiteral("addReportBtn"));
     addReportBtn_->setToolTip(
-        QStringLiteral("Draw the same sensors of other reports over these "
-                       "(or drop report files on the window)"));
-    differenceBox_ = new QCheckBox(QStringLiteral("Difference to the reference"), this);
+        tr("Draw the same sensors of other reports over these "
+           "(or drop report files on the window)"));
+    differenceBox_ = new QCheckBox(tr("Difference to the reference"), this);
     differenceBox_->setObjectName(QStringLiteral("differenceBox"));
     differenceBox_->setEnabled(false);
     setAcceptDrops(true);
@@ -165,9 +165,9 @@ void CurveChartWindow::setDifference(bool difference) {
 bool CurveChartWindow::addReport(const QString& path) {
     if (members_.empty()) return false;
     if (normalised_) {
-        dialogs_.error(this, QStringLiteral("These curves show normalised readings; other reports "
-                                            "are drawn as read. Show the curves without "
-                                            "normalising to compare reports."));
+        dialogs_.error(this, tr("These curves show normalised readings; other reports "
+                                "are drawn as read. Show the curves without "
+                                "normalising to compare reports."));
         return false;
     }
     const plot::CurveSet& reference = members_.front().curves;
@@ -187,8 +187,7 @@ bool CurveChartWindow::addReport(const QString& path) {
         curves.sensors = sensors;
         members_.push_back({name.toStdString(), std::move(curves)});
     } catch (const std::out_of_range&) {
-        dialogs_.error(this,
-                       QStringLiteral("%1 does not have the sensors these curves show.").arg(name));
+        dialogs_.error(this, tr("%1 does not have the sensors these curves show.").arg(name));
         return false;
     } catch (const std::exception& e) {
         dialogs_.error(this, QStringLiteral("%1: %2").arg(name, QString::fromStdString(e.what())));
@@ -201,7 +200,7 @@ bool CurveChartWindow::addReport(const QString& path) {
 
 void CurveChartWindow::addReportBtn_Click() {
     for (const QString& path :
-         dialogs_.openFiles(this, QStringLiteral("Text report (*.txt)|*.txt|Any file (*.*)|*.*"))) {
+         dialogs_.openFiles(this, tr("Text report (*.txt)|*.txt|Any file (*.*)|*.*"))) {
         if (!addReport(path)) break;
     }
 }
@@ -273,8 +272,8 @@ void CurveChartWindow::showCurves(plot::CurveSet curves) {
 
     chart->setTitle(QString::fromStdString(curves_.title));
     setWindowTitle(curves_.fileName.empty()
-                       ? QStringLiteral("Curves")
-                       : QStringLiteral("Curves - ") + QString::fromStdString(curves_.fileName));
+                       ? tr("Curves")
+                       : tr("Curves - ") + QString::fromStdString(curves_.fileName));
     bandItems_->setBands(curves_.phases);
     view_->minTimeSpan = 4.0 * curves_.timeStep;
     resetZoom();
@@ -420,13 +419,12 @@ bool CurveChartWindow::saveImage(const QString& path, QString* error) {
     const QPixmap image = view_->grab();
     if (!image.isNull() && image.save(path, "PNG")) return true;
     if (error)
-        *error = QStringLiteral("The image could not be written to '%1'.")
-                     .arg(QDir::toNativeSeparators(path));
+        *error = tr("The image could not be written to '%1'.").arg(QDir::toNativeSeparators(path));
     return false;
 }
 
 void CurveChartWindow::saveImageBtn_Click() {
-    const QString path = dialogs_.saveFile(this, imageFilter);
+    const QString path = dialogs_.saveFile(this, imageFilter());
     if (path.isEmpty()) return;
     QString error;
     if (!saveImage(path, &error)) dialogs_.error(this, error);

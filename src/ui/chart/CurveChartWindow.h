@@ -38,7 +38,7 @@ class CurveChartWindow : public QWidget {
 
   public:
     // The filter of the "Save image" file dialog.
-    static inline const QString imageFilter = QStringLiteral("PNG image (*.png)|*.png");
+    static QString imageFilter() { return tr("PNG image (*.png)|*.png"); }
 
     explicit CurveChartWindow(Dialogs& dialogs, QWidget* parent = nullptr);
     ~CurveChartWindow() override;

@@ -53,7 +53,7 @@ double scoreOf(const ReportMap& map, std::size_t r, std::size_t c) {
 
 MapChartWindow::MapChartWindow(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs_(dialogs) {
-    setWindowTitle(QStringLiteral("Map of reports"));
+    setWindowTitle(tr("Map of reports"));
     setObjectName(QStringLiteral("MapChartWindow"));
 
     auto* chart = new QChart;
@@ -65,13 +65,13 @@ MapChartWindow::MapChartWindow(Dialogs& dialogs, QWidget* parent)
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
 
-    positive_ = makeSeries(QStringLiteral("Positive"), kPositiveVerdictColour,
-                           QScatterSeries::MarkerShapeCircle, 11);
-    negative_ = makeSeries(QStringLiteral("Negative"), kNegativeVerdictColour,
-                           QScatterSeries::MarkerShapeCircle, 11);
+    positive_ =
+        makeSeries(tr("Positive"), kPositiveVerdictColour, QScatterSeries::MarkerShapeCircle, 11);
+    negative_ =
+        makeSeries(tr("Negative"), kNegativeVerdictColour, QScatterSeries::MarkerShapeCircle, 11);
     unlabelled_ = makeSeries(QStringLiteral("unlabelled"), QColor(128, 128, 128),
                              QScatterSeries::MarkerShapeCircle, 11);
-    opened_ = makeSeries(QStringLiteral("Opened report"), QColor(0, 90, 200),
+    opened_ = makeSeries(tr("Opened report"), QColor(0, 90, 200),
                          QScatterSeries::MarkerShapeRectangle, 16);
     for (QScatterSeries* series : pointSeries()) {
         chart->addSeries(series);
@@ -85,9 +85,9 @@ MapChartWindow::MapChartWindow(Dialogs& dialogs, QWidget* parent)
 
     chartView_ = new CurveChartView(chart, this, [this] { resetZoom(); });
     chartView_->setObjectName(QStringLiteral("mapChartView"));
-    saveImageBtn_ = new QPushButton(QStringLiteral("Save image"), this);
+    saveImageBtn_ = new QPushButton(tr("Save image"), this);
     saveImageBtn_->setObjectName(QStringLiteral("saveImageBtn"));
-    saveTableBtn_ = new QPushButton(QStringLiteral("Save table"), this);
+    saveTableBtn_ = new QPushButton(tr("Save table"), this);
     saveTableBtn_->setObjectName(QStringLiteral("saveTableBtn"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -195,7 +195,7 @@ QString MapChartWindow::pointText(const QScatterSeries* series, int index) const
             QString::fromUtf8(
                 mapClassText(r < view_.classes.size() ? view_.classes[r] : MapClass::Unlabelled)) +
             QStringLiteral(")");
-    if (static_cast<int>(r) == view_.opened) text += QStringLiteral(", the opened report");
+    if (static_cast<int>(r) == view_.opened) text += tr(", the opened report");
     return text;
 }
 
@@ -223,8 +223,7 @@ bool MapChartWindow::saveImage(const QString& path, QString* error) {
     const QPixmap image = chartView_->grab();
     if (!image.isNull() && image.save(path, "PNG")) return true;
     if (error)
-        *error = QStringLiteral("The image could not be written to '%1'.")
-                     .arg(QDir::toNativeSeparators(path));
+        *error = tr("The image could not be written to '%1'.").arg(QDir::toNativeSeparators(path));
     return false;
 }
 
@@ -254,14 +253,14 @@ QString MapChartWindow::suggestedName(const QString& suffix) const {
 }
 
 void MapChartWindow::saveImageBtn_Click() {
-    const QString path = dialogs_.saveFileAs(this, imageFilter, suggestedName("png"));
+    const QString path = dialogs_.saveFileAs(this, imageFilter(), suggestedName("png"));
     if (path.isEmpty()) return;
     QString error;
     if (!saveImage(path, &error)) dialogs_.error(this, error);
 }
 
 void MapChartWindow::saveTableBtn_Click() {
-    const QString path = dialogs_.saveFileAs(this, tableFilter, suggestedName("xlsx"));
+    const QString path = dialogs_.saveFileAs(this, tableFilter(), suggestedName("xlsx"));
     if (path.isEmpty()) return;
     try {
         saveTable(path);

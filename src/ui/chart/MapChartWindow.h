@@ -37,8 +37,8 @@ class MapChartWindow : public QWidget {
     Q_OBJECT
 
   public:
-    static inline const QString imageFilter = QStringLiteral("PNG image (*.png)|*.png");
-    static inline const QString tableFilter = QStringLiteral("Excel 2007 sheet (*.xlsx)|*.xlsx");
+    static QString imageFilter() { return tr("PNG image (*.png)|*.png"); }
+    static QString tableFilter() { return tr("Excel 2007 sheet (*.xlsx)|*.xlsx"); }
 
     explicit MapChartWindow(Dialogs& dialogs, QWidget* parent = nullptr);
 

@@ -113,7 +113,7 @@ QScatterSeries* legendPoints(const QString& name, const QColor& fill, const QCol
 
 TrendChartWindow::TrendChartWindow(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs_(dialogs) {
-    setWindowTitle(QStringLiteral("Trends"));
+    setWindowTitle(tr("Trends"));
     setObjectName(QStringLiteral("TrendChartWindow"));
 
     auto* chart = new QChart;
@@ -123,10 +123,10 @@ TrendChartWindow::TrendChartWindow(Dialogs& dialogs, QWidget* parent)
     axisY_ = new QValueAxis;
     timeAxis_ = new QDateTimeAxis;
     timeAxis_->setFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
-    timeAxis_->setTitleText(QStringLiteral("Date-time of the run"));
+    timeAxis_->setTitleText(tr("Date-time of the run"));
     timeAxis_->setTickCount(6);
     runAxis_ = new QValueAxis;
-    runAxis_->setTitleText(QStringLiteral("Run"));
+    runAxis_->setTitleText(tr("Run"));
     runAxis_->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(timeAxis_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
@@ -134,17 +134,17 @@ TrendChartWindow::TrendChartWindow(Dialogs& dialogs, QWidget* parent)
     QPen centre(QColor(0, 0, 0), 1.5);
     QPen limits(QColor(200, 0, 0), 1.5, Qt::DashLine);
     auto* centreSeries = new QLineSeries;
-    centreSeries->setName(QStringLiteral("Centre"));
+    centreSeries->setName(tr("Centre"));
     centreSeries->setPen(centre);
     auto* limitSeries = new QLineSeries;
-    limitSeries->setName(QStringLiteral("Limits (3 sigma)"));
+    limitSeries->setName(tr("Limits (3 sigma)"));
     limitSeries->setPen(limits);
-    auto* flagged = legendPoints(QStringLiteral("Breaks a rule"), Qt::transparent, flaggedColour);
+    auto* flagged = legendPoints(tr("Breaks a rule"), Qt::transparent, flaggedColour);
     for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{
-             legendPoints(QStringLiteral("Positive"), positiveColour, positiveColour.darker(150)),
-             legendPoints(QStringLiteral("Negative"), negativeColour, negativeColour.darker(150)),
-             legendPoints(QStringLiteral("Not classified"), otherColour, otherColour.darker(150)),
-             flagged, centreSeries, limitSeries}) {
+             legendPoints(tr("Positive"), positiveColour, positiveColour.darker(150)),
+             legendPoints(tr("Negative"), negativeColour, negativeColour.darker(150)),
+             legendPoints(tr("Not classified"), otherColour, otherColour.darker(150)), flagged,
+             centreSeries, limitSeries}) {
         chart->addSeries(series);
         series->attachAxis(timeAxis_);
         series->attachAxis(axisY_);
@@ -171,7 +171,7 @@ TrendChartWindow::TrendChartWindow(Dialogs& dialogs, QWidget* parent)
         }
     };
 
-    openSummaryBtn_ = new QPushButton(QStringLiteral("Open summary"), this);
+    openSummaryBtn_ = new QPushButton(tr("Open summary"), this);
     openSummaryBtn_->setObjectName(QStringLiteral("openSummaryBtn"));
     summaryLbl_ = new QLabel(this);
     summaryLbl_->setObjectName(QStringLiteral("summaryLbl"));
@@ -180,9 +180,9 @@ TrendChartWindow::TrendChartWindow(Dialogs& dialogs, QWidget* parent)
     columnBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     referenceBox_ = new QComboBox(this);
     referenceBox_->setObjectName(QStringLiteral("referenceBox"));
-    referenceBox_->addItems({QStringLiteral("All runs"), QStringLiteral("The first runs"),
-                             QStringLiteral("Selected runs (Shift+click)"),
-                             QStringLiteral("The network's Positive training reports")});
+    referenceBox_->addItems({tr("All runs"), tr("The first runs"),
+                             tr("Selected runs (Shift+click)"),
+                             tr("The network's Positive training reports")});
     firstRunsBox_ = new QSpinBox(this);
     firstRunsBox_->setObjectName(QStringLiteral("firstRunsBox"));
     firstRunsBox_->setRange(2, 1'000'000);
@@ -194,25 +194,25 @@ TrendChartWindow::TrendChartWindow(Dialogs& dialogs, QWidget* parent)
     rulesLbl_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     rulesLbl_->setFixedWidth(260);
     rulesLbl_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    saveImageBtn_ = new QPushButton(QStringLiteral("Save image"), this);
+    saveImageBtn_ = new QPushButton(tr("Save image"), this);
     saveImageBtn_->setObjectName(QStringLiteral("saveImageBtn"));
-    saveTableBtn_ = new QPushButton(QStringLiteral("Save table"), this);
+    saveTableBtn_ = new QPushButton(tr("Save table"), this);
     saveTableBtn_->setObjectName(QStringLiteral("saveTableBtn"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(openSummaryBtn_);
     top->addWidget(summaryLbl_, 1);
-    top->addWidget(new QLabel(QStringLiteral("Column:"), this));
+    top->addWidget(new QLabel(tr("Column:"), this));
     top->addWidget(columnBox_);
-    top->addWidget(new QLabel(QStringLiteral("Reference:"), this));
+    top->addWidget(new QLabel(tr("Reference:"), this));
     top->addWidget(referenceBox_);
     top->addWidget(firstRunsBox_);
     auto* middle = new QHBoxLayout;
     middle->addWidget(view_, 1);
     middle->addWidget(rulesLbl_);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("Hover a point for its file; click it to open "
-                                                "the report; Shift+click selects runs."),
+    bottom->addWidget(new QLabel(tr("Hover a point for its file; click it to open "
+                                    "the report; Shift+click selects runs."),
                                  this));
     bottom->addStretch(1);
     bottom->addWidget(saveImageBtn_);
@@ -270,7 +270,7 @@ void TrendChartWindow::openSummary(const QString& path, const QString& reportsFo
     reportsFolder_ = reportsFolder;
     selected_.clear();
     summaryLbl_->setText(QDir::toNativeSeparators(path));
-    setWindowTitle(QStringLiteral("Trends - ") + QFileInfo(path).fileName());
+    setWindowTitle(tr("Trends - ") + QFileInfo(path).fileName());
     updating_ = true;
     columnBox_->clear();
     columnBox_->addItems(columns());
@@ -326,7 +326,7 @@ void TrendChartWindow::toggleSelected(std::size_t run) {
 void TrendChartWindow::referenceBox_Changed(int index) {
     const auto reference = static_cast<Reference>(index);
     if (reference == Reference::Network && networkPath_.isEmpty()) {
-        const QString path = dialogs_.openFile(this, networkFilter);
+        const QString path = dialogs_.openFile(this, networkFilter());
         if (path.isEmpty()) {
             referenceBox_->setCurrentIndex(static_cast<int>(reference_));
             return;
@@ -411,14 +411,14 @@ void TrendChartWindow::fill() {
 }
 
 QString TrendChartWindow::rulesText() const {
-    if (summary_.columns.empty()) return QStringLiteral("Open a summary (summary.xlsx) to draw.");
+    if (summary_.columns.empty()) return tr("Open a summary (summary.xlsx) to draw.");
     QStringList lines;
     if (!message_.isEmpty()) {
-        lines << QStringLiteral("No limits: %1.").arg(message_);
+        lines << tr("No limits: %1.").arg(message_);
     } else if (trend_) {
         const trend::ControlLimits& l = trend_->limits;
         const auto number = [](double v) { return QString::number(v, 'g', 6); };
-        lines << QStringLiteral("Centre %1\nLimits %2 to %3\nSigma %4, from %5 reference runs")
+        lines << tr("Centre %1\nLimits %2 to %3\nSigma %4, from %5 reference runs")
                      .arg(number(l.centre), number(l.lower), number(l.upper), number(l.sigma))
                      .arg(l.count);
         for (const trend::RunRule rule : trend::kAllRules) {
@@ -430,13 +430,13 @@ QString TrendChartWindow::rulesText() const {
                              .arg(text(std::string(trend::ruleName(rule))))
                              .arg(n);
         }
-        if (trend_->flagged() == 0) lines << QStringLiteral("No point breaks a rule.");
+        if (trend_->flagged() == 0) lines << tr("No point breaks a rule.");
     }
     if (trend_ && trend_->withoutValue > 0) {
-        lines << QStringLiteral("%1 run(s) without a value left out.").arg(trend_->withoutValue);
+        lines << tr("%1 run(s) without a value left out.").arg(trend_->withoutValue);
     }
     if (trend_ && !trend_->timeOrdered) {
-        lines << QStringLiteral(
+        lines << tr(
             "Some runs have no date-time that reads: the runs are drawn in "
             "the summary's order.");
     }
@@ -487,11 +487,11 @@ QString TrendChartWindow::pointText(std::size_t index) const {
     if (!trend_ || index >= trend_->points.size()) return {};
     const trend::TrendPoint& p = trend_->points[index];
     QString tip = QDir::toNativeSeparators(text(p.file));
-    tip += QStringLiteral("\nDate-time: ") + text(p.dateTime);
+    tip += tr("\nDate-time: ") + text(p.dateTime);
     tip += QStringLiteral("\n") + text(trend_->column) + QStringLiteral(": ") + text(p.valueText);
-    if (!p.verdict.empty()) tip += QStringLiteral("\nVerdict: ") + text(p.verdict);
+    if (!p.verdict.empty()) tip += tr("\nVerdict: ") + text(p.verdict);
     if (message_.isEmpty() && p.flags != 0) {
-        tip += QStringLiteral("\nBreaks: ") + text(trend::flagText(p.flags));
+        tip += tr("\nBreaks: ") + text(trend::flagText(p.flags));
     }
     return tip;
 }
@@ -508,10 +508,10 @@ QString TrendChartWindow::reportPath(std::size_t index) {
         if (const QString path = found(folder); !path.isEmpty()) return path;
     }
     dialogs_.message(this,
-                     QStringLiteral("The report \"%1\" is not beside the summary. Choose the "
-                                    "folder with the reports.")
+                     tr("The report \"%1\" is not beside the summary. Choose the "
+                        "folder with the reports.")
                          .arg(QDir::toNativeSeparators(file)),
-                     QStringLiteral("Trends"), Dialogs::Icon::Information);
+                     tr("Trends"), Dialogs::Icon::Information);
     const QString folder = dialogs_.chooseFolder(this);
     if (folder.isEmpty()) return {};
     if (const QString path = found(folder); !path.isEmpty()) {
@@ -519,7 +519,7 @@ QString TrendChartWindow::reportPath(std::size_t index) {
         return path;
     }
     dialogs_.error(this,
-                   QStringLiteral("The report \"%1\" is not in \"%2\".")
+                   tr("The report \"%1\" is not in \"%2\".")
                        .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(folder)));
     return {};
 }
@@ -547,8 +547,7 @@ bool TrendChartWindow::saveImage(const QString& path, QString* error) {
         ok = !image.isNull() && image.save(path, "PNG");
     }
     if (!ok && error) {
-        *error = QStringLiteral("The image could not be written to '%1'.")
-                     .arg(QDir::toNativeSeparators(path));
+        *error = tr("The image could not be written to '%1'.").arg(QDir::toNativeSeparators(path));
     }
     return ok;
 }
@@ -564,7 +563,7 @@ void TrendChartWindow::saveTable(const QString& path) const {
 }
 
 void TrendChartWindow::openSummaryBtn_Click() {
-    const QString path = dialogs_.openFile(this, summaryFilter);
+    const QString path = dialogs_.openFile(this, summaryFilter());
     if (path.isEmpty()) return;
     try {
         openSummary(path, reportsFolder_);
@@ -574,14 +573,14 @@ void TrendChartWindow::openSummaryBtn_Click() {
 }
 
 void TrendChartWindow::saveImageBtn_Click() {
-    const QString path = dialogs_.saveFile(this, imageFilter);
+    const QString path = dialogs_.saveFile(this, imageFilter());
     if (path.isEmpty()) return;
     QString error;
     if (!saveImage(path, &error)) dialogs_.error(this, error);
 }
 
 void TrendChartWindow::saveTableBtn_Click() {
-    const QString path = dialogs_.saveFile(this, tableFilter);
+    const QString path = dialogs_.saveFile(this, tableFilter());
     if (path.isEmpty()) return;
     try {
         saveTable(path);

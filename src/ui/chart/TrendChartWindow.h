@@ -33,13 +33,14 @@ class TrendChartWindow : public QWidget {
     Q_OBJECT
 
   public:
-    static inline const QString summaryFilter =
-        QStringLiteral("Summary (*.xlsx *.csv)|*.xlsx;*.csv|Any file (*.*)|*.*");
-    static inline const QString imageFilter =
-        QStringLiteral("PNG image (*.png)|*.png|SVG image (*.svg)|*.svg");
-    static inline const QString tableFilter =
-        QStringLiteral("Comma-separated values (*.csv)|*.csv|Excel 2007 sheet (*.xlsx)|*.xlsx");
-    static inline const QString networkFilter = QStringLiteral("NN dataset (*.nn)|*.nn");
+    static QString summaryFilter() {
+        return tr("Summary (*.xlsx *.csv)|*.xlsx;*.csv|Any file (*.*)|*.*");
+    }
+    static QString imageFilter() { return tr("PNG image (*.png)|*.png|SVG image (*.svg)|*.svg"); }
+    static QString tableFilter() {
+        return tr("Comma-separated values (*.csv)|*.csv|Excel 2007 sheet (*.xlsx)|*.xlsx");
+    }
+    static QString networkFilter() { return tr("NN dataset (*.nn)|*.nn"); }
 
     // The choices of the reference box, in its order.
     enum class Reference { All, First, Selected, Network };

@@ -37,19 +37,25 @@ void MainFrm::describeControls() {
         const char* description;
     };
     const Description descriptions[] = {
-        {"textBox1", "Welcome text", "What this program does with a report"},
-        {"SensorSelectListBox", "Sensors",
-         "One entry per sensor of the opened report; the ticked ones are shown and trained on"},
-        {"recentReportsBox", "Recent reports", "Opens one of the reports opened last"},
+        {"textBox1", QT_TR_NOOP("Welcome text"),
+         QT_TR_NOOP("What this program does with a report")},
+        {"SensorSelectListBox", QT_TR_NOOP("Sensors"),
+         QT_TR_NOOP("One entry per sensor of the opened report; the ticked ones are shown and "
+                    "trained on")},
+        {"recentReportsBox", QT_TR_NOOP("Recent reports"),
+         QT_TR_NOOP("Opens one of the reports opened last")},
         {"NNTrainPositiveFileList", nullptr,
-         "The reports marked Positive; Delete removes the selected ones, Ctrl+Z puts them back"},
+         QT_TR_NOOP("The reports marked Positive; Delete removes the selected ones, Ctrl+Z puts "
+                    "them back")},
         {"NNTrainNegativeFileList", nullptr,
-         "The reports marked Negative; Delete removes the selected ones, Ctrl+Z puts them back"},
-        {"reportSensorValGridView", "Sensor values",
-         "One row per data point: its ID, the ticked sensors' readings and the humidity"},
-        {"reporResultTbl", "Calculation results",
-         "The nine curve features of every sensor of the report, one row each"},
-        {"NNTrainProgressBar", "Training progress", nullptr},
+         QT_TR_NOOP("The reports marked Negative; Delete removes the selected ones, Ctrl+Z puts "
+                    "them back")},
+        {"reportSensorValGridView", QT_TR_NOOP("Sensor values"),
+         QT_TR_NOOP(
+             "One row per data point: its ID, the ticked sensors' readings and the humidity")},
+        {"reporResultTbl", QT_TR_NOOP("Calculation results"),
+         QT_TR_NOOP("The nine curve features of every sensor of the report, one row each")},
+        {"NNTrainProgressBar", QT_TR_NOOP("Training progress"), nullptr},
     };
     for (const Description& d : descriptions) {
         auto* control = findChild<QWidget*>(QString::fromLatin1(d.control));

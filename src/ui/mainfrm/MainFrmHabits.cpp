@@ -119,9 +119,9 @@ void MainFrm::showAbout() {
 
 void MainFrm::updateWindowTitle() {
     // The report's name first, as desktop programs name their document.
-    setWindowTitle(reportFilePath.isEmpty() ? windowTitleText
+    setWindowTitle(reportFilePath.isEmpty() ? windowTitleText()
                                             : QFileInfo(reportFilePath).fileName() +
-                                                  QStringLiteral(" - ") + windowTitleText);
+                                                  QStringLiteral(" - ") + windowTitleText());
 }
 
 void MainFrm::activateDefault() {
@@ -142,8 +142,8 @@ void MainFrm::showUserGuide() {
     const QString guide = HelpWindow::guidePath();
     if (helpWindow_ == nullptr) helpWindow_ = new HelpWindow(this);
     if (guide.isEmpty() || !helpWindow_->showGuide(guide)) {
-        dialogs_.error(this, QStringLiteral("The user guide workflow.md was not found beside the "
-                                            "program (share/doc/orvane)."));
+        dialogs_.error(this, tr("The user guide workflow.md was not found beside the "
+                                "program (share/doc/orvane)."));
         return;
     }
     helpWindow_->show();
@@ -166,7 +166,7 @@ void MainFrm::rememberRecentReport(const QString& path) {
 void MainFrm::fillRecentReports() {
     const QSignalBlocker quiet(recentReportsBox);
     recentReportsBox->clear();
-    recentReportsBox->addItem(QStringLiteral("Recent reports"));
+    recentReportsBox->addItem(tr("Recent reports"));
     for (const QString& path : recentReports()) {
         recentReportsBox->addItem(QFileInfo(path).fileName(), path);
         recentReportsBox->setItemData(recentReportsBox->count() - 1, path, Qt::ToolTipRole);
@@ -197,9 +197,9 @@ void MainFrm::recentReportsBox_Activated(int index) {
 bool MainFrm::mayDiscardNetwork() {
     if (!networkUnsaved_ || !NN) return true;
     if (!dialogs_.ask(this,
-                      QStringLiteral("The trained network has not been saved. Exit without "
-                                     "saving it?"),
-                      QStringLiteral("Exit"))) {
+                      tr("The trained network has not been saved. Exit without "
+                         "saving it?"),
+                      tr("Exit"))) {
         return false;
     }
     networkUnsaved_ = false;

@@ -45,31 +45,34 @@ MainFrm::~MainFrm() = default;
 
 QString MainFrm::welcomeText() {
     static const char* const lines[] = {
-        "This Orvane PASS/FAIL application was made because no real hardware was available: it "
-        "is a proof of concept that tests the calculation code which will later be moved onto "
-        "the real device.",
+        QT_TR_NOOP(
+            "This Orvane PASS/FAIL application was made because no real hardware was available: it "
+            "is a proof of concept that tests the calculation code which will later be moved onto "
+            "the real device."),
         "",
-        "With application could be analyzed a report file from the device(like: "
-        "'Test-report-2806241141.txt').In the first step, the application will be trying to "
-        "open and parse it and do next calculations per sensor : ",
+        QT_TR_NOOP(
+            "With application could be analyzed a report file from the device(like: "
+            "'Test-report-2806241141.txt').In the first step, the application will be trying to "
+            "open and parse it and do next calculations per sensor : "),
         "",
-        "* Finding minimum and maximum values in sensors values ",
-        "* Calculating 'Enclosed trapezoidal area' ",
-        "* Calculating 'Time to stabilize' ",
-        "* Calculating 'Ratio of standard deviations' ",
-        "* Calculating 'Maximum and minimum gradients'",
-        "* Calculating 'Smoothness'",
-        "* Calculating 'Curve length'",
-        "* Calculating 'Skewness of curve'",
-        "* Calculating 'Surface area to volume ratio (about revolution)'",
+        QT_TR_NOOP("* Finding minimum and maximum values in sensors values "),
+        QT_TR_NOOP("* Calculating 'Enclosed trapezoidal area' "),
+        QT_TR_NOOP("* Calculating 'Time to stabilize' "),
+        QT_TR_NOOP("* Calculating 'Ratio of standard deviations' "),
+        QT_TR_NOOP("* Calculating 'Maximum and minimum gradients'"),
+        QT_TR_NOOP("* Calculating 'Smoothness'"),
+        QT_TR_NOOP("* Calculating 'Curve length'"),
+        QT_TR_NOOP("* Calculating 'Skewness of curve'"),
+        QT_TR_NOOP("* Calculating 'Surface area to volume ratio (about revolution)'"),
         "",
-        "The next values will be compared with some relative values, which are next gives an "
-        "answer, was tested measurement pass or fail",
+        QT_TR_NOOP(
+            "The next values will be compared with some relative values, which are next gives an "
+            "answer, was tested measurement pass or fail"),
         "",
     };
     QString text;
     for (const char* line : lines) {
-        text += QString::fromUtf8(line);
+        if (*line != '\0') text += tr(line);
         text += QStringLiteral("\r\n");
     }
     return text;
@@ -139,7 +142,7 @@ void MainFrm::wire(LinkLabel* link, Handler handler) {
 
 void MainFrm::InitializeComponent() {
     setObjectName(QStringLiteral("MainFrm"));
-    setWindowTitle(windowTitleText);
+    setWindowTitle(windowTitleText());
     setAcceptDrops(true);
 
     sensorValueModel_ = new DataTableModel(this, DataTableModel::RowHeaders::None);
@@ -156,12 +159,12 @@ void MainFrm::InitializeComponent() {
     // large scale), the headers are shortened, each keeping its whole text as its tooltip.
     tabControl1->setUsesScrollButtons(false);
     tabControl1->setElideMode(Qt::ElideRight);
-    tabControl1->addTab(buildOpenFilePage(), QStringLiteral("Open report file"));
-    tabControl1->addTab(buildTrainPage(), QStringLiteral("Train neural network"));
-    tabControl1->addTab(buildReportViewPage(), QStringLiteral("View report results"));
-    tabControl1->addTab(buildParametersPage(), QStringLiteral("Enter a calculation parameters"));
-    tabControl1->addTab(buildResultsPage(), QStringLiteral("Results"));
-    tabControl1->addTab(buildNetworkResultsPage(), QStringLiteral("Neural network results"));
+    tabControl1->addTab(buildOpenFilePage(), tr("Open report file"));
+    tabControl1->addTab(buildTrainPage(), tr("Train neural network"));
+    tabControl1->addTab(buildReportViewPage(), tr("View report results"));
+    tabControl1->addTab(buildParametersPage(), tr("Enter a calculation parameters"));
+    tabControl1->addTab(buildResultsPage(), tr("Results"));
+    tabControl1->addTab(buildNetworkResultsPage(), tr("Neural network results"));
     tabControl1->setCurrentIndex(0);
     tableLayoutPanel1->addWidget(tabControl1, 1);
 
@@ -170,9 +173,9 @@ void MainFrm::InitializeComponent() {
     tableLayoutPanel2->setObjectName(QStringLiteral("tableLayoutPanel2"));
     tableLayoutPanel2->setContentsMargins(0, 3, 0, 3);
     tableLayoutPanel2->setSpacing(6);
-    prevBtn = makeButton(QStringLiteral("prevBtn"), QStringLiteral("Exit"), buttonRow);
+    prevBtn = makeButton(QStringLiteral("prevBtn"), tr("Exit"), buttonRow);
     setDesignSize(prevBtn, 75, 25);
-    nextBtn = makeButton(QStringLiteral("nextBtn"), QStringLiteral("Next"), buttonRow);
+    nextBtn = makeButton(QStringLiteral("nextBtn"), tr("Next"), buttonRow);
     nextBtn->setEnabled(false);
     // The status line: what the last save did, and a busy bar while one runs.
     tableLayoutPanel2->addSpacing(9);
@@ -224,8 +227,7 @@ QWidget* MainFrm::buildOpenFilePage() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(3, 3, 3, 3);
 
-    layout->addWidget(
-        makeTitle(QStringLiteral("label1"), QStringLiteral("Open report file"), page));
+    layout->addWidget(makeTitle(QStringLiteral("label1"), tr("Open report file"), page));
 
     textBox1 = new QPlainTextEdit(page);
     textBox1->setObjectName(QStringLiteral("textBox1"));
@@ -259,8 +261,7 @@ QWidget* MainFrm::buildOpenFilePage() {
     layout->addWidget(SensorSelectNoteLbl);
 
     auto* row = new QHBoxLayout;
-    openReportBtn =
-        makeButton(QStringLiteral("openReportBtn"), QStringLiteral("Open report"), page);
+    openReportBtn = makeButton(QStringLiteral("openReportBtn"), tr("Open report"), page);
     row->addWidget(openReportBtn);
     recentReportsBox = new QComboBox(page);
     recentReportsBox->setObjectName(QStringLiteral("recentReportsBox"));
@@ -270,18 +271,18 @@ QWidget* MainFrm::buildOpenFilePage() {
     connect(recentReportsBox, &QComboBox::activated, this, [this](int index) {
         runHandler(dialogs_, this, [this, index] { recentReportsBox_Activated(index); });
     });
-    row->addWidget(makeLabel(QStringLiteral("label2"), QStringLiteral("Report: "), page));
+    row->addWidget(makeLabel(QStringLiteral("label2"), tr("Report: "), page));
     reportFileLbl = new ElidedLabel(QString(), page);
     reportFileLbl->setObjectName(QStringLiteral("reportFileLbl"));
     reportFileLbl->setElideMode(Qt::ElideMiddle);
     row->addWidget(reportFileLbl, 1);
-    BatchProcessWndShowBtn = makeLink(QStringLiteral("BatchProcessWndShowBtn"),
-                                      QStringLiteral("Use entire folder"), page);
+    BatchProcessWndShowBtn =
+        makeLink(QStringLiteral("BatchProcessWndShowBtn"), tr("Use entire folder"), page);
     row->addWidget(BatchProcessWndShowBtn);
-    TrendsBtn = makeLink(QStringLiteral("TrendsBtn"), QStringLiteral("Trends"), page);
+    TrendsBtn = makeLink(QStringLiteral("TrendsBtn"), tr("Trends"), page);
     TrendsBtn->setToolTip(
-        QStringLiteral("A column of a folder's summary over the runs, with "
-                       "control limits"));
+        tr("A column of a folder's summary over the runs, with "
+           "control limits"));
     row->addWidget(TrendsBtn);
     row->addSpacing(20);
     layout->addLayout(row);
@@ -295,12 +296,12 @@ QWidget* MainFrm::buildOpenFilePage() {
     reportWarningLbl->hide();
     textRow->addWidget(reportWarningLbl, 1);
     textRow->addWidget(
-        makeLabel(QStringLiteral("reportCodePageLbl"), QStringLiteral("Report code page: "), page));
+        makeLabel(QStringLiteral("reportCodePageLbl"), tr("Report code page: "), page));
     reportCodePageBox = new QComboBox(page);
     reportCodePageBox->setObjectName(QStringLiteral("reportCodePageBox"));
     reportCodePageBox->setToolTip(
-        QStringLiteral("Code page of reports that are neither UTF-8 nor UTF-16/32, such as those "
-                       "written on a Windows PC"));
+        tr("Code page of reports that are neither UTF-8 nor UTF-16/32, such as those "
+           "written on a Windows PC"));
     for (const std::string& name : commonReportCodePages()) {
         reportCodePageBox->addItem(QString::fromStdString(name));
     }
@@ -309,15 +310,15 @@ QWidget* MainFrm::buildOpenFilePage() {
     reportCodePageBox->setCurrentText(current);
     textRow->addWidget(reportCodePageBox);
     textRow->addSpacing(12);
-    textRow->addWidget(makeLabel(QStringLiteral("workbookCompressionLbl"),
-                                 QStringLiteral("Workbook compression: "), page));
+    textRow->addWidget(
+        makeLabel(QStringLiteral("workbookCompressionLbl"), tr("Workbook compression: "), page));
     workbookCompressionBox = new QComboBox(page);
     workbookCompressionBox->setObjectName(QStringLiteral("workbookCompressionBox"));
     workbookCompressionBox->setToolTip(
-        QStringLiteral("How the saved workbooks are compressed: fast writes several times faster, "
-                       "small gives files about a sixth smaller"));
-    workbookCompressionBox->addItem(QStringLiteral("fast"));
-    workbookCompressionBox->addItem(QStringLiteral("small"));
+        tr("How the saved workbooks are compressed: fast writes several times faster, "
+           "small gives files about a sixth smaller"));
+    workbookCompressionBox->addItem(tr("fast"));
+    workbookCompressionBox->addItem(tr("small"));
     workbookCompressionBox->setCurrentIndex(
         rememberedWorkbookCompression() == Compression::Small ? 1 : 0);
     textRow->addWidget(workbookCompressionBox);
@@ -343,16 +344,15 @@ QWidget* MainFrm::buildTrainPage() {
     layout->setContentsMargins(3, 3, 3, 3);
 
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(makeTitle(QStringLiteral("label22"),
-                                  QStringLiteral("Training simple neural network"), page));
+    titleRow->addWidget(
+        makeTitle(QStringLiteral("label22"), tr("Training simple neural network"), page));
     titleRow->addSpacing(12);
     NNTrainOpenDatasetBtn =
-        makeLink(QStringLiteral("NNTrainOpenDatasetBtn"), QStringLiteral("or open dataset"), page);
+        makeLink(QStringLiteral("NNTrainOpenDatasetBtn"), tr("or open dataset"), page);
     titleRow->addWidget(NNTrainOpenDatasetBtn, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     // The listed reports (and the opened one) on their principal components.
-    NNTrainShowMapBtn =
-        makeLink(QStringLiteral("NNTrainShowMapBtn"), QStringLiteral("Show map"), page);
+    NNTrainShowMapBtn = makeLink(QStringLiteral("NNTrainShowMapBtn"), tr("Show map"), page);
     NNTrainShowMapBtn->setEnabled(false);
     titleRow->addWidget(NNTrainShowMapBtn, 0, Qt::AlignVCenter);
     titleRow->addSpacing(20);
@@ -361,12 +361,12 @@ QWidget* MainFrm::buildTrainPage() {
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(20);
-    grid->addWidget(makeLabel(QStringLiteral("label23"),
-                              QStringLiteral("List with files marked Positive (P)"), page),
-                    0, 0);
-    grid->addWidget(makeLabel(QStringLiteral("label24"),
-                              QStringLiteral("List with files marked Negative (N)"), page),
-                    0, 1);
+    grid->addWidget(
+        makeLabel(QStringLiteral("label23"), tr("List with files marked Positive (P)"), page), 0,
+        0);
+    grid->addWidget(
+        makeLabel(QStringLiteral("label24"), tr("List with files marked Negative (N)"), page), 0,
+        1);
     NNTrainPositiveFileList = new QListWidget(page);
     NNTrainPositiveFileList->setObjectName(QStringLiteral("NNTrainPositiveFileList"));
     NNTrainNegativeFileList = new QListWidget(page);
@@ -402,14 +402,14 @@ QWidget* MainFrm::buildTrainPage() {
     NNTrainCancelBtn->raise();
     NNTrainProgressBar->hide();
 
-    auto* addP = NNTrainAddPositiveReportsBtn = makeButton(
-        QStringLiteral("NNTrainAddPositiveReportsBtn"), QStringLiteral("Add P file"), page);
-    auto* rmP = NNTrainRmPositiveReportsBtn = makeButton(
-        QStringLiteral("NNTrainRmPositiveReportsBtn"), QStringLiteral("Delete P file"), page);
-    auto* addN = NNTrainAddNegativeReportsBtn = makeButton(
-        QStringLiteral("NNTrainAddNegativeReportsBtn"), QStringLiteral("Add N file"), page);
-    auto* rmN = NNTrainRmNegativeReportsBtn = makeButton(
-        QStringLiteral("NNTrainRmNegativeReportsBtn"), QStringLiteral("Delete N file"), page);
+    auto* addP = NNTrainAddPositiveReportsBtn =
+        makeButton(QStringLiteral("NNTrainAddPositiveReportsBtn"), tr("Add P file"), page);
+    auto* rmP = NNTrainRmPositiveReportsBtn =
+        makeButton(QStringLiteral("NNTrainRmPositiveReportsBtn"), tr("Delete P file"), page);
+    auto* addN = NNTrainAddNegativeReportsBtn =
+        makeButton(QStringLiteral("NNTrainAddNegativeReportsBtn"), tr("Add N file"), page);
+    auto* rmN = NNTrainRmNegativeReportsBtn =
+        makeButton(QStringLiteral("NNTrainRmNegativeReportsBtn"), tr("Delete N file"), page);
     auto* pButtons = new QHBoxLayout;
     pButtons->setSpacing(6);
     pButtons->addWidget(addP);
@@ -429,7 +429,7 @@ QWidget* MainFrm::buildTrainPage() {
 
     auto* settings = new QHBoxLayout;
     settings->addSpacing(9);
-    settings->addWidget(makeLabel(QStringLiteral("label27"), QStringLiteral("Epochs:"), page));
+    settings->addWidget(makeLabel(QStringLiteral("label27"), tr("Epochs:"), page));
     NNTrainEpochsCountBox = new QSpinBox(page);
     NNTrainEpochsCountBox->setObjectName(QStringLiteral("NNTrainEpochsCountBox"));
     NNTrainEpochsCountBox->setRange(1, 10000);
@@ -437,21 +437,20 @@ QWidget* MainFrm::buildTrainPage() {
     setDesignSize(NNTrainEpochsCountBox, 120, 20);
     settings->addWidget(NNTrainEpochsCountBox);
     settings->addSpacing(40);
-    settings->addWidget(
-        makeLabel(QStringLiteral("label28"), QStringLiteral("Learning rate:"), page));
+    settings->addWidget(makeLabel(QStringLiteral("label28"), tr("Learning rate:"), page));
     NNTrainLearningRateBox = new QLineEdit(defaultNumberText("0.01", regional_), page);
     NNTrainLearningRateBox->setObjectName(QStringLiteral("NNTrainLearningRateBox"));
     setDesignSize(NNTrainLearningRateBox, 100, 20);
     NNTrainLearningRateBox->setMaximumWidth(100);
     settings->addWidget(NNTrainLearningRateBox);
     settings->addSpacing(20);
-    NNTrainCrossValidateCheckBox = new QCheckBox(QStringLiteral("Cross-validate"), page);
+    NNTrainCrossValidateCheckBox = new QCheckBox(tr("Cross-validate"), page);
     NNTrainCrossValidateCheckBox->setObjectName(QStringLiteral("NNTrainCrossValidateCheckBox"));
     NNTrainCrossValidateCheckBox->setChecked(true);
     settings->addWidget(NNTrainCrossValidateCheckBox);
     settings->addStretch(1);
-    NNTrainSaveDatasetBtn = makeLink(QStringLiteral("NNTrainSaveDatasetBtn"),
-                                     QStringLiteral("Save dataset (NN dataset)"), page);
+    NNTrainSaveDatasetBtn =
+        makeLink(QStringLiteral("NNTrainSaveDatasetBtn"), tr("Save dataset (NN dataset)"), page);
     NNTrainSaveDatasetBtn->setEnabled(false);
     settings->addWidget(NNTrainSaveDatasetBtn);
     layout->addLayout(settings);
@@ -510,8 +509,7 @@ QWidget* MainFrm::buildReportViewPage() {
     page->setObjectName(QStringLiteral("checkReportTab"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(3, 3, 3, 3);
-    layout->addWidget(
-        makeTitle(QStringLiteral("label3"), QStringLiteral("View report results"), page));
+    layout->addWidget(makeTitle(QStringLiteral("label3"), tr("View report results"), page));
 
     // Four lines of three caption/value pairs; captions right-aligned against their values.
     auto* header = new QGridLayout;
@@ -525,27 +523,27 @@ QWidget* MainFrm::buildReportViewPage() {
         const char* valueText;
     };
     const Pair pairs[4][3] = {
-        {{"label4", "Date:", &reportTSLbl, "reportTSLbl", "01/01/1970 00:00:00"},
-         {"label5", "Name:", &reportNameLbl, "reportNameLbl", "Test 0"},
-         {"label14", "Total profile time:", &reportTotalProfileTimeValLbl,
+        {{"label4", QT_TR_NOOP("Date:"), &reportTSLbl, "reportTSLbl", "01/01/1970 00:00:00"},
+         {"label5", QT_TR_NOOP("Name:"), &reportNameLbl, "reportNameLbl", "Test 0"},
+         {"label14", QT_TR_NOOP("Total profile time:"), &reportTotalProfileTimeValLbl,
           "reportTotalProfileTimeValLbl", "0 sec"}},
-        {{"label6", "BaseLine:", &reportBaseLineValLbl, "reportBaseLineValLbl", "0"},
-         {"label7", "Absorb:", &reportAbsorbValLbl, "reportAbsorbValLbl", "0"},
-         {"label15", "Acquired data point per second:", &reportDataPointPerSecValLbl,
+        {{"label6", QT_TR_NOOP("BaseLine:"), &reportBaseLineValLbl, "reportBaseLineValLbl", "0"},
+         {"label7", QT_TR_NOOP("Absorb:"), &reportAbsorbValLbl, "reportAbsorbValLbl", "0"},
+         {"label15", QT_TR_NOOP("Acquired data point per second:"), &reportDataPointPerSecValLbl,
           "reportDataPointPerSecValLbl", "0"}},
-        {{"label8", "Pause:", &reportPauseValLbl, "reportPauseValLbl", "0"},
-         {"label9", "Desorb:", &reportDesorbValLbl, "reportDesorbValLbl", "0"},
-         {"label16", "Total data points stored:", &reportTotalPointsCountValLbl,
+        {{"label8", QT_TR_NOOP("Pause:"), &reportPauseValLbl, "reportPauseValLbl", "0"},
+         {"label9", QT_TR_NOOP("Desorb:"), &reportDesorbValLbl, "reportDesorbValLbl", "0"},
+         {"label16", QT_TR_NOOP("Total data points stored:"), &reportTotalPointsCountValLbl,
           "reportTotalPointsCountValLbl", "0"}},
-        {{"label11", "Flush:", &reportFlushValLbl, "reportFlushValLbl", "0"},
-         {"label12", "Wait:", &reportWaitValLbl, "reportWaitValLbl", "0"},
-         {"label18", "Sensors count:", &reportSensorCountValLbl, "reportSensorCountValLbl", "0"}},
+        {{"label11", QT_TR_NOOP("Flush:"), &reportFlushValLbl, "reportFlushValLbl", "0"},
+         {"label12", QT_TR_NOOP("Wait:"), &reportWaitValLbl, "reportWaitValLbl", "0"},
+         {"label18", QT_TR_NOOP("Sensors count:"), &reportSensorCountValLbl,
+          "reportSensorCountValLbl", "0"}},
     };
     for (int line = 0; line < 4; ++line) {
         for (int pair = 0; pair < 3; ++pair) {
             const Pair& p = pairs[line][pair];
-            QLabel* caption =
-                makeLabel(QString::fromLatin1(p.caption), QString::fromUtf8(p.captionText), page);
+            QLabel* caption = makeLabel(QString::fromLatin1(p.caption), tr(p.captionText), page);
             caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             QLabel* value =
                 makeLabel(QString::fromLatin1(p.valueName), QString::fromUtf8(p.valueText), page);
@@ -565,17 +563,16 @@ QWidget* MainFrm::buildReportViewPage() {
     layout->addWidget(reportSensorValGridView, 1);
 
     auto* row = new QHBoxLayout;
-    SaveParsedTableBtn =
-        makeButton(QStringLiteral("SaveParsedTableBtn"), QStringLiteral("Save table"), page);
+    SaveParsedTableBtn = makeButton(QStringLiteral("SaveParsedTableBtn"), tr("Save table"), page);
     SaveParsedTableBtn->setEnabled(false);
     row->addWidget(SaveParsedTableBtn);
     row->addSpacing(6);
-    reportNormalizeCheckBox = new QCheckBox(QStringLiteral("Normalize sensor values"), page);
+    reportNormalizeCheckBox = new QCheckBox(tr("Normalize sensor values"), page);
     reportNormalizeCheckBox->setObjectName(QStringLiteral("reportNormalizeCheckBox"));
     reportNormalizeCheckBox->setEnabled(false);
     row->addWidget(reportNormalizeCheckBox);
     row->addSpacing(24);
-    ShowCurvesBtn = makeLink(QStringLiteral("ShowCurvesBtn"), QStringLiteral("Show curves"), page);
+    ShowCurvesBtn = makeLink(QStringLiteral("ShowCurvesBtn"), tr("Show curves"), page);
     ShowCurvesBtn->setEnabled(false);
     row->addWidget(ShowCurvesBtn);
     row->addStretch(1);
@@ -595,8 +592,7 @@ QWidget* MainFrm::buildParametersPage() {
     page->setObjectName(QStringLiteral("calcParamValTab"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(5, 0, 0, 0);
-    layout->addWidget(
-        makeTitle(QStringLiteral("label10"), QStringLiteral("Enter a comparable values"), page));
+    layout->addWidget(makeTitle(QStringLiteral("label10"), tr("Enter a comparable values"), page));
 
     auto* tableLayoutPanel3 = new QGridLayout;
     tableLayoutPanel3->setObjectName(QStringLiteral("tableLayoutPanel3"));
@@ -608,10 +604,9 @@ QWidget* MainFrm::buildParametersPage() {
     tableLayoutPanel3->setRowMinimumHeight(3, 63);
 
     QLabel* thresholdLabel =
-        makeLabel(QStringLiteral("label13"), QStringLiteral("Time to stablize - Threshold:"), page);
+        makeLabel(QStringLiteral("label13"), tr("Time to stablize - Threshold:"), page);
     QLabel* countLabel =
-        makeLabel(QStringLiteral("label17"),
-                  QStringLiteral("Time to stabilize - Minimum stable count:"), page);
+        makeLabel(QStringLiteral("label17"), tr("Time to stabilize - Minimum stable count:"), page);
     reportTimeToStabilizeThresholdBox = new QLineEdit(defaultNumberText("1.0", regional_), page);
     reportTimeToStabilizeThresholdBox->setObjectName(
         QStringLiteral("reportTimeToStabilizeThresholdBox"));
@@ -640,15 +635,14 @@ QWidget* MainFrm::buildResultsPage() {
     tableLayoutPanel4->setObjectName(QStringLiteral("tableLayoutPanel4"));
     tableLayoutPanel4->setContentsMargins(3, 3, 3, 0);
     tableLayoutPanel4->addWidget(
-        makeTitle(QStringLiteral("label20"), QStringLiteral("Calculation results"), page));
+        makeTitle(QStringLiteral("label20"), tr("Calculation results"), page));
     // Which report the table belongs to; empty until results are computed.
     resultsReportLbl = makeLabel(QStringLiteral("resultsReportLbl"), QString(), page);
     tableLayoutPanel4->addWidget(resultsReportLbl);
     reporResultTbl = makeGrid(QStringLiteral("reporResultTbl"), resultsModel_, true, page);
     tableLayoutPanel4->addWidget(reporResultTbl, 1);
     auto* row = new QHBoxLayout;
-    SaveResultTblBtn =
-        makeButton(QStringLiteral("SaveResultTblBtn"), QStringLiteral("Save to file"), page);
+    SaveResultTblBtn = makeButton(QStringLiteral("SaveResultTblBtn"), tr("Save to file"), page);
     SaveResultTblBtn->setEnabled(false);
     row->addWidget(SaveResultTblBtn);
     row->addStretch(1);
@@ -666,21 +660,18 @@ QWidget* MainFrm::buildNetworkResultsPage() {
     page->setObjectName(QStringLiteral("NNResultsTab"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(3, 3, 3, 3);
-    layout->addWidget(makeTitle(QStringLiteral("label25"),
-                                QStringLiteral("Neural network analysis results"), page));
+    layout->addWidget(
+        makeTitle(QStringLiteral("label25"), tr("Neural network analysis results"), page));
     NNResultsReportLbl = makeLabel(QStringLiteral("NNResultsReportLbl"), QString(), page);
     layout->addWidget(NNResultsReportLbl);
     layout->addSpacing(8);
-    layout->addWidget(
-        makeLabel(QStringLiteral("label26"), QStringLiteral("Analysis per sensor"), page));
+    layout->addWidget(makeLabel(QStringLiteral("label26"), tr("Analysis per sensor"), page));
 
     auto* scores = new QGridLayout;
     scores->setContentsMargins(2, 4, 0, 4);
     scores->setHorizontalSpacing(24);
-    NNResultPScoreLbl =
-        makeLabel(QStringLiteral("NNResultPScoreLbl"), QStringLiteral("P-Score:"), page);
-    NNResultNScoreLbl =
-        makeLabel(QStringLiteral("NNResultNScoreLbl"), QStringLiteral("N-Score:"), page);
+    NNResultPScoreLbl = makeLabel(QStringLiteral("NNResultPScoreLbl"), tr("P-Score:"), page);
+    NNResultNScoreLbl = makeLabel(QStringLiteral("NNResultNScoreLbl"), tr("N-Score:"), page);
     setPointSize(NNResultPScoreLbl, kTitlePointSize100);
     setPointSize(NNResultNScoreLbl, kTitlePointSize100);
     setTextColour(NNResultPScoreLbl, kPositiveScoreColour);
@@ -693,8 +684,7 @@ QWidget* MainFrm::buildNetworkResultsPage() {
     layout->addLayout(scores);
 
     auto* thresholdRow = new QHBoxLayout;
-    thresholdRow->addWidget(
-        makeLabel(QStringLiteral("label29"), QStringLiteral("Threshold:"), page));
+    thresholdRow->addWidget(makeLabel(QStringLiteral("label29"), tr("Threshold:"), page));
     NNReportThresholdBox = new QLineEdit(defaultNumberText("0.5", regional_), page);
     NNReportThresholdBox->setObjectName(QStringLiteral("NNReportThresholdBox"));
     setDesignSize(NNReportThresholdBox, 95, 20);
@@ -713,11 +703,11 @@ QWidget* MainFrm::buildNetworkResultsPage() {
 
     // The verdict as one page to file, on the paper chosen beside the button.
     auto* pdfRow = new QHBoxLayout;
-    NNResultsPdfBtn = new QPushButton(QStringLiteral("Print / Export PDF"), page);
+    NNResultsPdfBtn = new QPushButton(tr("Print / Export PDF"), page);
     NNResultsPdfBtn->setObjectName(QStringLiteral("NNResultsPdfBtn"));
     NNResultsPaperBox = new QComboBox(page);
     NNResultsPaperBox->setObjectName(QStringLiteral("NNResultsPaperBox"));
-    NNResultsPaperBox->addItems({QStringLiteral("A4"), QStringLiteral("Letter")});
+    NNResultsPaperBox->addItems({QStringLiteral("A4"), tr("Letter")});
     NNResultsPaperBox->setCurrentIndex(localPaper() == Paper::Letter ? 1 : 0);
     pdfRow->addWidget(NNResultsPdfBtn);
     pdfRow->addWidget(NNResultsPaperBox);

@@ -31,23 +31,21 @@ void MainFrm::NNTrainShowMapBtn_LinkClicked() {
     if (report) {
         settings.sensors = GetEnabledSensorList();
         if (settings.sensors->empty()) {
-            dialogs_.error(this, QStringLiteral("No sensor is selected: tick at least one sensor "
-                                                "on the first page to show the map."));
+            dialogs_.error(this, tr("No sensor is selected: tick at least one sensor "
+                                    "on the first page to show the map."));
             return;
         }
     }
     const std::optional<double> threshold =
         parseRegionalDouble(reportTimeToStabilizeThresholdBox->text());
     if (!threshold) {
-        dialogs_.error(this,
-                       QStringLiteral("Time To Stabilize threshold value couldn't be parsed"));
+        dialogs_.error(this, tr("Time To Stabilize threshold value couldn't be parsed"));
         return;
     }
     const std::optional<std::int32_t> stableCount =
         regional_.parseInt32(reportTimeToStabilizeStableCntBox->text().toStdString());
     if (!stableCount) {
-        dialogs_.error(this,
-                       QStringLiteral("Time To Stabilize stable count value couldn't be parsed"));
+        dialogs_.error(this, tr("Time To Stabilize stable count value couldn't be parsed"));
         return;
     }
     settings.threshold = *threshold;
@@ -128,8 +126,8 @@ void MainFrm::NNTrainShowMapBtn_LinkClicked() {
     }
     if (!map) return;
     if (map->components() == 0) {
-        dialogs_.error(this, QStringLiteral("No map: no feature varies across the listed "
-                                            "reports."));
+        dialogs_.error(this, tr("No map: no feature varies across the listed "
+                                "reports."));
         return;
     }
     view.map = std::move(*map);

@@ -59,7 +59,7 @@ void MainFrm::printPrediction() {
     }
     const double p = *result.p_score;
     const QString name = QFileInfo(reportFilePath).fileName();
-    QString shown = QStringLiteral("Report: ") + name;
+    QString shown = tr("Report: ") + name;
     if (!result.warnings.empty()) {
         // The verdict is still given; the warning says why it may not hold.
         shown +=
@@ -69,16 +69,15 @@ void MainFrm::printPrediction() {
             tr("Warning: %1: %2").arg(name, QString::fromStdString(warningsText(result.warnings))));
     }
     NNResultsReportLbl->setText(shown);
-    NNResultPScoreLbl->setText(QStringLiteral("P score: ") +
-                               QString::fromStdString(regional_.formatNumber(p)));
-    NNResultNScoreLbl->setText(QStringLiteral("N score: ") +
+    NNResultPScoreLbl->setText(tr("P score: ") + QString::fromStdString(regional_.formatNumber(p)));
+    NNResultNScoreLbl->setText(tr("N score: ") +
                                QString::fromStdString(regional_.formatNumber(1.0 - p)));
     const std::optional<double> threshold = parseRegionalDouble(NNReportThresholdBox->text());
     if (!threshold) {
         // The verdict label is this box's message; it also tells the decimal separator to type.
-        setVerdict(QStringLiteral("Wrong threshold\n") +
-                       QString::fromStdString(regional_.decimalSeparatorNote()),
-                   kNegativeVerdictColour);
+        setVerdict(
+            tr("Wrong threshold\n") + QString::fromStdString(regional_.decimalSeparatorNote()),
+            kNegativeVerdictColour);
         NNReportThresholdBox->setFocus(Qt::OtherFocusReason);
         NNReportThresholdBox->selectAll();
         return;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
@@ -35,7 +36,10 @@ namespace orvane::ui {
 
 namespace {
 
-const QString kNoSensorValues = QStringLiteral("Opened report doesn't contains a sensor values");
+QString noSensorValuesText() {
+    return QCoreApplication::translate("orvane::ui::MainFrm",
+                                       "Opened report doesn't contains a sensor values");
+}
 
 // A reader's error as a message box tells it: the file's name first, then the reader's words.
 QString readerErrorText(const QString& path, std::exception_ptr error) {
@@ -45,7 +49,7 @@ QString readerErrorText(const QString& path, std::exception_ptr error) {
 }  // namespace
 
 void MainFrm::openReportBtn_Click() {
-    const QString path = dialogs_.openFile(this, reportFilter);
+    const QString path = dialogs_.openFile(this, reportFilter());
     if (path.isEmpty()) return;
     openReportFile(path);
 }
@@ -74,9 +78,10 @@ void MainFrm::openReportFile(const QString& path) {
     }
     std::unique_ptr<measurements_t> record = std::move(read.record);
     if (holdsNoReport(*record)) {
-        dialogs_.error(this, QFileInfo(path).fileName() + QStringLiteral(": ") + kNoSensorValues +
-                                 QStringLiteral("\nThe file '%1' holds neither a report header "
-                                                "nor data points; it was not opened.")
+        dialogs_.error(this, QFileInfo(path).fileName() + QStringLiteral(": ") +
+                                 noSensorValuesText() +
+                                 tr("\nThe file '%1' holds neither a report header "
+                                    "nor data points; it was not opened.")
                                      .arg(path));
         return;
     }
@@ -187,9 +192,9 @@ void MainFrm::fillHeaderLabels(const measurements_t& r) {
     reportDesorbValLbl->setText(integer(r.desorb));
     reportFlushValLbl->setText(integer(r.flush));
     reportWaitValLbl->setText(integer(r.wait));
-    reportTotalProfileTimeValLbl->setText(integer(r.total_profile_time) + QStringLiteral(" sec"));
-    reportDataPointPerSecValLbl->setText(integer(r.points_per_second) + QStringLiteral(" p/s"));
-    reportTotalPointsCountValLbl->setText(integer(r.points_stored) + QStringLiteral(" p"));
+    reportTotalProfileTimeValLbl->setText(integer(r.total_profile_time) + tr(" sec"));
+    reportDataPointPerSecValLbl->setText(integer(r.points_per_second) + tr(" p/s"));
+    reportTotalPointsCountValLbl->setText(integer(r.points_stored) + tr(" p"));
 }
 
 void MainFrm::analyzeReport() {
@@ -208,7 +213,7 @@ void MainFrm::analyzeReport() {
         }
         fillHeaderLabels(*report);
         if (report->tbl_rows.empty()) {
-            dialogs_.error(this, kNoSensorValues);
+            dialogs_.error(this, noSensorValuesText());
             return;
         }
 
@@ -258,10 +263,10 @@ void MainFrm::analyzeReport() {
             shownNormalized_.reset();
         }
     } catch (const ReportFileNotFound&) {
-        dialogs_.error(this, QStringLiteral("File '%1' not found").arg(reportFilePath));
+        dialogs_.error(this, tr("File '%1' not found").arg(reportFilePath));
     } catch (...) {
-        dialogs_.error(this, QStringLiteral("Exception '%1'\r\nMake a screenshot of this window "
-                                            "and send to the developers")
+        dialogs_.error(this, tr("Exception '%1'\r\nMake a screenshot of this window "
+                                "and send to the developers")
                                  .arg(readerErrorText(reportFilePath, std::current_exception())));
     }
 }
@@ -322,7 +327,7 @@ void MainFrm::ShowCurvesBtn_LinkClicked() {
     const QString fileName = QFileInfo(reportFilePath).fileName();
     const QString name = displayText(report->experiment_name);
     QString title = name.isEmpty() ? fileName : name + QStringLiteral(" - ") + fileName;
-    if (shownNormalized_) title += QStringLiteral(" (normalised)");
+    if (shownNormalized_) title += tr(" (normalised)");
     curves.title = title.toStdString();
     curves.fileName = fileName.toStdString();
     // Reports added to the chart show the same sensors.

@@ -22,15 +22,14 @@ void MainFrm::calculateResultsStep() {
             parseRegionalDouble(reportTimeToStabilizeThresholdBox->text());
         if (!threshold) {
             refuseNumber(reportTimeToStabilizeThresholdBox,
-                         QStringLiteral("Time To Stabilize threshold value couldn't be parsed"),
-                         true);
+                         tr("Time To Stabilize threshold value couldn't be parsed"), true);
             return;
         }
         const std::optional<std::int32_t> stableCount =
             regional_.parseInt32(reportTimeToStabilizeStableCntBox->text().toStdString());
         if (!stableCount) {
             refuseNumber(reportTimeToStabilizeStableCntBox,
-                         QStringLiteral("Time To Stabilize stable count value couldn't be parsed") +
+                         tr("Time To Stabilize stable count value couldn't be parsed") +
                              QLatin1Char('\n') +
                              tr("The stable count is a whole number, such as 5 (group separators "
                                 "only between whole thousands)."),
@@ -44,8 +43,7 @@ void MainFrm::calculateResultsStep() {
         resultsThreshold_ = *threshold;
         resultsStableCount_ = *stableCount;
         showGridTable(reporResultTbl, resultsModel_, SensorReportDT);
-        resultsReportLbl->setText(QStringLiteral("Report: ") +
-                                  QFileInfo(reportFilePath).fileName());
+        resultsReportLbl->setText(tr("Report: ") + QFileInfo(reportFilePath).fileName());
     }
     selectStep(ApplStep::calcShowResults);
     SaveResultTblBtn->setEnabled(true);

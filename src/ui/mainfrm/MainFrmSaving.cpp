@@ -24,7 +24,7 @@ void MainFrm::setStatus(const QString& text) { statusLbl->setFullText(text); }
 void MainFrm::saveTableAs(const DataTable& table, const std::string& suggestedPath,
                           const SaveOptions& options) {
     const QString path = dialogs_.saveFileAs(
-        this, excelFilter, QFileInfo(QString::fromStdString(suggestedPath)).fileName());
+        this, excelFilter(), QFileInfo(QString::fromStdString(suggestedPath)).fileName());
     if (path.isEmpty()) return;
     const std::string target = nativePath(path);
     saveInBackground(path, [&table, &target, &options] {
@@ -44,7 +44,7 @@ void MainFrm::saveInBackground(const QString& path, const std::function<void()>&
     BlockedControls blocked(conflicting);
     saving_ = true;
     enableNextAfterSave_ = false;
-    setStatus(QStringLiteral("Saving %1…").arg(path));
+    setStatus(tr("Saving %1…").arg(path));
     statusProgressBar->show();
     struct SaveEnd {
         MainFrm* w;
@@ -59,10 +59,10 @@ void MainFrm::saveInBackground(const QString& path, const std::function<void()>&
     try {
         runInBackground(work);
     } catch (...) {
-        setStatus(QStringLiteral("Not saved: %1").arg(path));
+        setStatus(tr("Not saved: %1").arg(path));
         throw;
     }
-    setStatus(QStringLiteral("Saved to %1").arg(path));
+    setStatus(tr("Saved to %1").arg(path));
 }
 
 }  // namespace orvane::ui

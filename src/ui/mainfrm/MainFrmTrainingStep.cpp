@@ -29,7 +29,7 @@
 namespace orvane::ui {
 
 void MainFrm::addReportFiles(QListWidget* list) {
-    const QStringList files = dialogs_.openFiles(this, reportFilter);
+    const QStringList files = dialogs_.openFiles(this, reportFilter());
     for (const QString& file : files) list->addItem(file);
 }
 
@@ -307,7 +307,7 @@ void MainFrm::showEvidence() {
     }
     const ModelCard& card = *NNCard_;
     QStringList lines;
-    lines << QStringLiteral("Seed: %1").arg(card.kept_seed);
+    lines << tr("Seed: %1").arg(card.kept_seed);
     lines << QString::fromStdString(trainingAccuracyLine(card.training));
     if (card.cross_validation) {
         lines << QString::fromStdString(crossValidatedAccuracyLine(*card.cross_validation));
@@ -321,7 +321,7 @@ void MainFrm::showEvidence() {
 
 void MainFrm::NNTrainSaveDatasetBtn_LinkClicked() {
     if (!NN || training()) return;
-    const QString path = dialogs_.saveFileAs(this, weightsFilter, QStringLiteral("network.nn"));
+    const QString path = dialogs_.saveFileAs(this, weightsFilter(), QStringLiteral("network.nn"));
     if (path.isEmpty()) return;
     std::string bytes;
     MarshalString(path.toStdString(), bytes);
@@ -334,11 +334,11 @@ void MainFrm::NNTrainSaveDatasetBtn_LinkClicked() {
         networkUnsaved_ = false;
         NNPath_ = path;
     }
-    if (!saved) setStatus(QStringLiteral("Not saved: %1").arg(path));
+    if (!saved) setStatus(tr("Not saved: %1").arg(path));
     if (!saved && NNCard_) {
         dialogs_.error(this, QString::fromStdString(saved.error));
     } else if (!saved) {
-        dialogs_.error(this, QStringLiteral("The network could not be saved to '%1': %2")
+        dialogs_.error(this, tr("The network could not be saved to '%1': %2")
                                  .arg(path, QString::fromStdString(saved.error)));
     }
 }
@@ -352,7 +352,7 @@ void MainFrm::NNTrainOpenDatasetBtn_LinkClicked() {
                          tr("Open dataset"), Dialogs::Icon::Information);
         return;
     }
-    const QString path = dialogs_.openFile(this, weightsFilter);
+    const QString path = dialogs_.openFile(this, weightsFilter());
     // A cancelled dialog changes nothing: the network held before (or none) stays.
     if (path.isEmpty()) return;
     loadNetworkFile(path);

@@ -7,7 +7,7 @@
 namespace orvane::ui {
 
 void MainFrm::TrendsBtn_LinkClicked() {
-    const QString path = dialogs_.openFile(this, TrendChartWindow::summaryFilter);
+    const QString path = dialogs_.openFile(this, TrendChartWindow::summaryFilter());
     if (path.isEmpty()) return;
     showTrends(path);
 }

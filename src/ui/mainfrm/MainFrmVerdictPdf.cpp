@@ -16,13 +16,13 @@ namespace orvane::ui {
 
 void MainFrm::NNResultsPdfBtn_Click() {
     if (!NN || reportFilePath.isEmpty()) {
-        dialogs_.error(this, QStringLiteral("Open a report, and train or open a network, to write "
-                                            "the report of its verdict."));
+        dialogs_.error(this, tr("Open a report, and train or open a network, to write "
+                                "the report of its verdict."));
         return;
     }
     const std::optional<double> threshold = parseRegionalDouble(NNReportThresholdBox->text());
     if (!threshold) {
-        refuseNumber(NNReportThresholdBox, QStringLiteral("Wrong threshold"), true);
+        refuseNumber(NNReportThresholdBox, tr("Wrong threshold"), true);
         return;
     }
     const QString path =
