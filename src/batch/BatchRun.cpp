@@ -1,12 +1,11 @@
 #include "BatchRun.h"
 
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "Provenance.h"
 #include "UpToDate.h"
 #include "io/AtomicFile.h"
+#include "io/BoundedRead.h"
 #include "nn/Sha256.h"
 #include "text/CountedWords.h"
 
@@ -101,11 +100,10 @@ std::string BatchRun::doneLine() const {
 }
 
 void BatchRun::readIndexBeside(const std::string& summaryPath) {
-    std::ifstream in(summaryIndexPath(summaryPath), std::ios::binary);
-    if (!in) return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    builder_.readIndex(text.str());
+    // An index that cannot be read is as none: every report is converted again.
+    const io::BoundedText text = io::readBounded(summaryIndexPath(summaryPath),
+                                                 io::kMaxSummaryIndexBytes, "a summary's index");
+    if (text.text) builder_.readIndex(*text.text);
 }
 
 std::optional<ReportSummary> BatchRun::upToDate(const std::string& reportPath,

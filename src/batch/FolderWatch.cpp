@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "batch/BatchJob.h"
+#include "io/BoundedRead.h"
 #include "io/ErrnoText.h"
 
 namespace orvane {
@@ -89,16 +90,12 @@ FolderWatch::Stamp FolderWatch::stampOf(const std::string& path) {
 }
 
 bool FolderWatch::endsComplete(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
+    // Through the bounded reader: a pipe named like a report is refused, never waited on.
+    const io::BoundedFile file(path, io::kMaxReportBytes);
+    if (!file.isOpen()) return false;
     std::string tail(64, '\0');
-    ssize_t got = -1;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        const off_t from = st.st_size > 64 ? st.st_size - 64 : 0;
-        got = ::pread(fd, tail.data(), tail.size(), from);
-    }
-    ::close(fd);
+    const off_t from = file.size() > 64 ? static_cast<off_t>(file.size() - 64) : 0;
+    const ssize_t got = ::pread(file.fd(), tail.data(), tail.size(), from);
     if (got <= 0) return false;
     tail.resize(static_cast<std::size_t>(got));
     while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r' || tail.back() == ' ' ||

@@ -75,10 +75,6 @@ Confusion parseConfusion(const json& j) {
     return c;
 }
 
-// The most a model card may be: the card of a network trained on 50,000 reports is well within.
-// Refused beyond it, so that a card never takes the memory a parse of a huge file would.
-constexpr std::size_t kMaxModelCardBytes = std::size_t{8} << 20;
-
 json doublesJson(const std::vector<double>& values) {
     json a = json::array();
     for (double v : values) a.push_back(v);
@@ -329,7 +325,7 @@ ModelCardLoad loadModelCard(const std::string& weights_path) {
                          quoted(cardPath) + " beside it: " + unchecked;
         return result;
     }
-    const io::BoundedText text = io::readBounded(cardPath, kMaxModelCardBytes, "a model card");
+    const io::BoundedText text = io::readBounded(cardPath, io::kMaxModelCardBytes, "a model card");
     ModelCard card;
     try {
         if (!text.text) throw std::runtime_error(text.error);
@@ -356,7 +352,8 @@ ModelCardLoad loadModelCard(const std::string& weights_path) {
         card.inputs ? card.inputs->columns(card.sensors.size()) : card.sensors.size();
     const WeightsShape described{columns, card.data_points, card.hidden_neurons};
     const auto differs = [](std::size_t said, std::size_t is) { return said != 0 && said != is; };
-    // (A file that holds no network at all is refused by whatever loads it.)
+    // (A file that holds no network at all is refused by whatever loads it; the card comes
+    // without a shape then, and nothing is sized from it.)
     if (shape.shape && (differs(described.num_sensors, shape.shape->num_sensors) ||
                         differs(described.num_measurements, shape.shape->num_measurements) ||
                         differs(described.hidden_layer_size, shape.shape->hidden_layer_size))) {
@@ -369,6 +366,7 @@ ModelCardLoad loadModelCard(const std::string& weights_path) {
         return result;
     }
     result.card = std::move(card);
+    result.shape = shape.shape;
     return result;
 }
 
@@ -389,7 +387,8 @@ SaveWeightsResult saveNetworkWithCard(const NeuralNetwork& network, ModelCard& c
         return result;
     };
     std::string error;
-    const std::optional<std::string> hash = sha256OfFile(weights_path, &error);
+    const std::optional<std::string> hash =
+        sha256OfFile(weights_path, &error, largestWeightsFileBytes());
     if (!hash) return cardFailed("the saved weights file cannot be read back (" + error + ")");
     card.weights_file = fs::path(weights_path).filename().string();
     card.weights_sha256 = *hash;

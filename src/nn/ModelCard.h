@@ -91,6 +91,9 @@ ModelCard parseModelCard(std::string_view json);
 
 struct ModelCardLoad {
     std::optional<ModelCard> card;  // only a card that describes the weights file's bytes
+    // The shape of the network in the weights file, read from the file itself, when there is a
+    // card and the file holds a network: a network is sized from this, never from the card.
+    std::optional<WeightsShape> shape;
     std::string warning;  // when there is no usable card: one sentence saying why, for the user
 };
 

@@ -2,6 +2,7 @@
 
 #include "nn/ModelCard.h"
 #include "nn/Sha256.h"
+#include "nn/WeightsFile.h"
 
 namespace orvane {
 
@@ -24,7 +25,7 @@ LoadedNetwork loadNetwork(const std::string& weights_path) {
         return loaded;
     }
     std::string error;
-    std::optional<std::string> hash = sha256OfFile(weights_path, &error);
+    std::optional<std::string> hash = sha256OfFile(weights_path, &error, largestWeightsFileBytes());
     if (!hash) {
         loaded.error = "Cannot read \"" + weights_path + "\": " + error;
         return loaded;

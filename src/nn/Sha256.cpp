@@ -2,12 +2,10 @@
 
 #include <openssl/evp.h>
 
-#include <cerrno>
-#include <fstream>
 #include <memory>
 #include <new>
 
-#include "io/ErrnoText.h"
+#include "io/BoundedRead.h"
 
 namespace orvane {
 
@@ -51,21 +49,20 @@ std::string sha256Hex(std::string_view bytes) {
     return d.hex();
 }
 
-std::optional<std::string> sha256OfFile(const std::string& path, std::string* error) {
-    errno = 0;
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    if (!in) {
-        if (error) *error = errno ? io::errnoText(errno) : "the file cannot be opened";
-        return std::nullopt;
-    }
+std::optional<std::string> sha256OfFile(const std::string& path, std::string* error,
+                                        std::uint64_t maxBytes) {
+    io::BoundedFile file(path, maxBytes);
     Digest d;
-    auto buffer = std::make_unique<char[]>(std::size_t{1} << 20);
-    while (in) {
-        in.read(buffer.get(), std::streamsize{1} << 20);
-        d.update(buffer.get(), static_cast<std::size_t>(in.gcount()));
+    if (file.isOpen()) {
+        auto buffer = std::make_unique<char[]>(std::size_t{1} << 20);
+        for (;;) {
+            const std::optional<std::size_t> n = file.read(buffer.get(), std::size_t{1} << 20);
+            if (!n || *n == 0) break;
+            d.update(buffer.get(), *n);
+        }
     }
-    if (in.bad()) {
-        if (error) *error = "reading the file failed";
+    if (!file.isOpen()) {
+        if (error) *error = file.reason("this file");
         return std::nullopt;
     }
     return d.hex();

@@ -1,11 +1,9 @@
 #include "nn/WeightsFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,8 +15,8 @@
 #include <vector>
 
 #include "io/AtomicFile.h"
+#include "io/BoundedRead.h"
 #include "io/ErrnoText.h"
-#include "io/FileDescriptor.h"
 #include "io/SaveFailure.h"
 #include "nn/MessageText.h"
 #include "nn/NeuralNetwork.h"
@@ -179,43 +177,43 @@ WeightsFileText read_weights_file(const std::string& filename) {
         result.error = "Could not open the weights file " + quoted(filename) + ": " + reason + ".";
         return result;
     };
-    // O_NONBLOCK: opening a FIFO without a writer must not wait; a regular file does not care.
-    errno = 0;
-    const io::FileDescriptor file(::open(filename.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) return fail(openFailure(filename, errno));
-    struct stat st {};
-    if (::fstat(file.get(), &st) != 0) return fail(io::errnoText(errno));
-    if (S_ISDIR(st.st_mode)) return fail("it is a folder");
-    if (!S_ISREG(st.st_mode)) return fail("it is not a regular file (a device, pipe or socket)");
     const std::size_t limit = largestWeightsFileBytes();
-    const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
-    const auto tooLong = [&] {
-        return fail(
-            "it is longer than a weights file of the largest network this program "
-            "builds (" +
-            describeShape(kLargestWeightsShape) + ", " + countText(limit) + " bytes)");
-    };
-    if (size > limit) return tooLong();
-
+    io::BoundedFile file(filename, limit);
     std::string text;
-    text.resize(std::min(size, limit) + 1);
-    std::size_t done = 0;
-    while (true) {
-        if (done == text.size()) {
-            // The file grew while it was read.
-            if (text.size() > limit) return tooLong();
-            text.resize(std::min(2 * text.size(), limit + 1));
+    if (file.isOpen()) {
+        // The buffer grows with what is read, never with what the file system says (a sparse
+        // file may claim terabytes). A weights file is text: reading stops after a NUL byte,
+        // which is kept for the shape to name "binary data", so that a file of NULs is never
+        // read to its end.
+        constexpr std::size_t kFirstPiece = std::size_t{1} << 20;
+        text.resize(std::min(static_cast<std::size_t>(file.size()) + 1, kFirstPiece));
+        std::size_t done = 0;
+        for (;;) {
+            if (done == text.size()) text.resize(std::min(2 * text.size(), limit + 1));
+            const std::optional<std::size_t> n = file.read(text.data() + done, text.size() - done);
+            if (!n || *n == 0) break;
+            const char* nul = static_cast<const char*>(std::memchr(text.data() + done, 0, *n));
+            done += *n;
+            if (nul) {
+                done = static_cast<std::size_t>(nul - text.data()) + 1;
+                break;
+            }
         }
-        const ssize_t n = ::read(file.get(), text.data() + done, text.size() - done);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(io::errnoText(errno));
-        }
-        done += static_cast<std::size_t>(n);
+        text.resize(done);
     }
-    if (done > limit) return tooLong();
-    text.resize(done);
+    if (!file.isOpen()) {
+        switch (file.refusal()) {
+            case io::ReadRefusal::failed:
+                return fail(openFailure(filename, file.error()));
+            case io::ReadRefusal::tooLong:
+                return fail(
+                    "it is longer than a weights file of the largest network this program "
+                    "builds (" +
+                    describeShape(kLargestWeightsShape) + ", " + countText(limit) + " bytes)");
+            default:
+                return fail(file.reason("a weights file"));
+        }
+    }
     result.text = std::move(text);
     return result;
 }

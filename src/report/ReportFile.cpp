@@ -13,8 +13,8 @@
 
 #include "ReportReader.h"
 #include "ReportText.h"
+#include "io/BoundedRead.h"
 #include "io/ErrnoText.h"
-#include "io/FileDescriptor.h"
 #include "measurements.h"
 
 namespace orvane {
@@ -59,42 +59,38 @@ std::string parentFolder(const std::string& path) {
 }
 
 // Reads into [buf, buf + n); returns the bytes read (short only at the end of the file).
-std::size_t readFully(int fd, char* buf, std::size_t n, const std::string& path) {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t r = ::read(fd, buf + done, n - done);
-        if (r == 0) break;
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            throw ReportFileError(
-                path, "cannot read report file " + quotedPath(path) + ": " + io::errnoText(err));
-        }
-        done += static_cast<std::size_t>(r);
+std::size_t readFully(io::BoundedFile& file, char* buf, std::size_t n, const std::string& path) {
+    const std::optional<std::size_t> done = file.readFully(buf, n);
+    if (!done) {
+        throw ReportFileError(
+            path, "cannot read report file " + quotedPath(path) + ": " + file.reason("a report"));
     }
-    return done;
+    return *done;
 }
 
-// Opens a report file for reading; returns the descriptor and its size. Only regular files are
-// read: a device or a pipe could stream without end or block the program.
-int openReportFile(const std::string& path, std::size_t& size) {
+// Opens a report file for reading through the bounded reader: only a regular file (a device or
+// a pipe could stream without end or block the program), and at most io::kMaxReportBytes.
+io::BoundedFile openReportFile(const std::string& path) {
     if (path.find('\0') != std::string::npos) {
         throw ReportFileError(path, "cannot open report file " + quotedPath(path) +
                                         ": the path holds a NUL character");
     }
-    // O_NONBLOCK keeps open() from waiting on a FIFO; it changes nothing for a regular file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throwOpenError(path, errno);
-    io::FileDescriptor guard(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) throwOpenError(path, errno);
-    if (S_ISDIR(st.st_mode)) throwOpenError(path, EISDIR);
-    if (!S_ISREG(st.st_mode)) {
-        throw ReportFileError(
-            path, "cannot open report file " + quotedPath(path) + ": not a regular file");
+    io::BoundedFile file(path, io::kMaxReportBytes);
+    switch (file.refusal()) {
+        case io::ReadRefusal::none:
+            break;
+        case io::ReadRefusal::failed:
+            throwOpenError(path, file.error());
+        case io::ReadRefusal::folder:
+            throwOpenError(path, EISDIR);
+        case io::ReadRefusal::notRegular:
+            throw ReportFileError(
+                path, "cannot open report file " + quotedPath(path) + ": not a regular file");
+        case io::ReadRefusal::tooLong:
+            throw ReportFileError(path, "cannot open report file " + quotedPath(path) + ": " +
+                                            file.reason("a report"));
     }
-    size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-    return guard.release();
+    return file;
 }
 
 }  // namespace
@@ -115,7 +111,9 @@ constexpr std::uint64_t kNulScanLimit = std::uint64_t{64} << 20;
 
 // True when a byte other than NUL may follow `offset` in the file: the text that ended at a NUL
 // there left content behind.
-bool contentAfter(int fd, std::uint64_t offset, std::string& buffer, const std::string& path) {
+bool contentAfter(io::BoundedFile& file, std::uint64_t offset, std::string& buffer,
+                  const std::string& path) {
+    const int fd = file.fd();
     std::uint64_t scanned = 0;
     auto at = static_cast<off_t>(offset);
     for (;;) {
@@ -126,12 +124,12 @@ bool contentAfter(int fd, std::uint64_t offset, std::string& buffer, const std::
         }
         off_t hole = ::lseek(fd, data, SEEK_HOLE);
         if (hole <= data) hole = -1;  // no hole reported past the data: read to the end
-        if (::lseek(fd, data, SEEK_SET) < 0) return false;
+        if (!file.seek(static_cast<std::uint64_t>(data))) return false;
         off_t pos = data;
         while (hole < 0 || pos < hole) {
             std::size_t want = buffer.size();
             if (hole >= 0) want = std::min<std::size_t>(want, static_cast<std::size_t>(hole - pos));
-            const std::size_t n = readFully(fd, buffer.data(), want, path);
+            const std::size_t n = readFully(file, buffer.data(), want, path);
             if (n == 0) return false;
             if (std::any_of(buffer.data(), buffer.data() + n, [](char c) { return c != '\0'; })) {
                 return true;
@@ -146,8 +144,9 @@ bool contentAfter(int fd, std::uint64_t offset, std::string& buffer, const std::
 
 // One pass over the file with `decoder`; false when the decoder found that the text is not
 // UTF-8 and the pass must be made again from the report code page.
-bool readPass(int fd, const std::string& path, std::size_t size, const ReportLimits& limits,
-              std::string& piece, ByteTextDecoder& decoder, ReportRead& result) {
+bool readPass(io::BoundedFile& file, const std::string& path, std::size_t size,
+              const ReportLimits& limits, std::string& piece, ByteTextDecoder& decoder,
+              ReportRead& result) {
     auto record = std::make_unique<measurements_t>();
     ReportReader reader(*record, ReportReader::Start::header, limits);
     LineSplitter lines;
@@ -156,7 +155,7 @@ bool readPass(int fd, const std::string& path, std::size_t size, const ReportLim
     // text is not UTF-8, which would change what was read.
     const auto checkRest = [&] {
         while (decoder.mayNeedCodePage() && !decoder.ended()) {
-            const std::size_t n = readFully(fd, piece.data(), piece.size(), path);
+            const std::size_t n = readFully(file, piece.data(), piece.size(), path);
             if (n == 0) {
                 decoder.finish();
                 break;
@@ -167,7 +166,7 @@ bool readPass(int fd, const std::string& path, std::size_t size, const ReportLim
     };
     try {
         while (wanted && !decoder.ended()) {
-            const std::size_t n = readFully(fd, piece.data(), piece.size(), path);
+            const std::size_t n = readFully(file, piece.data(), piece.size(), path);
             if (n == 0) break;
             const std::string_view text = decoder.feed(std::string_view(piece.data(), n));
             if (decoder.needsCodePage()) return false;
@@ -207,7 +206,7 @@ bool readPass(int fd, const std::string& path, std::size_t size, const ReportLim
                                   "are not UTF-16 text (8-bit text before UTF-16?): they read as "
                                   "other characters");
     }
-    if (tableCut && contentAfter(fd, decoder.nulOffset(), piece, path)) {
+    if (tableCut && contentAfter(file, decoder.nulOffset(), piece, path)) {
         result.warnings.push_back(quotedPath(path) + ": the text ends at a NUL character at byte " +
                                   countText(decoder.nulOffset()) + " of " + countText(size) +
                                   "; the rest of the file is not read");
@@ -239,8 +238,8 @@ std::unique_ptr<measurements_t> openReportInPieces(const std::string& reportFile
 
 ReportRead readReportInPieces(const std::string& reportFilePath, std::size_t pieceSize,
                               const ReportLimits& limits) {
-    std::size_t size = 0;
-    const io::FileDescriptor file(openReportFile(reportFilePath, size));
+    io::BoundedFile file = openReportFile(reportFilePath);
+    const auto size = static_cast<std::size_t>(file.size());
 
     // The file is read, decoded and parsed one piece at a time: its whole text is never held,
     // and reading stops at "End of iteration." or at a NUL, after which nothing is read. Text that
@@ -250,18 +249,17 @@ ReportRead readReportInPieces(const std::string& reportFilePath, std::size_t pie
     ReportRead result;
     {
         ByteTextDecoder decoder;
-        if (readPass(file.get(), reportFilePath, size, limits, piece, decoder, result)) {
+        if (readPass(file, reportFilePath, size, limits, piece, decoder, result)) {
             return result;
         }
     }
-    if (::lseek(file.get(), 0, SEEK_SET) < 0) {
-        const int err = errno;
-        throw ReportFileError(
-            reportFilePath,
-            "cannot read report file " + quotedPath(reportFilePath) + ": " + io::errnoText(err));
+    if (!file.seek(0)) {
+        throw ReportFileError(reportFilePath, "cannot read report file " +
+                                                  quotedPath(reportFilePath) + ": " +
+                                                  file.reason("a report"));
     }
     ByteTextDecoder decoder(ByteTextDecoder::Decode::codePage);
-    readPass(file.get(), reportFilePath, size, limits, piece, decoder, result);
+    readPass(file, reportFilePath, size, limits, piece, decoder, result);
     return result;
 }
 

@@ -4,10 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <set>
 
+#include "io/BoundedRead.h"
 #include "nn/ModelCard.h"
 #include "table/NumberText.h"
 #include "trend/DateTimeText.h"
@@ -69,9 +68,9 @@ Grid workbookGrid(const std::string& path) {
 
 // RFC 4180: fields between double quotes may hold commas, quotes (doubled) and line ends.
 Grid csvGrid(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw TrendError("'" + path + "' cannot be opened");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    io::BoundedText file = io::readBounded(path, io::kMaxReadBackCsvBytes, "a summary");
+    if (!file.text) throw TrendError("'" + path + "' cannot be opened: " + file.error);
+    const std::string text = std::move(*file.text);
     Grid grid;
     std::vector<std::string> row;
     std::string field;

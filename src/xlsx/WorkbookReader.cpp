@@ -3,13 +3,14 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
+
+#include "io/BoundedRead.h"
 
 namespace orvane::xlsx {
 
@@ -215,10 +216,15 @@ const ReadCell& ReadSheet::at(std::size_t row, std::size_t column) const {
 }
 
 WorkbookReader::WorkbookReader(const std::string& path) : path_(path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ReadError("'" + path + "' cannot be opened");
-    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ReadError("'" + path + "' cannot be read");
+    io::BoundedText file = io::readBounded(path, io::kMaxReadBackWorkbookBytes, "a workbook");
+    if (!file.text) {
+        throw ReadError("'" + path + "' cannot be " +
+                        (file.refusal == io::ReadRefusal::failed && file.errorNumber != ENOENT
+                             ? "read"
+                             : "opened") +
+                        ": " + file.error);
+    }
+    bytes_ = std::move(*file.text);
     open();
 }
 

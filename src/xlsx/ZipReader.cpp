@@ -1,13 +1,13 @@
 #include "ZipReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+
+#include "io/BoundedRead.h"
 
 namespace orvane::xlsx {
 
@@ -22,17 +22,14 @@ constexpr std::uint32_t kMax32 = 0xFFFFFFFF;
 
 class File {
   public:
-    explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~File() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
+    // Through the bounded reader: only a regular file, and a pipe is never waited on. Only the
+    // directory and the entries asked for are read, so a workbook of any size is taken.
+    explicit File(const std::string& path)
+        : file_(path, std::numeric_limits<std::uint64_t>::max()), fd_(file_.fd()) {}
 
     std::optional<std::uint64_t> size() const {
-        struct stat st {};
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-        return static_cast<std::uint64_t>(st.st_size);
+        if (!file_.isOpen()) return std::nullopt;
+        return file_.size();
     }
     // `n` bytes from `offset`, or nothing when the file is shorter.
     std::optional<std::string> read(std::uint64_t offset, std::size_t n) const {
@@ -48,6 +45,7 @@ class File {
     }
 
   private:
+    io::BoundedFile file_;
     int fd_;
 };
 

@@ -17,6 +17,7 @@
 #include "MainFrmFixture.h"
 #include "TestSupport.h"
 #include "nn/WeightsFile.h"
+#include "support/TempDir.h"
 #include "table/RegionalFormat.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -698,6 +699,25 @@ void MainFrmTrainingStepTest::savedDatasetLoadsBack() {
     const double p2 =
         g.child<QLabel>("NNResultPScoreLbl")->text().mid(9).replace(',', '.').toDouble();
     QVERIFY2(std::abs(p1 - p2) < 1e-3, qPrintable(QStringLiteral("%1 %2").arg(p1).arg(p2)));
+
+    // A card that leaves the data points and hidden neurons out (0): the network is sized from
+    // the weights file itself, never from the card's numbers, and loads the same.
+    const std::string cardPath = saved.toStdString() + ".json";
+    std::string card = orvane::test::readFile(cardPath);
+    for (const char* key : {"\"data_points\":", "\"hidden_neurons\":"}) {
+        const std::size_t at = card.find(key);
+        QVERIFY(at != std::string::npos);
+        const std::size_t digits = card.find_first_of("0123456789", at);
+        card.replace(digits, card.find_first_not_of("0123456789", digits) - digits, "0");
+    }
+    orvane::test::writeFile(cardPath, card);
+    Fixture h;
+    h.open(path(QStringLiteral("roundtrip.txt")));
+    h.loadNetwork(saved);
+    QVERIFY2(h.dialogs.messages.empty(), qPrintable(h.messageTexts().join('\n')));
+    QVERIFY(h.window->networkCard() != nullptr);
+    QCOMPARE(h.window->network()->num_measurements(), std::size_t{30});
+    QCOMPARE(h.window->network()->hidden_layer_size(), g.window->network()->hidden_layer_size());
 }
 
 int main(int argc, char** argv) {

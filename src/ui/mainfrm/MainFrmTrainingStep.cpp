@@ -363,14 +363,13 @@ void MainFrm::loadNetworkFile(const QString& path) {
     MarshalString(path.toStdString(), bytes);
 
     ModelCardLoad card = loadModelCard(bytes);
-    if (card.card) {
-        // The card knows the network's shape and sensors: a network sized from it takes the
-        // place of the one held, and the opened report gets the card's sensors ticked.
-        const ModelCard& c = *card.card;
-        // Its inputs: the sensors, and the humidity when the card's preparation takes it.
-        const std::size_t columns =
-            c.inputs ? c.inputs->columns(c.sensors.size()) : c.sensors.size();
-        auto sized = std::make_unique<NeuralNetwork>(columns, c.data_points, c.hidden_neurons);
+    if (card.card && card.shape) {
+        // A card comes only with a weights file whose own shape it matches: a network of that
+        // shape (read from the file, never sized from the card's numbers) takes the place of the
+        // one held, and the opened report gets the card's sensors ticked.
+        const WeightsShape& s = *card.shape;
+        auto sized =
+            std::make_unique<NeuralNetwork>(s.num_sensors, s.num_measurements, s.hidden_layer_size);
         if (const auto refusal = weightsFileRefusal(bytes, path.toStdString(), sized->shape())) {
             dialogs_.error(this, QString::fromStdString(*refusal));
             return;

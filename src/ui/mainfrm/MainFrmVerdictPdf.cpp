@@ -7,6 +7,7 @@
 #include "batch/Provenance.h"
 #include "batch/VerdictSheet.h"
 #include "nn/Sha256.h"
+#include "nn/WeightsFile.h"
 #include "ui/BackgroundWork.h"
 #include "ui/MainFrm.h"
 #include "ui/WindowText.h"
@@ -37,7 +38,8 @@ void MainFrm::NNResultsPdfBtn_Click() {
     if (!NNCard_) network.cardWarning = "The network has no model card: its training is not known.";
     if (!NNPath_.isEmpty()) {
         network.file = QFileInfo(NNPath_).fileName().toStdString();
-        network.sha256 = sha256OfFile(nativePath(NNPath_)).value_or("");
+        network.sha256 =
+            sha256OfFile(nativePath(NNPath_), nullptr, largestWeightsFileBytes()).value_or("");
     }
     network.sensors = GetEnabledSensorList();
     VerdictSheetSettings settings;
