@@ -21,6 +21,7 @@
 #include "nn/ModelCard.h"
 #include "nn/NeuralNetwork.h"
 #include "nn/Random.h"
+#include "nn/Sha256.h"
 #include "nn/Training.h"
 #include "nn/TrainingRun.h"
 #include "nn/WeightsFile.h"
@@ -315,7 +316,10 @@ int runClassify(const ClassifyArgs& args) {
             } else if (out.size() >= 4 && out.compare(out.size() - 4, 4, ".csv") == 0) {
                 SaveCsv(table, out, outputOptions);
             } else {
-                ExcelWrapper::SaveDataTable(table, out, "Verdicts", outputOptions);
+                const VerdictSource source{args.network, sha256Hex(*file.text), args.threshold,
+                                           std::string("orvane-cli ") + programVersion()};
+                ExcelWrapper::SaveDataTable(table, out, "Verdicts",
+                                            verdictSaveOptions(source, outputOptions));
             }
         } catch (const ExportError& e) {
             std::cerr << e.what() << std::endl;

@@ -41,6 +41,10 @@ FeatureLayout featureLayout(const Entries& entries) {
     return layout;
 }
 
+// On the left the file and the sheet's name (a printed summary is three tables), on the right
+// "Page <n> of <pages>".
+constexpr const char* kSummaryFooter = "&L&F, &A&RPage &P of &N";
+
 void addSetting(DataTable& t, const char* name, const std::string& value) {
     DataRow row = t.newRow();
     row.set(0, name);
@@ -148,16 +152,23 @@ namespace {
 
 // The columns before the features.
 struct HeaderColumns {
-    std::size_t folder = 0, status = 0, dateTime = 0, dateText = 0, name = 0, repeat = 0,
-                points = 0, sha = 0, firstFeature = 0;
+    std::size_t folder = 0, firstScore = 0, status = 0, dateTime = 0, dateText = 0, name = 0,
+                repeat = 0, points = 0, sha = 0, firstFeature = 0;
 };
 
-HeaderColumns addHeaderColumns(DataTable& summary, bool folders) {
+HeaderColumns addHeaderColumns(DataTable& summary, bool folders, bool network) {
     HeaderColumns c;
     summary.addColumn("File");
     if (folders) {
         c.folder = summary.columnCount();
         summary.addColumn("Folder");
+    }
+    // The verdict right beside the file name, on the screen and on paper.
+    if (network) {
+        c.firstScore = summary.columnCount();
+        for (const char* name : {"P score", "N score", "Verdict", "Warning"}) {
+            summary.addColumn(name);
+        }
     }
     std::size_t* const places[] = {&c.status, &c.dateTime, &c.dateText, &c.name,
                                    &c.repeat, &c.points,   &c.sha};
@@ -184,10 +195,12 @@ SummaryTables SummaryBuilder::tables(std::size_t maxColumns) const {
     const bool folders = settings_.folders;
 
     DataTable& summary = out.summary;
-    const HeaderColumns columns = addHeaderColumns(summary, folders);
+    const HeaderColumns columns = addHeaderColumns(summary, folders, network);
     out.dateTimeColumn = columns.dateTime;
+    out.nameColumns = folders ? 2 : 1;
+    out.shaColumn = columns.sha;
     std::size_t sensorsShown = layout.sensors;
-    const std::size_t fixedColumns = columns.firstFeature + (network ? 3 : 0);
+    const std::size_t fixedColumns = columns.firstFeature;
     if (maxColumns > fixedColumns && !layout.rowNames.empty()) {
         sensorsShown = std::min(sensorsShown, (maxColumns - fixedColumns) / layout.rowNames.size());
     }
@@ -197,12 +210,7 @@ SummaryTables SummaryBuilder::tables(std::size_t maxColumns) const {
             summary.addColumn(sensorColumnName(s) + " " + row);
         }
     }
-    const std::size_t firstScore = summary.columnCount();
-    if (network) {
-        for (const char* name : {"P score", "N score", "Verdict", "Warning"}) {
-            summary.addColumn(name);
-        }
-    }
+    const std::size_t firstScore = columns.firstScore;
 
     DataTable& features = out.features;
     features.addColumn("File");
@@ -317,13 +325,23 @@ void saveSummary(const SummaryTables& tables, const std::string& path, DiskSync 
         options.properties.comments += std::string(tables.settings.cell(r, 0)) + ": " +
                                        std::string(tables.settings.cell(r, 1));
     }
-    // Wide: landscape with the header on every page, but not shrunk to one page width.
-    options.pageSetup = printLayout();
-    options.pageSetup->fitToWidth = false;
-    ExcelWrapper::SaveDataTables({{&tables.summary, "Summary", {tables.dateTimeColumn}},
-                                  {&tables.features, "Features"},
-                                  {&tables.settings, "Settings"}},
-                                 path, options);
+    // Every sheet one page wide with its header row and the columns that name a report on each
+    // page. The Summary sheet prints the reports, their verdicts and headers; its SHA-256 and
+    // its sensors' columns (far too many for a page) do not: the Features sheet prints the
+    // same numbers, a row per sensor.
+    xlsx::PageSetup page = printLayout();
+    page.footer = kSummaryFooter;
+    xlsx::PageSetup summaryPage = page;
+    summaryPage.repeatColumns = tables.nameColumns;
+    summaryPage.printColumns = tables.shaColumn;
+    xlsx::PageSetup featuresPage = page;
+    featuresPage.repeatColumns = tables.nameColumns + 1;  // and Sensor
+    options.pageSetup = page;
+    ExcelWrapper::SaveDataTables(
+        {{&tables.summary, "Summary", {tables.dateTimeColumn}, summaryPage},
+         {&tables.features, "Features", {}, featuresPage},
+         {&tables.settings, "Settings"}},
+        path, options);
 }
 
 std::string summaryFeaturesCsvPath(const std::string& summaryCsvPath) {

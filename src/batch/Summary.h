@@ -32,12 +32,12 @@ struct SummarySettings {
 
 // The three sheets of the summary workbook.
 struct SummaryTables {
-    // "Summary": File, (Folder), Status, Date and time (ISO 8601, "2024-06-28T11:41:00"), Date
-    // text (the header's date and time when they do not read as one), Name of the experiment,
-    // Repeat No., Data points, SHA-256, then "Sensor-<s> <results row>" for every sensor and
-    // results row (sensor by sensor, the rows in the results table's order), then with a network
-    // P score, N score (roundTripText, so that a score read back is the very score), Verdict and
-    // Warning.
+    // "Summary": File, (Folder), with a network P score, N score (roundTripText, so that a score
+    // read back is the very score), Verdict and Warning, then Status, Date and time (ISO 8601,
+    // "2024-06-28T11:41:00"), Date text (the header's date and time when they do not read as
+    // one), Name of the experiment, Repeat No., Data points, SHA-256, then
+    // "Sensor-<s> <results row>" for every sensor and results row (sensor by sensor, the rows in
+    // the results table's order).
     DataTable summary{"Summary"};
     // "Features": File, (Folder), Sensor, then one column per results row; a row per report and
     // sensor.
@@ -45,6 +45,11 @@ struct SummaryTables {
     // "Settings": Setting, Value.
     DataTable settings{"Settings"};
     std::size_t dateTimeColumn = 0;  // of "Date and time" in `summary`
+    // File (and Folder), the columns that name a report in `summary` and `features`.
+    std::size_t nameColumns = 1;
+    // Of "SHA-256" in `summary`: the columns before it name the report, its verdict and its
+    // header, what a printed summary shows.
+    std::size_t shaColumn = 0;
     // Sensors whose columns did not fit the Summary sheet (tables(maxColumns)); the Features
     // sheet holds every sensor.
     std::size_t sensorsLeftOut = 0;

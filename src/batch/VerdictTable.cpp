@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "batch/Provenance.h"
 #include "batch/Summary.h"
 #include "export/CsvFile.h"
 #include "table/NumberText.h"
@@ -96,6 +97,17 @@ DataTable verdictTable(const std::vector<VerdictRow>& rows) {
         table.addRow(row);
     }
     return table;
+}
+
+SaveOptions verdictSaveOptions(const VerdictSource& source, SaveOptions options) {
+    options.properties.title = "Verdicts";
+    options.properties.subject = "Verdicts";
+    options.properties.comments =
+        "Network file: " + source.networkFile + "\nNetwork SHA-256: " + source.networkSha256 +
+        "\nVerdict threshold: " + numberText(source.threshold) + "\nProgram: " + source.program;
+    options.pageSetup = printLayout();
+    options.pageSetup->repeatColumns = 1;
+    return options;
 }
 
 }  // namespace orvane

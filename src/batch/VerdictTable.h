@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "export/ExcelWrapper.h"
 #include "nn/Training.h"
 #include "table/DataTable.h"
 
@@ -42,5 +43,19 @@ std::string verdictJsonLine(const VerdictRow& row);
 
 // The table "Verdicts" of the rows, for a workbook or a CSV file.
 DataTable verdictTable(const std::vector<VerdictRow>& rows);
+
+// Where the scores of a verdict table come from.
+struct VerdictSource {
+    std::string networkFile;    // as it was given
+    std::string networkSha256;  // of the weights file's bytes
+    double threshold = 0.5;     // the verdict threshold
+    std::string program;        // name and version
+};
+
+// `options` for the verdict workbook: the document's title and subject "Verdicts", its comments a
+// line each for the network file, its SHA-256, the verdict threshold and the program; printed
+// landscape and one page wide, the header row and the File column on every page, the file name
+// and "Page <n> of <pages>" in the footer.
+SaveOptions verdictSaveOptions(const VerdictSource& source, SaveOptions options = {});
 
 }  // namespace orvane

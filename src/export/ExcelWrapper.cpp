@@ -512,16 +512,19 @@ void ExcelWrapper::SaveDataTable(const DataTable& table, const std::string& path
 
 namespace {
 
+// `pageSetups[i]`, when there is one, is how sheet i prints instead of the options' setup.
 void saveSheets(const std::vector<std::pair<const SheetRows*, std::string>>& sheets,
-                const std::string& path, const SaveOptions& saveOptions) {
+                const std::string& path, const SaveOptions& saveOptions,
+                const std::vector<std::optional<xlsx::PageSetup>>& pageSetups = {}) {
     if (sheets.empty()) throw ExportError(path, "no worksheet to write");
     std::vector<xlsx::SheetOptions> sheetOptions;
     for (const auto& [rows, name] : sheets) {
         checkSheetName(path, name);
         checkSize(rows->rowCount(), rows->columnCount(), path);
     }
-    for (const auto& [rows, name] : sheets) {
-        sheetOptions.push_back(sheetOptionsFor(*rows, saveOptions, path));
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        sheetOptions.push_back(sheetOptionsFor(*sheets[i].first, saveOptions, path));
+        if (i < pageSetups.size() && pageSetups[i]) sheetOptions.back().pageSetup = pageSetups[i];
     }
     SaveTarget target(path, saveOptions);
 
@@ -544,8 +547,12 @@ void ExcelWrapper::SaveDataTables(const std::vector<SheetTable>& sheets, const s
     tables.reserve(sheets.size());
     for (const SheetTable& s : sheets) tables.emplace_back(*s.table, s.dateTimeColumns);
     std::vector<std::pair<const SheetRows*, std::string>> views;
-    for (std::size_t i = 0; i < sheets.size(); ++i) views.emplace_back(&tables[i], sheets[i].name);
-    saveSheets(views, path, saveOptions);
+    std::vector<std::optional<xlsx::PageSetup>> pageSetups;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        views.emplace_back(&tables[i], sheets[i].name);
+        pageSetups.push_back(sheets[i].pageSetup);
+    }
+    saveSheets(views, path, saveOptions, pageSetups);
 }
 
 void ExcelWrapper::SaveSheetRows(const SheetRows& rows, const std::string& path,

@@ -113,6 +113,8 @@ struct SheetTable {
     std::string name;
     // Columns whose cells are ISO 8601 date-times (see SheetRows::dateTimeColumn).
     std::vector<std::size_t> dateTimeColumns = {};
+    // How this sheet prints; none: as the save options say.
+    std::optional<xlsx::PageSetup> pageSetup = std::nullopt;
 };
 
 class ExcelWrapper {
@@ -142,9 +144,9 @@ class ExcelWrapper {
                               const std::string& sheet, const SaveOptions& options = {});
 
     // Writes the tables to one workbook `path`, a worksheet each in the given order, each as
-    // SaveDataTable writes its one sheet (the options' filter buttons and page setup on every
-    // sheet). Throws ExportError as SaveDataTable does, for the first sheet that cannot be
-    // written; nothing is left at `path` then.
+    // SaveDataTable writes its one sheet (the options' filter buttons on every sheet, their page
+    // setup on each sheet that has none of its own). Throws ExportError as SaveDataTable does, for
+    // the first sheet that cannot be written; nothing is left at `path` then.
     static void SaveDataTables(const std::vector<SheetTable>& sheets, const std::string& path,
                                const SaveOptions& options = {});
 

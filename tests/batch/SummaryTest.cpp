@@ -157,8 +157,10 @@ TEST(Summary, WithANetworkEachReportGetsItsScoresOrWhyNot) {
     }
     const SummaryTables t = builder.tables();
     const DataTable& s = t.summary;
-    ASSERT_EQ(s.columnName(s.columnCount() - 4), "P score");
-    ASSERT_EQ(s.columnName(s.columnCount() - 1), "Warning");
+    // The verdict right after the file name.
+    ASSERT_EQ(s.columnName(1), "P score");
+    ASSERT_EQ(s.columnName(4), "Warning");
+    ASSERT_EQ(s.columnName(5), "Status");
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(cell(s, i, "P score"), roundTripText(expected[i]));
         EXPECT_EQ(cell(s, i, "N score"), roundTripText(1.0 - expected[i]));

@@ -751,7 +751,7 @@ TEST_F(Network, ConvertSummaryClassifiesEveryReportWithTheCardsSensors) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     test::Workbook summary = readWorkbook(path("out/lot 7.xlsx"));
     ASSERT_TRUE(summary.ok()) << summary.error;
-    const int verdict = 8 + 11 * 3 + 3;
+    const int verdict = 4;  // after File, P score and N score
     EXPECT_EQ(summary.at(1, verdict), "Verdict");
     // classify gives the same P score for the same report (the card's sensors 0 and 2).
     ProcessResult c =

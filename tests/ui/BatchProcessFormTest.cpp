@@ -557,15 +557,16 @@ void BatchProcessFormTest::summaryWithVerdictsAsTheCommandLineToolWritesIt() {
     QCOMPARE(mine.sheets, (QStringList{"Summary", "Features", "Settings"}));
     QCOMPARE(mine.rows.size(), qsizetype(4));
     QCOMPARE(mine.rows, theirs.rows);
-    QCOMPARE(mine.rows[0].last().toString(), QStringLiteral("Warning"));
+    // The verdict beside the file name: File, P score, N score, Verdict, Warning, Status, ...
+    QCOMPARE(mine.rows[0][4].toString(), QStringLiteral("Warning"));
     // Five epochs and --allow-weak: every verdict carries the warning, in the summary and the
     // window's log, naming the report.
-    QVERIFY2(mine.rows[1].last().toString().contains(QStringLiteral("saved weak")),
-             qPrintable(mine.rows[1].last().toString()));
+    QVERIFY2(mine.rows[1][4].toString().contains(QStringLiteral("saved weak")),
+             qPrintable(mine.rows[1][4].toString()));
     QVERIFY2(b.lines().filter(QStringLiteral("saved weak")).size() >= 2 &&
                  !b.lines().filter(QStringLiteral("one.txt: the network")).isEmpty(),
              qPrintable(b.lines().join('\n')));
-    QCOMPARE(mine.rows[2][1].toString(), QStringLiteral("no data points"));
+    QCOMPARE(mine.rows[2][5].toString(), QStringLiteral("no data points"));
 #endif
 }
 
