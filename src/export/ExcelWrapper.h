@@ -46,8 +46,8 @@ enum class DiskSync {
     WhenReplacing,
 };
 
-// How hard the workbook is compressed: Fast (zlib level 1) writes several times faster, Small
-// (level 6) gives a file about a sixth smaller.
+// How hard the workbook is compressed: Fast (xlsx::kFastLevel) writes several times faster,
+// Small (zlib level 6) gives a file about a sixth smaller.
 enum class Compression { Fast, Small };
 
 struct SaveOptions {

@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 
 #if ORVANE_HAVE_ISAL
 #include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
 #endif
 
 #include "run/WorkerPool.h"
@@ -66,7 +69,105 @@ class ThreadDeflater {
     int level_ = 0;
 };
 
+#if ORVANE_HAVE_ISAL
+// ISA-L's one-shot deflate at its level 0 for the fast level: greedy matching through one hash
+// table, coded with one Huffman code per chunk. A chunk that is not the last ends with a full
+// flush: its output ends on a byte boundary with a block that is not final and refers to nothing
+// before it (the shape of zlib's sync flush, so the chunks join in order into one stream); the
+// last chunk ends the stream with a final block.
+//
+// Its levels 1 and 2 would compress a little better but are not used: in Debian 12's build
+// (2.30) their assembler matching gives other, valid, bytes for the same input depending on
+// what ran on the thread before, so a workbook would depend on which thread deflated which
+// chunk. Level 0's output is a function of the input alone (bench/xlsx/deflate_stress.cpp
+// checks that on many threads and processes at once), and the same for its SSE, AVX and AVX2
+// kernels.
+//
+// The code: a chunk of at least kSheetCodeBytes (most bytes written: the big sheets' rows of
+// numbers) is coded with one code made once from a sample of such rows, which deflates about
+// four times as fast as zlib level 1 in about 5 % fewer bytes. A smaller chunk (the small
+// parts, a small sheet, the end of a big one) gets a code made from its own symbols: about
+// twice zlib's speed in about 10 % fewer bytes, where the sample's code would add half again
+// to text. Every literal, length and distance has a code in both, so any input can be coded.
+constexpr std::size_t kSheetCodeBytes = std::size_t{64} << 10;
+
+const isal_hufftables& sheetHuffmanCode() {
+    static const std::unique_ptr<isal_hufftables> code = [] {
+        std::string sample;
+        std::uint32_t x = 12345;  // a fixed sequence: the same code in every process
+        const auto next = [&x] {
+            x = x * 1103515245U + 12345U;
+            return x >> 8;
+        };
+        char digits[16];
+        const auto append = [&](std::uint32_t v) {
+            const auto r = std::to_chars(digits, digits + sizeof digits, v);
+            sample.append(digits, r.ptr);
+        };
+        for (std::uint32_t row = 1; sample.size() < (std::size_t{1} << 20); ++row) {
+            sample += "<row r=\"";
+            append(row);
+            sample += "\">";
+            for (char column = 'A'; column < 'M'; ++column) {
+                sample += "<c r=\"";
+                sample += column;
+                append(row);
+                sample += "\"><v>";
+                append(next() % 100000);
+                sample += '.';
+                append(next() % 1000);
+                sample += "</v></c>";
+            }
+            sample += "</row>";
+        }
+        auto histogram = std::make_unique<isal_huff_histogram>();
+        isal_update_histogram(reinterpret_cast<std::uint8_t*>(sample.data()),
+                              static_cast<int>(sample.size()), histogram.get());
+        auto made = std::make_unique<isal_hufftables>();
+        if (isal_create_hufftables(made.get(), histogram.get()) != 0) std::abort();
+        return made;
+    }();
+    return *code;
+}
+
+// Deflates `input` into `output`; false when it does not fit the bound (never for chunks the
+// writer makes) and the caller should use zlib.
+bool isalDeflate(const std::string& input, bool last, std::string& output) {
+    if (input.size() > (std::size_t{1} << 30)) return false;
+    // Output that would not fit this is written as stored blocks by the library: 5 bytes of
+    // header per block of at most 64 KiB.
+    output.resize(input.size() + input.size() / 16000 * 5 + 32);
+    thread_local std::unique_ptr<isal_zstream> stream = std::make_unique<isal_zstream>();
+    thread_local std::unique_ptr<isal_hufftables> ownCode = std::make_unique<isal_hufftables>();
+    thread_local std::unique_ptr<isal_huff_histogram> histogram =
+        std::make_unique<isal_huff_histogram>();
+    const isal_hufftables* code = &sheetHuffmanCode();
+    if (input.size() < kSheetCodeBytes) {
+        *histogram = isal_huff_histogram{};
+        isal_update_histogram(reinterpret_cast<std::uint8_t*>(const_cast<char*>(input.data())),
+                              static_cast<int>(input.size()), histogram.get());
+        if (isal_create_hufftables(ownCode.get(), histogram.get()) != 0) return false;
+        code = ownCode.get();
+    }
+    isal_deflate_stateless_init(stream.get());
+    stream->level = 0;
+    stream->hufftables = const_cast<isal_hufftables*>(code);
+    stream->flush = last ? NO_FLUSH : FULL_FLUSH;
+    stream->end_of_stream = last ? 1 : 0;
+    stream->next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(input.data()));
+    stream->avail_in = static_cast<std::uint32_t>(input.size());
+    stream->next_out = reinterpret_cast<std::uint8_t*>(output.data());
+    stream->avail_out = static_cast<std::uint32_t>(output.size());
+    if (isal_deflate_stateless(stream.get()) != COMP_OK || stream->avail_in != 0) return false;
+    output.resize(stream->total_out);
+    return true;
+}
+#endif
+
 bool deflateChunk(const std::string& input, bool last, int level, std::string& output) {
+#if ORVANE_HAVE_ISAL
+    if (level == kFastLevel && isalDeflate(input, last, output)) return true;
+#endif
     thread_local ThreadDeflater deflater;
     return deflater.run(input, last, level, output);
 }
@@ -92,9 +193,9 @@ std::uint32_t crc32Of(const char* data, std::size_t size) {
 
 const char* deflateLibrary() {
 #if ORVANE_HAVE_ISAL
-    return "zlib, CRC-32 by ISA-L";
+    return "ISA-L igzip level 0 (fast), zlib level 6 (small), CRC-32 by ISA-L";
 #else
-    return "zlib";
+    return "zlib level 1 (fast), zlib level 6 (small), CRC-32 by zlib";
 #endif
 }
 

@@ -63,7 +63,7 @@ struct DocumentProperties {
 };
 
 struct WorkbookOptions {
-    int level = kFastLevel;                         // zlib level, 1 to 9
+    int level = kFastLevel;                         // kFastLevel, or a zlib level 2 to 9
     std::size_t chunkBytes = std::size_t{1} << 20;  // XML per deflate chunk
     run::WorkerPool* pool = nullptr;                // null: WorkerPool::shared()
     StringStorage strings = StringStorage::Inline;

@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <cstring>
 #include <random>
 #include <string>
 #include <thread>
@@ -149,6 +150,50 @@ TEST(Crc32Of, GivesTheSameValueOnEveryThread) {
     }
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST(ChunkedDeflate, GivesTheSameBytesForTheSameInputOnEveryThread) {
+    // A workbook is the same file whichever thread deflated which chunk only if a chunk's bytes
+    // depend on the chunk alone. Small chunks (a row or two, as the last piece of a part) and
+    // large ones, at both levels, each deflated on eight threads in a different order.
+    std::mt19937 rng(9);
+    const std::string text = sampleInput(400000);
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 600; ++i) {
+        const std::size_t len = i % 10 == 0 ? 1 + rng() % 100000 : 1 + rng() % 300;
+        inputs.push_back(text.substr(rng() % (text.size() - len), len));
+    }
+    const auto deflated = [](const std::string& in, int level) {
+        std::string out;
+        ChunkedDeflater d(DeflateSettings{level, 1 << 20, nullptr},
+                          [&](std::string_view b) { out += b; });
+        d.add(std::string(in));
+        d.finish(std::string(in));
+        return out;
+    };
+    for (const int level : {kFastLevel, kSmallLevel}) {
+        std::vector<std::string> expected;
+        for (const std::string& in : inputs) expected.push_back(deflated(in, level));
+        EXPECT_EQ(inflateRaw(expected[1]), inputs[1] + inputs[1]);
+        std::atomic<int> differing{0};
+        std::vector<std::thread> threads;
+        for (unsigned t = 0; t < 8; ++t) {
+            threads.emplace_back([&, t] {
+                std::mt19937 order(t);
+                std::vector<char> other(1 << 16);
+                for (std::size_t n = 0; n < 2 * inputs.size(); ++n) {
+                    const std::size_t i = order() % inputs.size();
+                    // Other work between chunks, as a writing thread does.
+                    const std::size_t at = order() % 30000, len = order() % 5000;
+                    std::memset(other.data() + at, static_cast<int>(order()), len);
+                    std::memmove(other.data() + at + 3, other.data() + at, len);
+                    if (deflated(inputs[i], level) != expected[i]) ++differing;
+                }
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        EXPECT_EQ(differing.load(), 0) << "level " << level;
+    }
 }
 
 TEST(ChunkedDeflate, KeepsAtMostTwiceThePoolsThreadsInFlight) {
