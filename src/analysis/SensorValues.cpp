@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <string_view>
 
@@ -60,7 +61,13 @@ void forEachSensorValueRowIn(const measurements_t& record, std::size_t first, st
         for (std::size_t s = shown; s < sensorColumns; ++s) cells[s + 1] = std::string_view();
         std::string& humidity = texts[sensorColumns + 1];
         humidity.clear();
-        format.appendNumber(humidity, point.humidity);
+        if (std::isfinite(point.humidity)) {
+            // The reading's fast text, then the format's separator and sign.
+            appendReadingText(humidity, point.humidity);
+            format.localizeNumberText(humidity, 0);
+        } else {
+            format.appendNumber(humidity, point.humidity);
+        }
         cells[sensorColumns + 1] = humidity;
         visit(cells);
     }

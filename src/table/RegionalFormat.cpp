@@ -53,10 +53,15 @@ void RegionalFormat::appendNumber(std::string& out, double value) const {
         return;
     }
     // The plain number text goes straight into `out`; only another separator or sign makes
-    // it be copied out and put back with them (a number text is at most 24 characters).
+    // it be copied out and put back with them.
     const std::size_t start = out.size();
     appendNumberText(out, value);
+    localizeNumberText(out, start);
+}
+
+void RegionalFormat::localizeNumberText(std::string& out, std::size_t start) const {
     if (decimalSeparator == "." && negativeSign == "-") return;
+    // A number text is at most 24 characters.
     std::array<char, 32> plain{};
     const std::size_t length = std::min(plain.size(), out.size() - start);
     std::copy_n(out.begin() + static_cast<std::ptrdiff_t>(start), length, plain.begin());

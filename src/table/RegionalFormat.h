@@ -27,6 +27,9 @@ struct RegionalFormat {
     // outside exponents -4..14) with this format's decimal separator and symbols.
     std::string formatNumber(double value) const;
     void appendNumber(std::string& out, double value) const;
+    // Puts this format's decimal separator and negative sign into the finite number text that
+    // `out` holds from `start` on (as appendNumber writes it from the text of numberText).
+    void localizeNumberText(std::string& out, std::size_t start) const;
 
     // A real number as typed into a text box: white space around it, a leading sign, group
     // separators only where they group whole thousands ("1.234.567", never "0.3" or "1.23"), one
