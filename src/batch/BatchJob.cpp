@@ -24,6 +24,7 @@
 #include "run/WorkerPool.h"
 #include "table/DataTable.h"
 #include "text/CountedWords.h"
+#include "xlsx/XmlText.h"
 
 namespace orvane {
 
@@ -112,11 +113,16 @@ class Stopwatch {
 
 std::size_t cellCount(const DataTable& t) { return (t.rowCount() + 1) * t.columnCount(); }
 
-// The sensor-values sheet of a record, made row by row as it is written.
+// The sensor-values sheet of a record, made row by row as it is written. With the sizes of the
+// record's table as read, the sheet needs no pass to measure its cells.
 class RecordSensorRows : public SheetRows {
   public:
-    RecordSensorRows(const measurements_t& record, std::size_t sensors, RegionalFormat format)
-        : record_(record), sensors_(sensors), format_(std::move(format)) {}
+    RecordSensorRows(const measurements_t& record, std::size_t sensors, RegionalFormat format,
+                     const std::optional<TableTextSizes>& read = std::nullopt)
+        : record_(record), sensors_(sensors), format_(std::move(format)) {
+        if (read) sizes_ = sensorRowSizes(*read, record.tbl_rows.size(), sensors, format_);
+    }
+    std::optional<RowTextSizes> textSizes() const override { return sizes_; }
     std::size_t columnCount() const override { return sensors_ + 2; }
     std::string columnName(std::size_t column) const override {
         if (column == 0) return "ID";
@@ -137,9 +143,49 @@ class RecordSensorRows : public SheetRows {
     const measurements_t& record_;
     std::size_t sensors_;
     RegionalFormat format_;
+    std::optional<RowTextSizes> sizes_;
 };
 
 }  // namespace
+
+// The humidity's texts are its number texts with the format's separator for "." and sign for
+// "-"; the characters of such a text add up from its pieces (ASCII digits around every symbol).
+std::optional<RowTextSizes> sensorRowSizes(const TableTextSizes& read, std::size_t rows,
+                                           std::size_t sensors, const RegionalFormat& format) {
+    if (read.rows != rows || read.readings.size() != sensors) return std::nullopt;
+    RowTextSizes sizes;
+    sizes.cells = static_cast<std::uint64_t>(rows) * (sensors + 2);
+    sizes.widest.push_back(read.ids.widest);
+    sizes.bytes += read.ids.bytes;
+    for (const TableTextSizes::Texts& texts : read.readings) {
+        sizes.widest.push_back(texts.widest);
+        sizes.bytes += texts.bytes;
+    }
+    std::size_t humidity = 0;
+    const auto symbol = [&](std::uint64_t count, const std::string& text) {
+        if (count == 0) return;
+        humidity = std::max(humidity, xlsx::characterCount(text));
+        sizes.bytes += count * text.size();
+    };
+    symbol(read.humidityNaN, format.nanSymbol);
+    symbol(read.humidityInfinity, format.positiveInfinitySymbol);
+    symbol(read.humidityMinusInfinity, format.negativeInfinitySymbol);
+    const std::size_t separator = xlsx::characterCount(format.decimalSeparator);
+    const std::size_t sign = xlsx::characterCount(format.negativeSign);
+    for (std::size_t dots = 0; dots < 2; ++dots) {
+        for (std::size_t minuses = 0; minuses < 3; ++minuses) {
+            const TableTextSizes::Texts& texts = read.humidity[dots * 3 + minuses];
+            if (texts.count == 0) continue;
+            const std::size_t digits = texts.widest - dots - minuses;
+            humidity = std::max(humidity, digits + dots * separator + minuses * sign);
+            sizes.bytes += texts.bytes - texts.count * (dots + minuses) +
+                           texts.count * (dots * format.decimalSeparator.size() +
+                                          minuses * format.negativeSign.size());
+        }
+    }
+    sizes.widest.push_back(humidity);
+    return sizes;
+}
 
 ResultsCells ResultsCells::of(const DataTable& results) {
     ResultsCells cells;
@@ -405,7 +451,10 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         // The SHA-256 of a big report is taken on the pool while the report is read.
         const bool hashed = xlsx || settings.keepSummary;
         SourceHash hash(reportPath, hashed && result.inputBytes >= kHashBesideTheReadBytes);
-        ReportRead read = readReport(reportPath, limits);
+        // The sizes of the table's texts, found while it is read, spare the sensor-values
+        // sheet a pass that makes every cell text only to measure it.
+        ReportRead read =
+            readReport(reportPath, limits, xlsx ? TextSizes::measure : TextSizes::skip);
         result.warnings = std::move(read.warnings);
         std::unique_ptr<measurements_t> report = std::move(read.record);
         result.times.read = clock.lap();
@@ -439,7 +488,8 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
             if (xlsx) {
                 // The sheet is made from the record while it is written, so that its cells
                 // never take the memory as a whole.
-                const RecordSensorRows rows(*report, sensors, settings.numberFormat);
+                const RecordSensorRows rows(*report, sensors, settings.numberFormat,
+                                            read.textSizes);
                 ExcelWrapper::SaveSheetRows(
                     rows, path, kSheetName,
                     guarded(reportSaveOptions(experiment, WorkbookKind::SensorValues, provenance,

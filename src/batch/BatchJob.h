@@ -11,6 +11,7 @@
 
 #include "export/ExcelWrapper.h"
 #include "nn/InputPreparation.h"
+#include "report/measurements.h"
 #include "table/DataTable.h"
 #include "table/RegionalFormat.h"
 
@@ -164,6 +165,12 @@ struct ConvertResult {
     ConvertTimes times;
     ReportSummary summary;  // with ConvertSettings::keepSummary
 };
+
+// The sizes of the cells below the header of a record's sensor-values sheet in `format` (see
+// SheetRows::textSizes), from the sizes of its table's texts as read (readReport with
+// TextSizes::measure): nothing when they do not describe `sensors` sensors of `rows` rows.
+std::optional<RowTextSizes> sensorRowSizes(const TableTextSizes& read, std::size_t rows,
+                                           std::size_t sensors, const RegionalFormat& format);
 
 // Converts one report file, given by its full path, into the two workbooks in `outputFolder`
 // (sheet "Table" each; with OutputFormat::Csv the two CSV files instead, with Both all four,

@@ -148,10 +148,12 @@ class TableRows : public SheetRows {
 
 // Rows made while they are written (the sensor values of a record, say), kept as text after the
 // first pass when they are few, so that the second pass replays them instead of making every
-// cell text again. Big sheets are made twice: holding them would cost their size in memory.
+// cell text again. Big sheets are made twice, unless their sizes are known without making them
+// (then there is no first pass): holding them would cost their size in memory.
 class RememberedRows : public SheetRows {
   public:
-    explicit RememberedRows(const SheetRows& rows) : rows_(rows) {}
+    explicit RememberedRows(const SheetRows& rows) : rows_(rows), sizes_(rows.textSizes()) {}
+    std::optional<RowTextSizes> textSizes() const override { return sizes_; }
     std::size_t columnCount() const override { return rows_.columnCount(); }
     std::string columnName(std::size_t column) const override { return rows_.columnName(column); }
     std::size_t rowCount() const override { return rows_.rowCount(); }
@@ -163,6 +165,7 @@ class RememberedRows : public SheetRows {
             return;
         }
         const bool keep =
+            !sizes_ &&
             rows_.rowCount() * std::max<std::size_t>(1, rows_.columnCount()) <= kMaxRememberedCells;
         text_.clear();
         cellLengths_.clear();
@@ -200,6 +203,7 @@ class RememberedRows : public SheetRows {
     }
 
     const SheetRows& rows_;
+    std::optional<RowTextSizes> sizes_;
     mutable bool complete_ = false;
     mutable std::string text_;
     mutable std::vector<std::size_t> cellLengths_;
@@ -238,6 +242,21 @@ struct Measured {
         for (std::size_t c = 0; c < width; ++c) {
             if (!add(row[c], r, c, false)) return;
         }
+    }
+    // Takes in the sizes of the rows below the header as the rows give them; false, taking in
+    // nothing, when they do not fit the columns or hold a cell too long (which then has to be
+    // found by measuring).
+    bool take(const RowTextSizes& sizes) {
+        if (sizes.widest.size() != widest.size()) return false;
+        for (std::size_t w : sizes.widest) {
+            if (w > kCellMaxCharacters) return false;
+        }
+        for (std::size_t c = 0; c < widest.size(); ++c) {
+            widest[c] = std::max(widest[c], sizes.widest[c]);
+        }
+        cells += sizes.cells;
+        textBytes += sizes.bytes;
+        return true;
     }
     // Takes in the rows that follow these.
     void join(const Measured& next) {
@@ -312,7 +331,10 @@ xlsx::SheetOptions sheetOptionsFor(const SheetRows& rows, const SaveOptions& opt
     for (std::size_t c = 0; c < columns && !measured.overlong; ++c) {
         measured.add(rows.columnName(c), 0, c, true);
     }
-    if (!measured.overlong && !measureInParallel(rows, measured)) {
+    const std::optional<RowTextSizes> known = measured.overlong ? std::nullopt : rows.textSizes();
+    if (known && measured.take(*known)) {
+        // Nothing to make: the rows' cells are made once, when they are written.
+    } else if (!measured.overlong && !measureInParallel(rows, measured)) {
         std::size_t r = 0;
         rows.forEachRow([&](const SheetRows::Row& row) {
             measured.addRow(row, ++r);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -71,6 +72,14 @@ struct SaveOptions {
     xlsx::DocumentProperties properties;
 };
 
+// What measuring the cells of the rows below a sheet's header gives: the longest cell of each
+// column in characters (code points), the cells (empty ones too) and their bytes in all.
+struct RowTextSizes {
+    std::vector<std::size_t> widest;
+    std::uint64_t cells = 0;
+    std::uint64_t bytes = 0;
+};
+
 // The cells of a worksheet made row by row while it is written, for a sheet too large to hold
 // as a DataTable first. Written exactly as a table of the same column names, cell texts and
 // number format would be.
@@ -99,6 +108,10 @@ class SheetRows {
         (void)visit;
         return false;
     }
+    // The sizes of the cells forEachRow hands over, when they are known without making the
+    // cells: the column widths then need no pass over them, and each cell is made once. Nothing
+    // (the default) has the cells made and measured before they are written.
+    virtual std::optional<RowTextSizes> textSizes() const { return std::nullopt; }
     // Whether the cells of `column` are date-times as ISO 8601 text ("2024-06-28T11:41:00"),
     // written as date-time cells (a date serial with a date format); other texts stay text.
     virtual bool dateTimeColumn(std::size_t column) const {

@@ -145,10 +145,11 @@ bool contentAfter(io::BoundedFile& file, std::uint64_t offset, std::string& buff
 // One pass over the file with `decoder`; false when the decoder found that the text is not
 // UTF-8 and the pass must be made again from the report code page.
 bool readPass(io::BoundedFile& file, const std::string& path, std::size_t size,
-              const ReportLimits& limits, std::string& piece, ByteTextDecoder& decoder,
-              ReportRead& result) {
+              const ReportLimits& limits, TextSizes sizes, std::string& piece,
+              ByteTextDecoder& decoder, ReportRead& result) {
     auto record = std::make_unique<measurements_t>();
     ReportReader reader(*record, ReportReader::Start::header, limits);
+    if (sizes == TextSizes::measure) reader.measureTexts();
     LineSplitter lines;
     bool wanted = true;
     // The rest of the file after the reader has stopped or failed: it may still show that the
@@ -211,6 +212,7 @@ bool readPass(io::BoundedFile& file, const std::string& path, std::size_t size,
                                   countText(decoder.nulOffset()) + " of " + countText(size) +
                                   "; the rest of the file is not read");
     }
+    if (sizes == TextSizes::measure) result.textSizes = reader.textSizes();
     result.record = std::move(record);
     return true;
 }
@@ -221,8 +223,9 @@ std::unique_ptr<measurements_t> openReport(const std::string& reportFilePath) {
     return readReportInPieces(reportFilePath, kReadPiece).record;
 }
 
-ReportRead readReport(const std::string& reportFilePath, const ReportLimits& limits) {
-    return readReportInPieces(reportFilePath, kReadPiece, limits);
+ReportRead readReport(const std::string& reportFilePath, const ReportLimits& limits,
+                      TextSizes sizes) {
+    return readReportInPieces(reportFilePath, kReadPiece, limits, sizes);
 }
 
 std::unique_ptr<measurements_t> openReportWithin(const std::string& reportFilePath,
@@ -237,7 +240,7 @@ std::unique_ptr<measurements_t> openReportInPieces(const std::string& reportFile
 }
 
 ReportRead readReportInPieces(const std::string& reportFilePath, std::size_t pieceSize,
-                              const ReportLimits& limits) {
+                              const ReportLimits& limits, TextSizes sizes) {
     io::BoundedFile file = openReportFile(reportFilePath);
     const auto size = static_cast<std::size_t>(file.size());
 
@@ -249,7 +252,7 @@ ReportRead readReportInPieces(const std::string& reportFilePath, std::size_t pie
     ReportRead result;
     {
         ByteTextDecoder decoder;
-        if (readPass(file, reportFilePath, size, limits, piece, decoder, result)) {
+        if (readPass(file, reportFilePath, size, limits, sizes, piece, decoder, result)) {
             return result;
         }
     }
@@ -259,7 +262,7 @@ ReportRead readReportInPieces(const std::string& reportFilePath, std::size_t pie
                                                   file.reason("a report"));
     }
     ByteTextDecoder decoder(ByteTextDecoder::Decode::codePage);
-    readPass(file, reportFilePath, size, limits, piece, decoder, result);
+    readPass(file, reportFilePath, size, limits, sizes, piece, decoder, result);
     return result;
 }
 

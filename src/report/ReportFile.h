@@ -17,6 +17,6 @@ std::unique_ptr<measurements_t> openReportInPieces(const std::string& reportFile
 
 // readReport with the file read `pieceSize` bytes at a time.
 ReportRead readReportInPieces(const std::string& reportFilePath, std::size_t pieceSize,
-                              const ReportLimits& limits = {});
+                              const ReportLimits& limits = {}, TextSizes sizes = TextSizes::skip);
 
 }  // namespace orvane

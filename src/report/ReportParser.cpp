@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "measurements.h"
 #include "run/OrderedPipeline.h"
 #include "run/WorkerPool.h"
+#include "table/NumberText.h"
 #include "text/CountedWords.h"
 
 namespace orvane {
@@ -75,12 +78,6 @@ std::string lineText(std::size_t line) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, line);
     return "line " + std::string(buf, r.ptr) + ": ";
-}
-
-std::string numberText(long long v) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
 }
 
 // The view form of trim: nullopt-free, empty when `str` is empty or only `ch`.
@@ -264,10 +261,10 @@ double readReal(std::string_view field, std::size_t lineNo, std::int32_t id, std
     if (status == NumberStatus::ok) return v;
     std::string what = lineText(lineNo);
     if (humidity) {
-        what += "humidity of data point " + numberText(id);
+        what += "humidity of data point " + integerText(id);
     } else {
-        what += "reading " + numberText(static_cast<long long>(sensor) + 1) + " of data point " +
-                numberText(id);
+        what += "reading " + integerText(static_cast<long long>(sensor) + 1) + " of data point " +
+                integerText(id);
     }
     what += " (" + shown(field) + ")";
     if (status == NumberStatus::noNumber) throw std::invalid_argument(what + " is not a number");
@@ -281,7 +278,59 @@ const char* findTab(const char* p, const char* end) {
 
 // One data-point line. Readings are taken straight from the line: the common plain decimal is
 // read in one step up to its tab, anything else goes through the full conversion of its field.
-measurements_t::tbl_row_t readRow(std::string_view line, std::size_t sensors, std::size_t lineNo) {
+// Adds the texts of one row to `sizes`: each field that is its value's number text counts as it
+// stands, any other as the number text of its value.
+class RowTextSizer {
+  public:
+    explicit RowTextSizer(TableTextSizes& sizes) : sizes_(sizes) {}
+
+    void id(std::int32_t id) {
+        char digits[16];
+        sizes_.ids.add(
+            static_cast<std::size_t>(std::to_chars(digits, digits + 16, id).ptr - digits));
+    }
+    void reading(std::size_t sensor, std::string_view field, double value) {
+        sizes_.readings[sensor].add(textLength(field, value));
+    }
+    void humidity(std::string_view field, double value) {
+        if (std::isnan(value)) {
+            ++sizes_.humidityNaN;
+        } else if (std::isinf(value)) {
+            ++(value > 0 ? sizes_.humidityInfinity : sizes_.humidityMinusInfinity);
+        } else {
+            const std::string_view text = numberTextOf(field, value);
+            const auto dots = std::count(text.begin(), text.end(), '.');
+            const auto minuses = std::count(text.begin(), text.end(), '-');
+            sizes_.humidity[static_cast<std::size_t>(dots * 3 + minuses)].add(text.size());
+        }
+    }
+    void row() { ++sizes_.rows; }
+
+  private:
+    // The number text of the value `field` reads as. Zeros that end a fraction ("45.0",
+    // "0.49992" from "0.499920") and then a point change no decimal's value: when what is left
+    // is its own number text, it is the field's too. Other fields have it made.
+    std::string_view numberTextOf(std::string_view field, double value) {
+        std::string_view kept = field;
+        if (kept.find('.') != std::string_view::npos) {
+            while (!kept.empty() && kept.back() == '0') kept.remove_suffix(1);
+            if (!kept.empty() && kept.back() == '.') kept.remove_suffix(1);
+        }
+        if (isOwnNumberText(kept)) return kept;
+        made_.clear();
+        appendNumberText(made_, value);
+        return made_;
+    }
+    std::size_t textLength(std::string_view field, double value) {
+        return isOwnNumberText(field) ? field.size() : numberTextOf(field, value).size();
+    }
+
+    TableTextSizes& sizes_;
+    std::string made_;
+};
+
+measurements_t::tbl_row_t readRow(std::string_view line, std::size_t sensors, std::size_t lineNo,
+                                  RowTextSizer* sizer = nullptr) {
     if (isBlank(line)) {
         throw std::invalid_argument(lineText(lineNo) +
                                     "blank line in the data-point table (expected a data point "
@@ -309,23 +358,41 @@ measurements_t::tbl_row_t readRow(std::string_view line, std::size_t sensors, st
         p = tab + 1;
         return true;
     };
+    // The field just read: the number without a carriage return that ends the line.
+    std::string_view field;
     const auto readField = [&](std::size_t sensor, bool humidity) {
         double v = 0.0;
         const char* q = parsePlainDecimal(p, end, v);
         if (q && (q == end || *q == '\t' || (*q == '\r' && q + 1 == end))) {
             tab = q == end || *q == '\t' ? q : end;
+            field = std::string_view(p, static_cast<std::size_t>(q - p));
             return v;
         }
         tab = findTab(p, end);
-        const std::string_view field(p, static_cast<std::size_t>(tab - p));
+        field = std::string_view(p, static_cast<std::size_t>(tab - p));
         return field.empty() ? 0.0 : readReal(field, lineNo, id, sensor, humidity);
     };
 
     std::vector<double> readings(sensors, 0.0);
     double humidity = 0.0;
     std::size_t k = 0;
-    for (; k < sensors && nextField(); ++k) readings[k] = readField(k, false);
-    if (k == sensors && nextField()) humidity = readField(0, true);
+    for (; k < sensors && nextField(); ++k) {
+        readings[k] = readField(k, false);
+        if (sizer) sizer->reading(k, field, readings[k]);
+    }
+    bool humidityField = false;
+    if (k == sensors && nextField()) {
+        humidity = readField(0, true);
+        humidityField = true;
+    }
+    if (sizer) {
+        // What the record holds where the line ends early: zeros.
+        for (std::size_t missing = k; missing < sensors; ++missing)
+            sizer->reading(missing, "0", 0.0);
+        sizer->humidity(humidityField ? field : "0", humidity);
+        sizer->id(id);
+        sizer->row();
+    }
     return measurements_t::tbl_row_t(id, std::move(readings), humidity);
 }
 
@@ -363,11 +430,11 @@ std::unique_ptr<measurements_t> measurements_t::parse_results(std::string_view d
 
 ReportTooLarge::ReportTooLarge(Limit limit, std::size_t count, std::size_t maximum)
     : std::runtime_error(limit == Limit::Sensors
-                             ? "the report has " + numberText(static_cast<long long>(count)) +
+                             ? "the report has " + integerText(static_cast<long long>(count)) +
                                    " sensors, more than the " +
-                                   numberText(static_cast<long long>(maximum)) + " that are read"
+                                   integerText(static_cast<long long>(maximum)) + " that are read"
                              : "the report has more than " +
-                                   numberText(static_cast<long long>(maximum)) +
+                                   integerText(static_cast<long long>(maximum)) +
                                    " data points, the most that are read"),
       limit_(limit),
       count_(count),
@@ -385,6 +452,7 @@ struct ParsedBlock {
     std::vector<measurements_t::tbl_row_t> rows;
     std::size_t withoutTab = 0;
     std::size_t firstWithoutTab = 0;
+    std::optional<TableTextSizes> sizes;  // when measured
 };
 
 // Text per block: large enough that parsing it outweighs handing it to a pool thread, small
@@ -392,14 +460,20 @@ struct ParsedBlock {
 constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
 std::atomic<std::size_t> blockBytes{kBlockBytes};
 
-ParsedBlock parseBlock(const RowBlock& block, std::size_t sensors) {
+ParsedBlock parseBlock(const RowBlock& block, std::size_t sensors, bool measure) {
     ParsedBlock parsed;
+    std::optional<RowTextSizer> sizer;
+    if (measure) {
+        parsed.sizes.emplace();
+        parsed.sizes->readings.resize(sensors);
+        sizer.emplace(*parsed.sizes);
+    }
     std::size_t lineNo = block.firstLine;
     std::string_view rest = block.text;
     for (;;) {
         const std::size_t nl = rest.find('\n');
         const std::string_view text = rest.substr(0, nl);
-        parsed.rows.push_back(readRow(text, sensors, lineNo));
+        parsed.rows.push_back(readRow(text, sensors, lineNo, sizer ? &*sizer : nullptr));
         if (sensors > 0 && std::memchr(text.data(), '\t', text.size()) == nullptr) {
             if (parsed.withoutTab++ == 0) parsed.firstWithoutTab = lineNo;
         }
@@ -420,6 +494,7 @@ struct ReportReader::Blocks {
                   reader.firstLineWithoutTab_ = parsed.firstWithoutTab;
               }
               reader.linesWithoutTab_ += parsed.withoutTab;
+              if (parsed.sizes) reader.sizes_.join(*parsed.sizes);
               if (reader.rows_.empty()) {
                   reader.rows_ = std::move(parsed.rows);
               } else {
@@ -431,11 +506,12 @@ struct ReportReader::Blocks {
 
     // Hands the gathered lines to the pool; the last block of a table that fits in one is
     // parsed here, which costs a small report nothing more than a copy of its lines.
-    void post(std::size_t sensors, bool here) {
+    void post(std::size_t sensors, bool measure, bool here) {
         if (gathered.text.empty() && gathered.firstLine == 0) return;
         auto block = std::make_shared<RowBlock>(std::move(gathered));
         gathered = RowBlock{};
-        pipeline.add([block, sensors] { return parseBlock(*block, sensors); }, here);
+        pipeline.add([block, sensors, measure] { return parseBlock(*block, sensors, measure); },
+                     here);
     }
 
     run::WorkerPool& pool;
@@ -460,7 +536,7 @@ void ReportReader::takeRow(std::string_view text) {
     }
     gathered.text.append(text);
     if (gathered.text.size() >= blockBytes.load(std::memory_order_relaxed)) {
-        blocks_->post(sensors_, false);
+        blocks_->post(sensors_, measure_, false);
     }
 }
 
@@ -468,10 +544,26 @@ std::size_t ReportReader::setBlockBytes(std::size_t bytes) {
     return blockBytes.exchange(bytes == 0 ? kBlockBytes : bytes);
 }
 
+void TableTextSizes::join(const TableTextSizes& next) {
+    rows += next.rows;
+    ids.join(next.ids);
+    if (readings.size() < next.readings.size()) readings.resize(next.readings.size());
+    for (std::size_t s = 0; s < next.readings.size(); ++s) readings[s].join(next.readings[s]);
+    for (std::size_t c = 0; c < humidity.size(); ++c) humidity[c].join(next.humidity[c]);
+    humidityNaN += next.humidityNaN;
+    humidityInfinity += next.humidityInfinity;
+    humidityMinusInfinity += next.humidityMinusInfinity;
+}
+
+void ReportReader::measureTexts() {
+    measure_ = true;
+    sizes_ = TableTextSizes{};
+}
+
 void ReportReader::drain() {
     if (!blocks_) return;
     // A table that was one block is parsed on this thread.
-    blocks_->post(sensors_, blocks_->pipeline.inFlight() == 0);
+    blocks_->post(sensors_, measure_, blocks_->pipeline.inFlight() == 0);
     blocks_->pipeline.finish();
 }
 

@@ -50,6 +50,11 @@ class ReportReader {
     std::size_t firstLineWithoutTab() const { return firstLineWithoutTab_; }
     std::size_t sensors() const { return sensors_; }
 
+    // Finds the TableTextSizes of the rows read from here on (call before the first row).
+    void measureTexts();
+    // The sizes of the rows that finish() appended (empty unless measureTexts was called).
+    const TableTextSizes& textSizes() const { return sizes_; }
+
     // The text per block of data-point lines (0: the default, 256 KiB); returns the
     // previous one. For tests and benchmarks that compare block sizes: a reading takes the size
     // when its lines reach a block's end.
@@ -71,6 +76,8 @@ class ReportReader {
     std::size_t rowsTaken_ = 0;
     std::uint64_t tableBytes_ = 0;  // of the data-point lines taken, line ends included
     std::vector<measurements_t::tbl_row_t> rows_;
+    bool measure_ = false;
+    TableTextSizes sizes_;
     std::unique_ptr<Blocks> blocks_;
 };
 

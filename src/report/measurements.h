@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -135,13 +137,51 @@ std::unique_ptr<measurements_t> openReportWithin(const std::string& reportFilePa
 // though it read without error, has lost its content on the way (the data-point lines hold no
 // tab although the "Data Points" line names sensors; the text ends at a NUL with more text after
 // it). Each warning is one line that names the file and what looked wrong.
+// The lengths of the texts that show a record's table as numbers (numberText of every reading
+// and of the humidity, the id in decimal), found while the report is read: a field that is
+// already the number text of its value (isOwnNumberText, table/NumberText.h) counts with its own
+// length, any other with the length of the text made from the value it reads as. Lets the
+// widths of a sheet of the table be known before its cells are made, so that each is made once.
+struct TableTextSizes {
+    struct Texts {
+        std::size_t widest = 0;   // bytes of the longest (number texts are ASCII)
+        std::uint64_t bytes = 0;  // of them all
+        std::uint64_t count = 0;
+        void add(std::size_t length) {
+            widest = length > widest ? length : widest;
+            bytes += length;
+            ++count;
+        }
+        void join(const Texts& o) {
+            widest = o.widest > widest ? o.widest : widest;
+            bytes += o.bytes;
+            count += o.count;
+        }
+    };
+    std::size_t rows = 0;
+    Texts ids;
+    std::vector<Texts> readings;  // one per sensor, a missing reading as the "0" it reads as
+    // The humidity's finite texts by their "." (0 or 1) and "-" (0 to 2, one in an exponent):
+    // [dots * 3 + minuses]; the characters that a regional format writes its own way.
+    std::array<Texts, 6> humidity;
+    std::uint64_t humidityNaN = 0, humidityInfinity = 0, humidityMinusInfinity = 0;
+
+    void join(const TableTextSizes& next);
+};
+
+// Whether readReport also finds the TableTextSizes of the record.
+enum class TextSizes { skip, measure };
+
 struct ReportRead {
     std::unique_ptr<measurements_t> record;
     std::vector<std::string> warnings;
+    // With TextSizes::measure: the sizes of the record's table as read.
+    std::optional<TableTextSizes> textSizes;
 };
 
 // openReport (openReportWithin `limits`) with the warnings; the same record and the same errors.
-ReportRead readReport(const std::string& reportFilePath, const ReportLimits& limits = {});
+ReportRead readReport(const std::string& reportFilePath, const ReportLimits& limits = {},
+                      TextSizes sizes = TextSizes::skip);
 
 // Converts display text (UTF-8) to byte text in the system's ANSI code page: characters the code
 // page cannot represent become "?", ill-formed UTF-8 counts as U+FFFD, and the result ends at the

@@ -18,6 +18,15 @@ void appendNumberText(std::string& out, double value);
 // compare, where 15 digits can land on the other side of a threshold.
 std::string roundTripText(double value);
 
+// Whether numberText gives back `text` itself for the double nearest to it (the double that
+// every correct reading of the text gives): true for "0" and for a plain decimal of at most 15
+// significant digits between 0.0001 and 999999999999999 in magnitude, written as numberText
+// writes one: an optional "-" before a value that is not zero, "0" or digits without a leading
+// zero, and optionally "." and digits that do not end in "0". False for "-0", "0.0", "007",
+// "1.50", "1e3", "+1", " 1", "1234567890123456", "0.00001" (written "1E-05") and every other
+// text. Lets a reading's own text stand for its number text without making that again.
+bool isOwnNumberText(std::string_view text);
+
 // Plain decimal text of an integer.
 std::string integerText(long long value);
 

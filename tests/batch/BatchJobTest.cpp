@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -9,10 +10,12 @@
 #include "batch/BatchJob.h"
 #include "batch/Provenance.h"
 #include "export/ExcelWrapper.h"
+#include "report/ReportReader.h"
 #include "report/measurements.h"
 #include "support/Capture.h"
 #include "support/Reports.h"
 #include "support/Workbook.h"
+#include "xlsx/XmlText.h"
 
 namespace orvane {
 namespace {
@@ -357,6 +360,83 @@ TEST(ConvertReport, SensorValuesSheetIsTheSheetOfTheTable) {
         const std::string streamed = test::worksheetXml(dir / "out/r.txt.xlsx");
         EXPECT_EQ(streamed, test::worksheetXml(dir / "table.xlsx"));
         EXPECT_NE(streamed.find("0.333333333333333"), std::string::npos);
+    }
+}
+
+// The column widths and the bound of the sensor-values sheet come from the sizes of the report's
+// texts found while it is read (a field that is its number text counts as it stands), not from
+// making the cells: for fields of every kind, under formats whose separator, sign and symbols
+// are longer than one byte or one character, and read in one block or in many, the sheet must be
+// the one the table of the same record gives.
+TEST(ConvertReport, SensorValuesSheetSizedFromTheReportsTextsIsTheSheetOfTheTable) {
+    const std::string lines =
+        "1\t1.50\t-0\t1e3\t45.2\n"
+        "2\t0.00001\t123456789012345\t1234567890123456\t-0.5\n"
+        "-3\t nan\tinf\t-inf\t-1.5e-7\n"
+        "4\t\t0007\t+2\t1e-9\r\n"
+        "5\t2.5\r\n"
+        "6\t0x1p3\t-0.0001\t99999999999999.9\tnan\r\n"
+        "2147483647\t1\t2\t3\t-inf\n"
+        "7\t3\t4\t5\tinf\n"
+        "8\t0.1234567890123456\t.5\t5.\t1e20\n"
+        "-2147483648\t-123.456\t0.0\t1.0\t100\n"
+        "9\t-0.00\t3.000\n"
+        "10\t0.5 \t2.25\t-7\t-0\n";
+    test::ReportContent content;
+    content.sensors = 3;
+    content.points = 0;
+    std::string text = test::reportText(content);
+    text.insert(text.find("End of iteration."), lines);
+
+    RegionalFormat wide = RegionalFormat::decimalComma();
+    wide.decimalSeparator = "\xD9\xAB";  // U+066B, two bytes
+    wide.negativeSign = "\xE2\x88\x92";  // U+2212, three bytes
+    wide.nanSymbol = "keine Zahl";
+    wide.positiveInfinitySymbol = "\xE2\x88\x9E";
+    wide.negativeInfinitySymbol = "\xE2\x88\x92\xE2\x88\x9E unendlich";
+    for (const std::size_t blockBytes : {std::size_t{0}, std::size_t{40}}) {
+        const std::size_t before = ReportReader::setBlockBytes(blockBytes);
+        for (const RegionalFormat& format :
+             {RegionalFormat::invariant(), RegionalFormat::decimalComma(), wide}) {
+            SCOPED_TRACE(format.decimalSeparator + " in blocks of " + std::to_string(blockBytes));
+            TempDir dir;
+            fs::create_directory(dir / "out");
+            writeFile(dir / "r.txt", text);
+            ConvertSettings settings;
+            settings.numberFormat = format;
+            const ConvertResult r = convertReport(dir / "r.txt", dir / "out", settings, {});
+            ASSERT_TRUE(fs::exists(dir / "out/r.txt.xlsx")) << r.error;
+
+            const ReportRead read = readReport(dir / "r.txt", {}, TextSizes::measure);
+            ASSERT_EQ(read.record->tbl_rows.size(), 12u);
+            DataTable table("File: r.txt", format);
+            addSensorValueColumns(table, 3);
+            addSensorValueRows(table, *read.record);
+            // The sizes as the cells give them, which decide the widths and the XML's bound.
+            RowTextSizes made;
+            made.widest.assign(5, 0);
+            for (std::size_t row = 0; row < table.rowCount(); ++row) {
+                for (std::size_t c = 0; c < 5; ++c) {
+                    const std::string_view cell = table.cell(row, c);
+                    made.widest[c] = std::max(made.widest[c], xlsx::characterCount(cell));
+                    made.bytes += cell.size();
+                    ++made.cells;
+                }
+            }
+            ASSERT_TRUE(read.textSizes);
+            const std::optional<RowTextSizes> sizes =
+                sensorRowSizes(*read.textSizes, 12, 3, format);
+            ASSERT_TRUE(sizes);
+            EXPECT_EQ(sizes->widest, made.widest);
+            EXPECT_EQ(sizes->bytes, made.bytes);
+            EXPECT_EQ(sizes->cells, made.cells);
+            ExcelWrapper::SaveDataTable(
+                table, dir / "table.xlsx", "Table",
+                reportSaveOptions(read.record->experiment_name, WorkbookKind::SensorValues, {}));
+            EXPECT_EQ(test::worksheetXml(dir / "out/r.txt.xlsx"),
+                      test::worksheetXml(dir / "table.xlsx"));
+        }
+        ReportReader::setBlockBytes(before);
     }
 }
 
