@@ -5,278 +5,278 @@
     <name>orvane::ui::Application</name>
     <message>
         <source>An unknown error occurred.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein unbekannter Fehler ist aufgetreten.</translation>
     </message>
     <message>
         <source>There is not enough memory to complete the operation.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für diesen Vorgang reicht der Arbeitsspeicher nicht aus.</translation>
     </message>
 </context>
 <context>
     <name>orvane::ui::BatchProcessForm</name>
     <message>
-        <source>Open directory with device reports</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open directory where to save results</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Network file for the summary&apos;s verdicts (optional)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Process</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Write summary</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Also write %1 with every report&apos;s features in one table</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Keep watching</source>
-        <translation type="unfinished"></translation>
+        <translation>Zusätzlich %1 mit den Merkmalen aller Berichte in einer Tabelle schreiben</translation>
     </message>
     <message>
         <source>After the run, convert each new or changed report of the input folder as it appears, until this is unticked or the window closes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop for reports without data points</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open output folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show trends</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Input: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Output: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Network: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach dem Lauf jeden neuen oder geänderten Bericht des Eingabeordners umwandeln, sobald er erscheint, bis dieser Haken entfernt oder das Fenster geschlossen wird</translation>
     </message>
     <message>
         <source>Warning: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Warnung: %1</translation>
     </message>
     <message>
         <source>Summary: %1 written</source>
-        <translation type="unfinished"></translation>
+        <translation>Zusammenfassung: %1 geschrieben</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Verdict: %1: %2 (P score %3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Urteil: %1: %2 (P-Wert %3)</translation>
     </message>
     <message>
         <source>Watching: %1 converted, %2 Positive, %3 Negative, %4 failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Beobachtung: %1 umgewandelt, %2 positiv, %3 negativ, %4 fehlgeschlagen</translation>
     </message>
     <message>
         <source>Watching %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Beobachte %1</translation>
     </message>
     <message>
         <source>Computer results for entire directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Ergebnisse für ein ganzes Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Open d&amp;irectory with device reports</source>
+        <translation>&amp;Eingabeverzeichnis mit den Geräteberichten öffnen</translation>
+    </message>
+    <message>
+        <source>Open directory where to save res&amp;ults</source>
+        <translation>&amp;Ausgabeverzeichnis für die Ergebnisse öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Network file for the summary&apos;s verdicts (optional)</source>
+        <translation>&amp;Netzdatei für die Urteile der Zusammenfassung (optional)</translation>
+    </message>
+    <message>
+        <source>&amp;Process</source>
+        <translation>&amp;Verarbeiten</translation>
+    </message>
+    <message>
+        <source>Write &amp;summary</source>
+        <translation>&amp;Zusammenfassung schreiben</translation>
+    </message>
+    <message>
+        <source>&amp;Keep watching</source>
+        <translation>Weiter &amp;beobachten</translation>
+    </message>
+    <message>
+        <source>S&amp;top for reports without data points</source>
+        <translation>Bei Berichten ohne Datenpunkte anhal&amp;ten</translation>
+    </message>
+    <message>
+        <source>&amp;Open output folder</source>
+        <translation>Ausgabe&amp;ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Show t&amp;rends</source>
+        <translation>T&amp;rends zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Input: %1</source>
+        <translation>&amp;Eingabe: %1</translation>
+    </message>
+    <message>
+        <source>O&amp;utput: %1</source>
+        <translation>&amp;Ausgabe: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Network: %1</source>
+        <translation>&amp;Netz: %1</translation>
     </message>
 </context>
 <context>
     <name>orvane::ui::CurveChartWindow</name>
     <message>
         <source>Curves</source>
-        <translation type="unfinished"></translation>
+        <translation>Kurven</translation>
     </message>
     <message>
         <source>Time (s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeit (s)</translation>
     </message>
     <message>
         <source>Sensor value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save image</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add report</source>
-        <translation type="unfinished"></translation>
+        <translation>Sensorwert</translation>
     </message>
     <message>
         <source>Draw the same sensors of other reports over these (or drop report files on the window)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Difference to the reference</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieselben Sensoren anderer Berichte darüber zeichnen (oder Berichtsdateien auf das Fenster ziehen)</translation>
     </message>
     <message>
         <source>These curves show normalised readings; other reports are drawn as read. Show the curves without normalising to compare reports.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Kurven zeigen normalisierte Messwerte; andere Berichte werden gezeichnet, wie sie gelesen wurden. Zeigen Sie die Kurven ohne Normalisierung, um Berichte zu vergleichen.</translation>
     </message>
     <message>
         <source>%1 does not have the sensors these curves show.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat die Sensoren dieser Kurven nicht.</translation>
     </message>
     <message>
         <source>Text report (*.txt)|*.txt|Any file (*.*)|*.*</source>
-        <translation type="unfinished"></translation>
+        <translation>Textbericht (*.txt)|*.txt|Alle Dateien (*.*)|*.*</translation>
     </message>
     <message>
         <source>%1: sensor %2 of the report</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Sensor %2 des Berichts</translation>
     </message>
     <message>
         <source>Curves - </source>
-        <translation type="unfinished"></translation>
+        <translation>Kurven - </translation>
     </message>
     <message>
         <source>The image could not be written to &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild konnte nicht nach &apos;%1&apos; geschrieben werden.</translation>
     </message>
     <message>
         <source>PNG image (*.png)|*.png</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG-Bild (*.png)|*.png</translation>
+    </message>
+    <message>
+        <source>&amp;Save image</source>
+        <translation>Bild &amp;speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Add report</source>
+        <translation>Bericht &amp;hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Difference to the reference</source>
+        <translation>&amp;Differenz zur Referenz</translation>
     </message>
 </context>
 <context>
     <name>orvane::ui::Dialogs</name>
     <message>
         <source>%1: no program of this desktop opens it</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Kein Programm dieses Desktops öffnet es</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler</translation>
     </message>
 </context>
 <context>
     <name>orvane::ui::HelpWindow</name>
     <message>
         <source>User guide</source>
-        <translation type="unfinished"></translation>
+        <translation>Benutzerhandbuch</translation>
     </message>
     <message>
         <source>Orvane PASS/FAIL user guide</source>
-        <translation type="unfinished"></translation>
+        <translation>Orvane PASS/FAIL Benutzerhandbuch</translation>
     </message>
 </context>
 <context>
     <name>orvane::ui::MainFrm</name>
     <message>
         <source>Welcome text</source>
-        <translation type="unfinished"></translation>
+        <translation>Begrüßungstext</translation>
     </message>
     <message>
         <source>What this program does with a report</source>
-        <translation type="unfinished"></translation>
+        <translation>Was dieses Programm mit einem Bericht macht</translation>
     </message>
     <message>
         <source>Sensors</source>
-        <translation type="unfinished"></translation>
+        <translation>Sensoren</translation>
     </message>
     <message>
         <source>One entry per sensor of the opened report; the ticked ones are shown and trained on</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Eintrag je Sensor des geöffneten Berichts; die angehakten werden gezeigt und zum Training verwendet</translation>
     </message>
     <message>
         <source>Recent reports</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuletzt geöffnete Berichte</translation>
     </message>
     <message>
         <source>Opens one of the reports opened last</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnet einen der zuletzt geöffneten Berichte</translation>
     </message>
     <message>
         <source>The reports marked Positive; Delete removes the selected ones, Ctrl+Z puts them back</source>
-        <translation type="unfinished"></translation>
+        <translation>Die als positiv markierten Berichte; Entf entfernt die ausgewählten, Strg+Z holt sie zurück</translation>
     </message>
     <message>
         <source>The reports marked Negative; Delete removes the selected ones, Ctrl+Z puts them back</source>
-        <translation type="unfinished"></translation>
+        <translation>Die als negativ markierten Berichte; Entf entfernt die ausgewählten, Strg+Z holt sie zurück</translation>
     </message>
     <message>
         <source>Sensor values</source>
-        <translation type="unfinished"></translation>
+        <translation>Sensorwerte</translation>
     </message>
     <message>
         <source>One row per data point: its ID, the ticked sensors&apos; readings and the humidity</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Zeile je Datenpunkt: seine ID, die Messwerte der angehakten Sensoren und die Feuchte</translation>
     </message>
     <message>
         <source>Calculation results</source>
-        <translation type="unfinished"></translation>
+        <translation>Berechnungsergebnisse</translation>
     </message>
     <message>
         <source>The nine curve features of every sensor of the report, one row each</source>
-        <translation type="unfinished"></translation>
+        <translation>Die neun Kurvenmerkmale jedes Sensors des Berichts, je eine Zeile</translation>
     </message>
     <message>
         <source>Training progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Trainingsfortschritt</translation>
     </message>
     <message>
         <source>Wizard pages</source>
-        <translation type="unfinished"></translation>
+        <translation>Seiten des Assistenten</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Datei</translation>
     </message>
     <message>
         <source>&amp;Open report…</source>
-        <translation type="unfinished"></translation>
+        <translation>Bericht &amp;öffnen…</translation>
     </message>
     <message>
         <source>&amp;Recent reports</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zuletzt geöffnete Berichte</translation>
     </message>
     <message>
         <source>&amp;Save table</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabelle &amp;speichern</translation>
     </message>
     <message>
         <source>&amp;Trends…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Trends…</translation>
     </message>
     <message>
         <source>&amp;Print / Export PDF…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Drucken / PDF exportieren…</translation>
     </message>
     <message>
         <source>&amp;Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
         <source>&amp;User guide</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Benutzerhandbuch</translation>
     </message>
     <message>
         <source>&amp;About Orvane PASS/FAIL</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Über Orvane PASS/FAIL</translation>
     </message>
     <message>
         <source>Orvane PASS/FAIL %1
@@ -285,704 +285,717 @@ Reads the reports of a gas-sensor array, computes the features of every sensor&a
 
 Licence: GPL-3.0-or-later
 Qt %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Orvane PASS/FAIL %1
+
+Liest die Berichte eines Gassensor-Arrays, berechnet die Merkmale der Kurve jedes Sensors und klassifiziert Berichte mit einem Netz, das auf als positiv oder negativ markierten Berichten trainiert wurde.
+
+Lizenz: GPL-3.0-or-later
+Qt %2</translation>
     </message>
     <message>
         <source>About Orvane PASS/FAIL</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Orvane PASS/FAIL</translation>
     </message>
     <message>
         <source>The user guide workflow.md was not found beside the program (share/doc/orvane).</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Benutzerhandbuch workflow.md wurde neben dem Programm nicht gefunden (share/doc/orvane).</translation>
     </message>
     <message>
         <source>The trained network has not been saved. Exit without saving it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Das trainierte Netz wurde nicht gespeichert. Beenden, ohne es zu speichern?</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Beenden</translation>
     </message>
     <message>
         <source>This Orvane PASS/FAIL application was made because no real hardware was available: it is a proof of concept that tests the calculation code which will later be moved onto the real device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Anwendung Orvane PASS/FAIL entstand, weil keine echte Hardware verfügbar war: Sie ist ein Machbarkeitsnachweis, der den Berechnungscode prüft, der später auf das echte Gerät übertragen wird.</translation>
     </message>
     <message>
         <source>With application could be analyzed a report file from the device(like: &apos;Test-report-2806241141.txt&apos;).In the first step, the application will be trying to open and parse it and do next calculations per sensor : </source>
-        <translation type="unfinished"></translation>
+        <translation>Mit der Anwendung lässt sich eine Berichtsdatei des Geräts analysieren (etwa &apos;Test-report-2806241141.txt&apos;). Im ersten Schritt versucht die Anwendung, sie zu öffnen und zu lesen, und berechnet dann je Sensor: </translation>
     </message>
     <message>
         <source>* Finding minimum and maximum values in sensors values </source>
-        <translation type="unfinished"></translation>
+        <translation>* Minimum und Maximum der Sensorwerte </translation>
     </message>
     <message>
         <source>* Calculating &apos;Enclosed trapezoidal area&apos; </source>
-        <translation type="unfinished"></translation>
+        <translation>* &apos;Enclosed trapezoidal area&apos; (eingeschlossene Trapezfläche) </translation>
     </message>
     <message>
         <source>* Calculating &apos;Time to stabilize&apos; </source>
-        <translation type="unfinished"></translation>
+        <translation>* &apos;Time to stabilize&apos; (Zeit bis zur Stabilisierung) </translation>
     </message>
     <message>
         <source>* Calculating &apos;Ratio of standard deviations&apos; </source>
-        <translation type="unfinished"></translation>
+        <translation>* &apos;Ratio of standard deviations&apos; (Verhältnis der Standardabweichungen) </translation>
     </message>
     <message>
         <source>* Calculating &apos;Maximum and minimum gradients&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>* &apos;Maximum and minimum gradients&apos; (größter und kleinster Gradient)</translation>
     </message>
     <message>
         <source>* Calculating &apos;Smoothness&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>* &apos;Smoothness&apos; (Glätte)</translation>
     </message>
     <message>
         <source>* Calculating &apos;Curve length&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>* &apos;Curve length&apos; (Kurvenlänge)</translation>
     </message>
     <message>
         <source>* Calculating &apos;Skewness of curve&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>* &apos;Skewness of curve&apos; (Schiefe der Kurve)</translation>
     </message>
     <message>
         <source>* Calculating &apos;Surface area to volume ratio (about revolution)&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>* &apos;Surface area to volume ratio (about revolution)&apos; (Verhältnis von Oberfläche zu Volumen des Rotationskörpers)</translation>
     </message>
     <message>
         <source>The next values will be compared with some relative values, which are next gives an answer, was tested measurement pass or fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Werte werden anschließend mit Vergleichswerten verglichen; daraus ergibt sich, ob die geprüfte Messung bestanden hat (pass) oder nicht (fail)</translation>
     </message>
     <message>
         <source>Open report file</source>
-        <translation type="unfinished"></translation>
+        <translation>Berichtsdatei öffnen</translation>
     </message>
     <message>
         <source>Train neural network</source>
-        <translation type="unfinished"></translation>
+        <translation>Neuronales Netz trainieren</translation>
     </message>
     <message>
         <source>View report results</source>
-        <translation type="unfinished"></translation>
+        <translation>Berichtsergebnisse ansehen</translation>
     </message>
     <message>
         <source>Enter a calculation parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>Berechnungsparameter eingeben</translation>
     </message>
     <message>
         <source>Results</source>
-        <translation type="unfinished"></translation>
+        <translation>Ergebnisse</translation>
     </message>
     <message>
         <source>Neural network results</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open report</source>
-        <translation type="unfinished"></translation>
+        <translation>Ergebnisse des neuronalen Netzes</translation>
     </message>
     <message>
         <source>Report: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Use entire folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Trends</source>
-        <translation type="unfinished"></translation>
+        <translation>Bericht: </translation>
     </message>
     <message>
         <source>A column of a folder&apos;s summary over the runs, with control limits</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Report code page: </source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Spalte der Zusammenfassung eines Ordners über die Läufe, mit Kontrollgrenzen</translation>
     </message>
     <message>
         <source>Code page of reports that are neither UTF-8 nor UTF-16/32, such as those written on a Windows PC</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Workbook compression: </source>
-        <translation type="unfinished"></translation>
+        <translation>Codepage der Berichte, die weder UTF-8 noch UTF-16/32 sind, etwa der auf einem Windows-PC geschriebenen</translation>
     </message>
     <message>
         <source>How the saved workbooks are compressed: fast writes several times faster, small gives files about a sixth smaller</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie die gespeicherten Arbeitsmappen komprimiert werden: schnell schreibt um ein Mehrfaches schneller, klein ergibt etwa ein Sechstel kleinere Dateien</translation>
     </message>
     <message>
         <source>fast</source>
-        <translation type="unfinished"></translation>
+        <translation>schnell</translation>
     </message>
     <message>
         <source>small</source>
-        <translation type="unfinished"></translation>
+        <translation>klein</translation>
     </message>
     <message>
         <source>Training simple neural network</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>or open dataset</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show map</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>List with files marked Positive (P)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>List with files marked Negative (N)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add P file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete P file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add N file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete N file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Epochs:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Learning rate:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cross-validate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save dataset (NN dataset)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Inputs:</source>
-        <translation type="unfinished"></translation>
+        <translation>Einfaches neuronales Netz trainieren</translation>
     </message>
     <message>
         <source>relative to baseline</source>
-        <translation type="unfinished"></translation>
+        <translation>relativ zur Grundlinie</translation>
     </message>
     <message>
         <source>raw readings</source>
-        <translation type="unfinished"></translation>
+        <translation>Rohmesswerte</translation>
     </message>
     <message>
         <source>Date:</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum:</translation>
     </message>
     <message>
         <source>Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Name:</translation>
     </message>
     <message>
         <source>Total profile time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Gesamte Profilzeit:</translation>
     </message>
     <message>
         <source>BaseLine:</source>
-        <translation type="unfinished"></translation>
+        <translation>BaseLine:</translation>
     </message>
     <message>
         <source>Absorb:</source>
-        <translation type="unfinished"></translation>
+        <translation>Absorb:</translation>
     </message>
     <message>
         <source>Acquired data point per second:</source>
-        <translation type="unfinished"></translation>
+        <translation>Erfasste Datenpunkte pro Sekunde:</translation>
     </message>
     <message>
         <source>Pause:</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause:</translation>
     </message>
     <message>
         <source>Desorb:</source>
-        <translation type="unfinished"></translation>
+        <translation>Desorb:</translation>
     </message>
     <message>
         <source>Total data points stored:</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespeicherte Datenpunkte insgesamt:</translation>
     </message>
     <message>
         <source>Flush:</source>
-        <translation type="unfinished"></translation>
+        <translation>Flush:</translation>
     </message>
     <message>
         <source>Wait:</source>
-        <translation type="unfinished"></translation>
+        <translation>Wait:</translation>
     </message>
     <message>
         <source>Sensors count:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save table</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Normalize sensor values</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show curves</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzahl der Sensoren:</translation>
     </message>
     <message>
         <source>Enter a comparable values</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time to stablize - Threshold:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time to stabilize - Minimum stable count:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save to file</source>
-        <translation type="unfinished"></translation>
+        <translation>Vergleichswerte eingeben</translation>
     </message>
     <message>
         <source>Neural network analysis results</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyseergebnisse des neuronalen Netzes</translation>
     </message>
     <message>
         <source>Analysis per sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyse je Sensor</translation>
     </message>
     <message>
         <source>P-Score:</source>
-        <translation type="unfinished"></translation>
+        <translation>P-Wert:</translation>
     </message>
     <message>
         <source>N-Score:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Threshold:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Print / Export PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>N-Wert:</translation>
     </message>
     <message>
         <source>Letter</source>
-        <translation type="unfinished"></translation>
+        <translation>Letter</translation>
     </message>
     <message>
         <source>No sensor is selected: tick at least one sensor on the first page to show the map.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Sensor ist ausgewählt: Haken Sie auf der ersten Seite mindestens einen Sensor an, um die Karte zu zeigen.</translation>
     </message>
     <message>
         <source>Time To Stabilize threshold value couldn&apos;t be parsed</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Schwellenwert der Zeit bis zur Stabilisierung konnte nicht gelesen werden</translation>
     </message>
     <message>
         <source>Time To Stabilize stable count value couldn&apos;t be parsed</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Mindestzahl stabiler Werte der Zeit bis zur Stabilisierung konnte nicht gelesen werden</translation>
     </message>
     <message>
         <source>Map %p%</source>
-        <translation type="unfinished"></translation>
+        <translation>Karte %p%</translation>
     </message>
     <message>
         <source>No map: no feature varies across the listed reports.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Karte: Kein Merkmal unterscheidet sich zwischen den aufgeführten Berichten.</translation>
     </message>
     <message>
         <source>tick the network&apos;s sensors on the first page to classify with it.</source>
-        <translation type="unfinished"></translation>
+        <translation>haken Sie die Sensoren des Netzes auf der ersten Seite an, um damit zu klassifizieren.</translation>
     </message>
     <message>
         <source>Warning: %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Warnung: %1: %2</translation>
     </message>
     <message>
         <source>P score: </source>
-        <translation type="unfinished"></translation>
+        <translation>P-Wert: </translation>
     </message>
     <message>
         <source>N score: </source>
-        <translation type="unfinished"></translation>
+        <translation>N-Wert: </translation>
     </message>
     <message>
         <source>Wrong threshold
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Falscher Schwellenwert
+</translation>
     </message>
     <message>
         <source>Opened report doesn&apos;t contains a sensor values</source>
-        <translation type="unfinished"></translation>
+        <translation>Der geöffnete Bericht enthält keine Sensorwerte</translation>
     </message>
     <message>
         <source>
 The file &apos;%1&apos; holds neither a report header nor data points; it was not opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Die Datei &apos;%1&apos; enthält weder einen Berichtskopf noch Datenpunkte; sie wurde nicht geöffnet.</translation>
     </message>
     <message>
         <source>The network was trained with sensors %1; this report has %2 sensors.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Netz wurde mit den Sensoren %1 trainiert; dieser Bericht hat %2 Sensoren.</translation>
     </message>
     <message>
         <source>Sensors %1 are ticked: the network was trained with them.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sensoren %1 sind angehakt: Mit ihnen wurde das Netz trainiert.</translation>
     </message>
     <message>
         <source>The network was trained with sensors %1, but no sensor is ticked: tick its sensors again to classify with it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Netz wurde mit den Sensoren %1 trainiert, aber kein Sensor ist angehakt: Haken Sie seine Sensoren wieder an, um damit zu klassifizieren.</translation>
     </message>
     <message>
         <source>The network was trained with sensors %1, but sensors %2 are ticked: tick its sensors again to classify with it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Netz wurde mit den Sensoren %1 trainiert, aber die Sensoren %2 sind angehakt: Haken Sie seine Sensoren wieder an, um damit zu klassifizieren.</translation>
     </message>
     <message>
         <source> sec</source>
-        <translation type="unfinished"></translation>
+        <translation> s</translation>
     </message>
     <message>
         <source> p/s</source>
-        <translation type="unfinished"></translation>
+        <translation> Pkt./s</translation>
     </message>
     <message>
         <source> p</source>
-        <translation type="unfinished"></translation>
+        <translation> Pkt.</translation>
     </message>
     <message>
         <source>%1: sensor %2 of the report</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Sensor %2 des Berichts</translation>
     </message>
     <message>
         <source>File &apos;%1&apos; not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei &apos;%1&apos; nicht gefunden</translation>
     </message>
     <message>
         <source>Exception &apos;%1&apos;<byte value="xd"/>
 Make a screenshot of this window and send to the developers</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausnahme &apos;%1&apos;<byte value="xd"/>
+Machen Sie ein Bildschirmfoto dieses Fensters und senden Sie es an die Entwickler</translation>
     </message>
     <message>
         <source> (normalised)</source>
-        <translation type="unfinished"></translation>
+        <translation> (normalisiert)</translation>
     </message>
     <message>
         <source>The stable count is a whole number, such as 5 (group separators only between whole thousands).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Mindestzahl stabiler Werte ist eine ganze Zahl, etwa 5 (Tausendertrennzeichen nur zwischen ganzen Tausendern).</translation>
     </message>
     <message>
         <source>Saving %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichere %1…</translation>
     </message>
     <message>
         <source>Not saved: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht gespeichert: %1</translation>
     </message>
     <message>
         <source>Saved to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespeichert in %1</translation>
     </message>
     <message numerus="yes">
         <source>Removed %n file(s): Ctrl+Z on the list puts them back.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Datei entfernt: Strg+Z in der Liste holt sie zurück.</numerusform>
+            <numerusform>%n Dateien entfernt: Strg+Z in der Liste holt sie zurück.</numerusform>
         </translation>
     </message>
     <message>
         <source>Learning rate value couldn&apos;t be parsed</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Lernrate konnte nicht gelesen werden</translation>
     </message>
     <message>
         <source>Cross-validating %p%</source>
-        <translation type="unfinished"></translation>
+        <translation>Kreuzvalidierung %p%</translation>
     </message>
     <message>
         <source>Training %p%</source>
-        <translation type="unfinished"></translation>
+        <translation>Training %p%</translation>
     </message>
     <message>
         <source>No sensor is selected: tick at least one sensor on the first page to train.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Sensor ist ausgewählt: Haken Sie auf der ersten Seite mindestens einen Sensor an, um zu trainieren.</translation>
     </message>
     <message>
         <source>No report is opened: open a report on the first page and tick the sensors to train with.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Bericht ist geöffnet: Öffnen Sie auf der ersten Seite einen Bericht und haken Sie die Sensoren an, mit denen trainiert werden soll.</translation>
     </message>
     <message>
         <source>Training cancelled: the network held before stays.</source>
-        <translation type="unfinished"></translation>
+        <translation>Training abgebrochen: Das bisherige Netz bleibt.</translation>
     </message>
     <message>
         <source> Train again: every training starts from a new seed.</source>
-        <translation type="unfinished"></translation>
+        <translation> Trainieren Sie erneut: Jedes Training beginnt mit einem neuen Startwert.</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Warnung</translation>
     </message>
     <message>
         <source>Seed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Startwert: %1</translation>
     </message>
     <message>
         <source>The network could not be saved to &apos;%1&apos;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Netz konnte nicht in &apos;%1&apos; gespeichert werden: %2</translation>
     </message>
     <message>
         <source>Open a report first (&quot;Open report&quot; on the first page): a loaded network classifies the opened report at once.</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnen Sie zuerst einen Bericht („Bericht öffnen“ auf der ersten Seite): Ein geladenes Netz klassifiziert den geöffneten Bericht sofort.</translation>
     </message>
     <message>
         <source>Open dataset</source>
-        <translation type="unfinished"></translation>
+        <translation>Datensatz öffnen</translation>
     </message>
     <message>
         <source>The weights file &apos;%1&apos; could not be opened: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Gewichtsdatei &apos;%1&apos; konnte nicht geöffnet werden: %2</translation>
     </message>
     <message>
         <source>Open a report, and train or open a network, to write the report of its verdict.</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnen Sie einen Bericht und trainieren oder öffnen Sie ein Netz, um den Bericht über sein Urteil zu schreiben.</translation>
     </message>
     <message>
         <source>Wrong threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>Falscher Schwellenwert</translation>
     </message>
     <message>
         <source>Orvane PASS/FAIL user interface</source>
-        <translation type="unfinished"></translation>
+        <translation>Orvane PASS/FAIL Benutzeroberfläche</translation>
     </message>
     <message>
         <source>Text report (*.txt)|*.txt|Any file (*.*)|*.*</source>
-        <translation type="unfinished"></translation>
+        <translation>Textbericht (*.txt)|*.txt|Alle Dateien (*.*)|*.*</translation>
     </message>
     <message>
         <source>Excel 2007 sheet (*.xlsx)|*.xlsx</source>
-        <translation type="unfinished"></translation>
+        <translation>Excel-2007-Tabelle (*.xlsx)|*.xlsx</translation>
     </message>
     <message>
         <source>NN dataset (*.nn)|*.nn</source>
-        <translation type="unfinished"></translation>
+        <translation>NN-Datensatz (*.nn)|*.nn</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>Be&amp;enden</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>&amp;Weiter</translation>
+    </message>
+    <message>
+        <source>&amp;Open report</source>
+        <translation>&amp;Bericht öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Use entire folder</source>
+        <translation>Ganzen &amp;Ordner verwenden</translation>
+    </message>
+    <message>
+        <source>&amp;Trends</source>
+        <translation>&amp;Trends</translation>
+    </message>
+    <message>
+        <source>Report &amp;code page: </source>
+        <translation>Berichts-&amp;Codepage: </translation>
+    </message>
+    <message>
+        <source>&amp;Workbook compression: </source>
+        <translation>Arbeitsmappen-&amp;Kompression: </translation>
+    </message>
+    <message>
+        <source>or &amp;open dataset</source>
+        <translation>oder Datensatz &amp;öffnen</translation>
+    </message>
+    <message>
+        <source>Show &amp;map</source>
+        <translation>&amp;Karte zeigen</translation>
+    </message>
+    <message>
+        <source>List with files marked &amp;Positive (P)</source>
+        <translation>Liste der als &amp;Positiv (P) markierten Dateien</translation>
+    </message>
+    <message>
+        <source>List with files marked Ne&amp;gative (N)</source>
+        <translation>Liste der als &amp;Negativ (N) markierten Dateien</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>A&amp;bbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Add P file</source>
+        <translation>P-Datei hin&amp;zufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Delete P file</source>
+        <translation>P-Datei &amp;löschen</translation>
+    </message>
+    <message>
+        <source>Add N f&amp;ile</source>
+        <translation>N-Datei h&amp;inzufügen</translation>
+    </message>
+    <message>
+        <source>Dele&amp;te N file</source>
+        <translation>N-Datei lö&amp;schen</translation>
+    </message>
+    <message>
+        <source>&amp;Epochs:</source>
+        <translation>Epo&amp;chen:</translation>
+    </message>
+    <message>
+        <source>&amp;Learning rate:</source>
+        <translation>Lern&amp;rate:</translation>
+    </message>
+    <message>
+        <source>Cross-&amp;validate</source>
+        <translation>Kreuz&amp;validieren</translation>
+    </message>
+    <message>
+        <source>&amp;Save dataset (NN dataset)</source>
+        <translation>Als NN-D&amp;atensatz speichern</translation>
+    </message>
+    <message>
+        <source>Inp&amp;uts:</source>
+        <translation>Ein&amp;gaben:</translation>
+    </message>
+    <message>
+        <source>N&amp;ormalize sensor values</source>
+        <translation>Sensorwerte &amp;normalisieren</translation>
+    </message>
+    <message>
+        <source>Show &amp;curves</source>
+        <translation>&amp;Kurven zeigen</translation>
+    </message>
+    <message>
+        <source>Time to stablize - &amp;Threshold:</source>
+        <translation>Zeit bis zur Stabilisierung - &amp;Schwellenwert:</translation>
+    </message>
+    <message>
+        <source>Time to stabilize - &amp;Minimum stable count:</source>
+        <translation>Zeit bis zur Stabilisierung - &amp;Mindestzahl stabiler Werte:</translation>
+    </message>
+    <message>
+        <source>&amp;Save to file</source>
+        <translation>In Datei &amp;speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Threshold:</source>
+        <translation>&amp;Schwellenwert:</translation>
+    </message>
+    <message>
+        <source>&amp;Print / Export PDF</source>
+        <translation>Drucken / &amp;PDF exportieren</translation>
     </message>
 </context>
 <context>
     <name>orvane::ui::MapChartWindow</name>
     <message>
         <source>Map of reports</source>
-        <translation type="unfinished"></translation>
+        <translation>Karte der Berichte</translation>
     </message>
     <message>
         <source>Positive</source>
-        <translation type="unfinished"></translation>
+        <translation>Positiv</translation>
     </message>
     <message>
         <source>Negative</source>
-        <translation type="unfinished"></translation>
+        <translation>Negativ</translation>
     </message>
     <message>
         <source>Opened report</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save image</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save table</source>
-        <translation type="unfinished"></translation>
+        <translation>Geöffneter Bericht</translation>
     </message>
     <message>
         <source>, the opened report</source>
-        <translation type="unfinished"></translation>
+        <translation>, der geöffnete Bericht</translation>
     </message>
     <message>
         <source>The image could not be written to &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild konnte nicht nach &apos;%1&apos; geschrieben werden.</translation>
     </message>
     <message>
         <source>PNG image (*.png)|*.png</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG-Bild (*.png)|*.png</translation>
     </message>
     <message>
         <source>Excel 2007 sheet (*.xlsx)|*.xlsx</source>
-        <translation type="unfinished"></translation>
+        <translation>Excel-2007-Tabelle (*.xlsx)|*.xlsx</translation>
+    </message>
+    <message>
+        <source>&amp;Save image</source>
+        <translation>Bild &amp;speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;table</source>
+        <translation>&amp;Tabelle speichern</translation>
     </message>
 </context>
 <context>
     <name>orvane::ui::TrendChartWindow</name>
     <message>
         <source>Trends</source>
-        <translation type="unfinished"></translation>
+        <translation>Trends</translation>
     </message>
     <message>
         <source>Date-time of the run</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum und Uhrzeit des Laufs</translation>
     </message>
     <message>
         <source>Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Lauf</translation>
     </message>
     <message>
         <source>Centre</source>
-        <translation type="unfinished"></translation>
+        <translation>Mitte</translation>
     </message>
     <message>
         <source>Limits (3 sigma)</source>
-        <translation type="unfinished"></translation>
+        <translation>Grenzen (3 Sigma)</translation>
     </message>
     <message>
         <source>Breaks a rule</source>
-        <translation type="unfinished"></translation>
+        <translation>Verletzt eine Regel</translation>
     </message>
     <message>
         <source>Positive</source>
-        <translation type="unfinished"></translation>
+        <translation>Positiv</translation>
     </message>
     <message>
         <source>Negative</source>
-        <translation type="unfinished"></translation>
+        <translation>Negativ</translation>
     </message>
     <message>
         <source>Not classified</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open summary</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht klassifiziert</translation>
     </message>
     <message>
         <source>All runs</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Läufe</translation>
     </message>
     <message>
         <source>The first runs</source>
-        <translation type="unfinished"></translation>
+        <translation>Die ersten Läufe</translation>
     </message>
     <message>
         <source>Selected runs (Shift+click)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgewählte Läufe (Umschalt+Klick)</translation>
     </message>
     <message>
         <source>The network&apos;s Positive training reports</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save image</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save table</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Column:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reference:</source>
-        <translation type="unfinished"></translation>
+        <translation>Die positiven Trainingsberichte des Netzes</translation>
     </message>
     <message>
         <source>Hover a point for its file; click it to open the report; Shift+click selects runs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Zeiger auf einem Punkt nennt seine Datei; ein Klick öffnet den Bericht; Umschalt+Klick wählt Läufe aus.</translation>
     </message>
     <message>
         <source>Trends - </source>
-        <translation type="unfinished"></translation>
+        <translation>Trends - </translation>
     </message>
     <message>
         <source>Open a summary (summary.xlsx) to draw.</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnen Sie eine Zusammenfassung (summary.xlsx), um zu zeichnen.</translation>
     </message>
     <message>
         <source>No limits: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Grenzen: %1.</translation>
     </message>
     <message>
         <source>Centre %1
 Limits %2 to %3
 Sigma %4, from %5 reference runs</source>
-        <translation type="unfinished"></translation>
+        <translation>Mitte %1
+Grenzen %2 bis %3
+Sigma %4, aus %5 Referenzläufen</translation>
     </message>
     <message>
         <source>No point breaks a rule.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Punkt verletzt eine Regel.</translation>
     </message>
     <message>
         <source>%1 run(s) without a value left out.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Lauf/Läufe ohne Wert ausgelassen.</translation>
     </message>
     <message>
         <source>Some runs have no date-time that reads: the runs are drawn in the summary&apos;s order.</source>
-        <translation type="unfinished"></translation>
+        <translation>Einige Läufe haben kein lesbares Datum mit Uhrzeit: Die Läufe werden in der Reihenfolge der Zusammenfassung gezeichnet.</translation>
     </message>
     <message>
         <source>
 Date-time: </source>
-        <translation type="unfinished"></translation>
+        <translation>
+Datum und Uhrzeit: </translation>
     </message>
     <message>
         <source>
 Verdict: </source>
-        <translation type="unfinished"></translation>
+        <translation>
+Urteil: </translation>
     </message>
     <message>
         <source>
 Breaks: </source>
-        <translation type="unfinished"></translation>
+        <translation>
+Verletzt: </translation>
     </message>
     <message>
         <source>The report &quot;%1&quot; is not beside the summary. Choose the folder with the reports.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Bericht „%1“ liegt nicht neben der Zusammenfassung. Wählen Sie den Ordner mit den Berichten.</translation>
     </message>
     <message>
         <source>The report &quot;%1&quot; is not in &quot;%2&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Bericht „%1“ liegt nicht in „%2“.</translation>
     </message>
     <message>
         <source>The image could not be written to &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild konnte nicht nach &apos;%1&apos; geschrieben werden.</translation>
     </message>
     <message>
         <source>Summary (*.xlsx *.csv)|*.xlsx;*.csv|Any file (*.*)|*.*</source>
-        <translation type="unfinished"></translation>
+        <translation>Zusammenfassung (*.xlsx *.csv)|*.xlsx;*.csv|Alle Dateien (*.*)|*.*</translation>
     </message>
     <message>
         <source>PNG image (*.png)|*.png|SVG image (*.svg)|*.svg</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG-Bild (*.png)|*.png|SVG-Bild (*.svg)|*.svg</translation>
     </message>
     <message>
         <source>Comma-separated values (*.csv)|*.csv|Excel 2007 sheet (*.xlsx)|*.xlsx</source>
-        <translation type="unfinished"></translation>
+        <translation>Kommagetrennte Werte (*.csv)|*.csv|Excel-2007-Tabelle (*.xlsx)|*.xlsx</translation>
     </message>
     <message>
         <source>NN dataset (*.nn)|*.nn</source>
-        <translation type="unfinished"></translation>
+        <translation>NN-Datensatz (*.nn)|*.nn</translation>
+    </message>
+    <message>
+        <source>&amp;Open summary</source>
+        <translation>Zusammenfassung &amp;öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Save image</source>
+        <translation>Bild &amp;speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;table</source>
+        <translation>&amp;Tabelle speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Column:</source>
+        <translation>Spa&amp;lte:</translation>
+    </message>
+    <message>
+        <source>&amp;Reference:</source>
+        <translation>&amp;Referenz:</translation>
     </message>
 </context>
 </TS>

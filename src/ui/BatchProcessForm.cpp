@@ -66,13 +66,13 @@ void BatchProcessForm::InitializeComponent() {
     layout->setContentsMargins(12, 9, 12, 12);
     layout->setSpacing(4);
 
-    OpenInputDirBtn = new LinkLabel(tr("Open directory with device reports"), this);
+    OpenInputDirBtn = new LinkLabel(tr("Open d&irectory with device reports"), this);
     OpenInputDirBtn->setObjectName(QStringLiteral("OpenInputDirBtn"));
-    OpenOutputDirBtn = new LinkLabel(tr("Open directory where to save results"), this);
+    OpenOutputDirBtn = new LinkLabel(tr("Open directory where to save res&ults"), this);
     OpenOutputDirBtn->setObjectName(QStringLiteral("OpenOutputDirBtn"));
     OpenOutputDirBtn->setEnabled(false);
     // With "Write summary": the network that classifies every report for it.
-    NetworkFileBtn = new LinkLabel(tr("Network file for the summary's verdicts (optional)"), this);
+    NetworkFileBtn = new LinkLabel(tr("&Network file for the summary's verdicts (optional)"), this);
     NetworkFileBtn->setObjectName(QStringLiteral("NetworkFileBtn"));
     NetworkFileBtn->setEnabled(false);
     for (LinkLabel* link : {OpenInputDirBtn, OpenOutputDirBtn, NetworkFileBtn}) {
@@ -83,18 +83,18 @@ void BatchProcessForm::InitializeComponent() {
     }
 
     auto* row = new QHBoxLayout;
-    ProcessBtn = new QPushButton(tr("Process"), this);
+    ProcessBtn = new QPushButton(tr("&Process"), this);
     ProcessBtn->setObjectName(QStringLiteral("ProcessBtn"));
     ProcessBtn->setMinimumSize(75, 23);
     ProcessBtn->setAutoDefault(false);
     ProcessBtn->setEnabled(false);
     row->addWidget(ProcessBtn);
-    WriteSummaryCheckBox = new QCheckBox(tr("Write summary"), this);
+    WriteSummaryCheckBox = new QCheckBox(tr("Write &summary"), this);
     WriteSummaryCheckBox->setObjectName(QStringLiteral("WriteSummaryCheckBox"));
     WriteSummaryCheckBox->setToolTip(
         tr("Also write %1 with every report's features in one table").arg(summaryFileName));
     row->addWidget(WriteSummaryCheckBox);
-    KeepWatchingCheckBox = new QCheckBox(tr("Keep watching"), this);
+    KeepWatchingCheckBox = new QCheckBox(tr("&Keep watching"), this);
     KeepWatchingCheckBox->setObjectName(QStringLiteral("KeepWatchingCheckBox"));
     KeepWatchingCheckBox->setToolTip(
         tr("After the run, convert each new or changed report of the input folder "
@@ -102,7 +102,7 @@ void BatchProcessForm::InitializeComponent() {
     row->addWidget(KeepWatchingCheckBox);
     // On: a report without data points stops the run with a message until it is read; off: it
     // is logged and the run goes on, for a run nobody watches.
-    StopForNoDataCheckBox = new QCheckBox(tr("Stop for reports without data points"), this);
+    StopForNoDataCheckBox = new QCheckBox(tr("S&top for reports without data points"), this);
     StopForNoDataCheckBox->setObjectName(QStringLiteral("StopForNoDataCheckBox"));
     StopForNoDataCheckBox->setChecked(userSettings().value(kStopForNoDataKey, true).toBool());
     connect(StopForNoDataCheckBox, &QCheckBox::toggled, this,
@@ -121,12 +121,12 @@ void BatchProcessForm::InitializeComponent() {
     layout->addWidget(StopForNoDataCheckBox);
 
     // Enabled once the output folder is chosen.
-    OpenOutputFolderBtn = new LinkLabel(tr("Open output folder"), this);
+    OpenOutputFolderBtn = new LinkLabel(tr("&Open output folder"), this);
     OpenOutputFolderBtn->setObjectName(QStringLiteral("OpenOutputFolderBtn"));
     OpenOutputFolderBtn->setEnabled(false);
     row->addWidget(OpenOutputFolderBtn);
     // Enabled once a run has written its summary.
-    ShowTrendsBtn = new LinkLabel(tr("Show trends"), this);
+    ShowTrendsBtn = new LinkLabel(tr("Show t&rends"), this);
     ShowTrendsBtn->setObjectName(QStringLiteral("ShowTrendsBtn"));
     ShowTrendsBtn->setEnabled(false);
     row->addWidget(ShowTrendsBtn);
@@ -184,12 +184,12 @@ void BatchProcessForm::restoreFolders() {
     if (input.isEmpty() || !QFileInfo(input).isDir()) return;
     InputFolderPath = input;
     OpenOutputDirBtn->setEnabled(true);
-    OpenInputDirBtn->setFullText(tr("Input: %1").arg(input));
+    OpenInputDirBtn->setFullText(tr("&Input: %1").arg(escapeMnemonic(input)));
     if (output.isEmpty() || !QFileInfo(output).isDir()) return;
     OutputFolderPath = output;
     ProcessBtn->setEnabled(true);
     OpenOutputFolderBtn->setEnabled(true);
-    OpenOutputDirBtn->setFullText(tr("Output: %1").arg(output));
+    OpenOutputDirBtn->setFullText(tr("O&utput: %1").arg(escapeMnemonic(output)));
 }
 
 void BatchProcessForm::OpenDirBtn_LinkClicked() {
@@ -198,7 +198,7 @@ void BatchProcessForm::OpenDirBtn_LinkClicked() {
     InputFolderPath = folder;
     userSettings().setValue(kInputFolderKey, folder);
     OpenOutputDirBtn->setEnabled(true);
-    OpenInputDirBtn->setFullText(tr("Input: %1").arg(folder));
+    OpenInputDirBtn->setFullText(tr("&Input: %1").arg(escapeMnemonic(folder)));
 }
 
 void BatchProcessForm::OpenOutputDirBtn_LinkClicked() {
@@ -208,14 +208,14 @@ void BatchProcessForm::OpenOutputDirBtn_LinkClicked() {
     userSettings().setValue(kOutputFolderKey, folder);
     ProcessBtn->setEnabled(true);
     OpenOutputFolderBtn->setEnabled(true);
-    OpenOutputDirBtn->setFullText(tr("Output: %1").arg(folder));
+    OpenOutputDirBtn->setFullText(tr("O&utput: %1").arg(escapeMnemonic(folder)));
 }
 
 void BatchProcessForm::NetworkFileBtn_LinkClicked() {
     const QString path = dialogs_.openFile(this, QStringLiteral("NN dataset (*.nn)|*.nn"));
     if (path.isEmpty()) return;
     NetworkFilePath = path;
-    NetworkFileBtn->setFullText(tr("Network: %1").arg(path));
+    NetworkFileBtn->setFullText(tr("&Network: %1").arg(escapeMnemonic(path)));
 }
 
 void BatchProcessForm::log(const QString& line) {

@@ -3,10 +3,26 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
 namespace orvane::ui {
+
+QString withoutMnemonic(const QString& text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        plain += text[i];
+    }
+    return plain;
+}
+
+QString escapeMnemonic(const QString& text) {
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setTextFormat(Qt::PlainText);
@@ -14,21 +30,22 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, pa
 
 void ElidedLabel::setElideMode(Qt::TextElideMode mode) {
     elideMode_ = mode;
-    setToolTip(mode == Qt::ElideNone ? QString() : text());
+    setToolTip(mode == Qt::ElideNone ? QString() : readText());
     updateGeometry();
     update();
 }
 
 void ElidedLabel::setFullText(const QString& text) {
     setText(text);
-    if (elideMode_ != Qt::ElideNone) setToolTip(text);
+    if (elideMode_ != Qt::ElideNone) setToolTip(readText());
+    fullTextChanged();
     update();
 }
 
 QSize ElidedLabel::sizeHint() const {
     const QFontMetrics fm(font());
     const QMargins m = contentsMargins();
-    QSize s(fm.horizontalAdvance(text()) + m.left() + m.right() + 2 * margin(),
+    QSize s(fm.horizontalAdvance(readText()) + m.left() + m.right() + 2 * margin(),
             fm.height() + m.top() + m.bottom() + 2 * margin());
     return s;
 }
@@ -47,11 +64,12 @@ QColor ElidedLabel::textColor() const { return palette().color(foregroundRole())
 void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const int mnemonic = showsMnemonic_ ? Qt::TextShowMnemonic : 0;
     const QString shown = elideMode_ == Qt::ElideNone
                               ? text()
-                              : fontMetrics().elidedText(text(), elideMode_, r.width());
+                              : fontMetrics().elidedText(text(), elideMode_, r.width(), mnemonic);
     painter.setPen(textColor());
-    painter.drawText(r, static_cast<int>(alignment()) | Qt::TextSingleLine, shown);
+    painter.drawText(r, static_cast<int>(alignment()) | Qt::TextSingleLine | mnemonic, shown);
 }
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : ElidedLabel(text, parent) {
@@ -60,6 +78,28 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent) : ElidedLabel(text, p
     setFont(f);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setShowsMnemonic(true);
+    grabMnemonic();
+}
+
+void LinkLabel::grabMnemonic() {
+    if (mnemonicId_ != 0) releaseShortcut(mnemonicId_);
+    mnemonicId_ = 0;
+    const QKeySequence key = QKeySequence::mnemonic(text());
+    if (!key.isEmpty()) mnemonicId_ = grabShortcut(key);
+}
+
+void LinkLabel::fullTextChanged() { grabMnemonic(); }
+
+bool LinkLabel::event(QEvent* event) {
+    if (event->type() == QEvent::Shortcut &&
+        static_cast<QShortcutEvent*>(event)->shortcutId() == mnemonicId_) {
+        // As a button does: several controls with the letter only take the focus in turn.
+        setFocus(Qt::ShortcutFocusReason);
+        if (isEnabled() && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) emit linkClicked();
+        return true;
+    }
+    return ElidedLabel::event(event);
 }
 
 QColor LinkLabel::textColor() const {

@@ -27,6 +27,7 @@ using orvane::test::writeReport;
 using orvane::ui::BatchProcessForm;
 using orvane::ui::LinkLabel;
 using orvane::ui::ScriptedDialogs;
+using orvane::ui::withoutMnemonic;
 
 namespace {
 
@@ -134,9 +135,9 @@ void BatchProcessFormTest::windowStartsWithTheFolderChain() {
     const auto* in = b.child<LinkLabel>("OpenInputDirBtn");
     const auto* out = b.child<LinkLabel>("OpenOutputDirBtn");
     const auto* process = b.child<QPushButton>("ProcessBtn");
-    QCOMPARE(in->text(), QStringLiteral("Open directory with device reports"));
-    QCOMPARE(out->text(), QStringLiteral("Open directory where to save results"));
-    QCOMPARE(process->text(), QStringLiteral("Process"));
+    QCOMPARE(withoutMnemonic(in->text()), QStringLiteral("Open directory with device reports"));
+    QCOMPARE(withoutMnemonic(out->text()), QStringLiteral("Open directory where to save results"));
+    QCOMPARE(withoutMnemonic(process->text()), QStringLiteral("Process"));
     QVERIFY(in->isEnabled());
     QVERIFY(!out->isEnabled());
     QVERIFY(!process->isEnabled());
@@ -167,7 +168,8 @@ void BatchProcessFormTest::unattendedRunLogsReportsWithoutDataPoints() {
     {
         Batch b;
         auto* stop = b.child<QCheckBox>("StopForNoDataCheckBox");
-        QCOMPARE(stop->text(), QStringLiteral("Stop for reports without data points"));
+        QCOMPARE(withoutMnemonic(stop->text()),
+                 QStringLiteral("Stop for reports without data points"));
         QVERIFY(stop->isChecked());
         // In the window's layout, beside nothing else: not lying over the folder links.
         QVERIFY(b.form.layout()->indexOf(stop) >= 0);
@@ -205,7 +207,8 @@ void BatchProcessFormTest::sizePlaceAndFoldersAreRemembered() {
     QCOMPARE(*b.form.inputFolderPath(), in.path());
     QCOMPARE(*b.form.outputFolderPath(), out.path());
     QVERIFY(b.child<QPushButton>("ProcessBtn")->isEnabled());
-    QCOMPARE(b.child<LinkLabel>("OpenInputDirBtn")->text(), QStringLiteral("Input: ") + in.path());
+    QCOMPARE(withoutMnemonic(b.child<LinkLabel>("OpenInputDirBtn")->text()),
+             QStringLiteral("Input: ") + in.path());
 
     // A remembered folder that is gone is not offered.
     b.form.close();
@@ -244,7 +247,8 @@ void BatchProcessFormTest::foldersEnableTheNextStep() {
 
     b.dialogs.folderAnswers.push_back(QStringLiteral("/data/in"));
     b.click("OpenInputDirBtn");
-    QCOMPARE(b.child<LinkLabel>("OpenInputDirBtn")->text(), QStringLiteral("Input: /data/in"));
+    QCOMPARE(withoutMnemonic(b.child<LinkLabel>("OpenInputDirBtn")->text()),
+             QStringLiteral("Input: /data/in"));
     QVERIFY(b.child<LinkLabel>("OpenOutputDirBtn")->isEnabled());
     QVERIFY(!b.child<QPushButton>("ProcessBtn")->isEnabled());
 
@@ -252,7 +256,8 @@ void BatchProcessFormTest::foldersEnableTheNextStep() {
     QVERIFY(!b.child<QPushButton>("ProcessBtn")->isEnabled());
     b.dialogs.folderAnswers.push_back(QStringLiteral("/data/out"));
     b.click("OpenOutputDirBtn");
-    QCOMPARE(b.child<LinkLabel>("OpenOutputDirBtn")->text(), QStringLiteral("Output: /data/out"));
+    QCOMPARE(withoutMnemonic(b.child<LinkLabel>("OpenOutputDirBtn")->text()),
+             QStringLiteral("Output: /data/out"));
     QVERIFY(b.child<QPushButton>("ProcessBtn")->isEnabled());
     QCOMPARE(*b.form.outputFolderPath(), QStringLiteral("/data/out"));
     QVERIFY(b.child<LinkLabel>("OpenOutputFolderBtn")->isEnabled());

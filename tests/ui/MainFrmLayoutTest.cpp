@@ -138,8 +138,10 @@ void MainFrmLayoutTest::controlsHaveTheirNamesTextsAndStates() {
     QVERIFY2(w != nullptr, qPrintable(name));
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
     QString shown;
-    if (auto* label = qobject_cast<QLabel*>(w)) shown = label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) shown = button->text();
+    // The text as read: a mnemonic's "&" is not part of it.
+    if (auto* label = qobject_cast<QLabel*>(w)) shown = orvane::ui::withoutMnemonic(label->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        shown = orvane::ui::withoutMnemonic(button->text());
     if (auto* edit = qobject_cast<QLineEdit*>(w)) shown = edit->text();
     QCOMPARE(shown, text);
     QCOMPARE(w->isEnabled(), enabled);

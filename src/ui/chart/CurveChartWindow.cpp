@@ -75,14 +75,14 @@ CurveChartWindow::CurveChartWindow(Dialogs& dialogs, QWidget* parent)
     curveLayer_ = new CurveLayer(chart, *axisX_, *axisY_);
 
     view_ = new CurveChartView(chart, this, [this] { resetZoom(); });
-    saveImageBtn_ = new QPushButton(tr("Save image"), this);
+    saveImageBtn_ = new QPushButton(tr("&Save image"), this);
     saveImageBtn_->setObjectName(QStringLiteral("saveImageBtn"));
-    addReportBtn_ = new QPushButton(tr("Add report"), this);
+    addReportBtn_ = new QPushButton(tr("&Add report"), this);
     addReportBtn_->setObjectName(QStringLiteral("addReportBtn"));
     addReportBtn_->setToolTip(
         tr("Draw the same sensors of other reports over these "
            "(or drop report files on the window)"));
-    differenceBox_ = new QCheckBox(tr("Difference to the reference"), this);
+    differenceBox_ = new QCheckBox(tr("&Difference to the reference"), this);
     differenceBox_->setObjectName(QStringLiteral("differenceBox"));
     differenceBox_->setEnabled(false);
     setAcceptDrops(true);

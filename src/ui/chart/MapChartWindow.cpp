@@ -85,9 +85,9 @@ MapChartWindow::MapChartWindow(Dialogs& dialogs, QWidget* parent)
 
     chartView_ = new CurveChartView(chart, this, [this] { resetZoom(); });
     chartView_->setObjectName(QStringLiteral("mapChartView"));
-    saveImageBtn_ = new QPushButton(tr("Save image"), this);
+    saveImageBtn_ = new QPushButton(tr("&Save image"), this);
     saveImageBtn_->setObjectName(QStringLiteral("saveImageBtn"));
-    saveTableBtn_ = new QPushButton(tr("Save table"), this);
+    saveTableBtn_ = new QPushButton(tr("Save &table"), this);
     saveTableBtn_->setObjectName(QStringLiteral("saveTableBtn"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -171,7 +171,7 @@ TrendChartWindow::TrendChartWindow(Dialogs& dialogs, QWidget* parent)
         }
     };
 
-    openSummaryBtn_ = new QPushButton(tr("Open summary"), this);
+    openSummaryBtn_ = new QPushButton(tr("&Open summary"), this);
     openSummaryBtn_->setObjectName(QStringLiteral("openSummaryBtn"));
     summaryLbl_ = new QLabel(this);
     summaryLbl_->setObjectName(QStringLiteral("summaryLbl"));
@@ -194,17 +194,21 @@ TrendChartWindow::TrendChartWindow(Dialogs& dialogs, QWidget* parent)
     rulesLbl_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     rulesLbl_->setFixedWidth(260);
     rulesLbl_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    saveImageBtn_ = new QPushButton(tr("Save image"), this);
+    saveImageBtn_ = new QPushButton(tr("&Save image"), this);
     saveImageBtn_->setObjectName(QStringLiteral("saveImageBtn"));
-    saveTableBtn_ = new QPushButton(tr("Save table"), this);
+    saveTableBtn_ = new QPushButton(tr("Save &table"), this);
     saveTableBtn_->setObjectName(QStringLiteral("saveTableBtn"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(openSummaryBtn_);
     top->addWidget(summaryLbl_, 1);
-    top->addWidget(new QLabel(tr("Column:"), this));
+    auto* columnLbl = new QLabel(tr("&Column:"), this);
+    columnLbl->setBuddy(columnBox_);
+    top->addWidget(columnLbl);
     top->addWidget(columnBox_);
-    top->addWidget(new QLabel(tr("Reference:"), this));
+    auto* referenceLbl = new QLabel(tr("&Reference:"), this);
+    referenceLbl->setBuddy(referenceBox_);
+    top->addWidget(referenceLbl);
     top->addWidget(referenceBox_);
     top->addWidget(firstRunsBox_);
     auto* middle = new QHBoxLayout;

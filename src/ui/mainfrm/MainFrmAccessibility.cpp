@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <utility>
 
+#include "ui/Labels.h"
 #include "ui/MainFrm.h"
 
 namespace orvane::ui {
@@ -21,6 +22,7 @@ void MainFrm::describeControls() {
         {"label29", "NNReportThresholdBox"},
         {"reportCodePageLbl", "reportCodePageBox"},
         {"workbookCompressionLbl", "workbookCompressionBox"},
+        {"NNTrainInputsLbl", "NNTrainInputsBox"},
         {"label23", "NNTrainPositiveFileList"},
         {"label24", "NNTrainNegativeFileList"},
     };
@@ -29,7 +31,8 @@ void MainFrm::describeControls() {
         auto* control = findChild<QWidget*>(QString::fromLatin1(box));
         if (caption == nullptr || control == nullptr) continue;
         caption->setBuddy(control);
-        control->setAccessibleName(caption->text().trimmed().remove(QLatin1Char(':')));
+        control->setAccessibleName(
+            withoutMnemonic(caption->text()).trimmed().remove(QLatin1Char(':')));
     }
     struct Description {
         const char* control;

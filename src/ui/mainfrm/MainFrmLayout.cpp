@@ -173,9 +173,9 @@ void MainFrm::InitializeComponent() {
     tableLayoutPanel2->setObjectName(QStringLiteral("tableLayoutPanel2"));
     tableLayoutPanel2->setContentsMargins(0, 3, 0, 3);
     tableLayoutPanel2->setSpacing(6);
-    prevBtn = makeButton(QStringLiteral("prevBtn"), tr("Exit"), buttonRow);
+    prevBtn = makeButton(QStringLiteral("prevBtn"), tr("E&xit"), buttonRow);
     setDesignSize(prevBtn, 75, 25);
-    nextBtn = makeButton(QStringLiteral("nextBtn"), tr("Next"), buttonRow);
+    nextBtn = makeButton(QStringLiteral("nextBtn"), tr("&Next"), buttonRow);
     nextBtn->setEnabled(false);
     // The status line: what the last save did, and a busy bar while one runs.
     tableLayoutPanel2->addSpacing(9);
@@ -261,7 +261,7 @@ QWidget* MainFrm::buildOpenFilePage() {
     layout->addWidget(SensorSelectNoteLbl);
 
     auto* row = new QHBoxLayout;
-    openReportBtn = makeButton(QStringLiteral("openReportBtn"), tr("Open report"), page);
+    openReportBtn = makeButton(QStringLiteral("openReportBtn"), tr("&Open report"), page);
     row->addWidget(openReportBtn);
     recentReportsBox = new QComboBox(page);
     recentReportsBox->setObjectName(QStringLiteral("recentReportsBox"));
@@ -277,9 +277,9 @@ QWidget* MainFrm::buildOpenFilePage() {
     reportFileLbl->setElideMode(Qt::ElideMiddle);
     row->addWidget(reportFileLbl, 1);
     BatchProcessWndShowBtn =
-        makeLink(QStringLiteral("BatchProcessWndShowBtn"), tr("Use entire folder"), page);
+        makeLink(QStringLiteral("BatchProcessWndShowBtn"), tr("&Use entire folder"), page);
     row->addWidget(BatchProcessWndShowBtn);
-    TrendsBtn = makeLink(QStringLiteral("TrendsBtn"), tr("Trends"), page);
+    TrendsBtn = makeLink(QStringLiteral("TrendsBtn"), tr("&Trends"), page);
     TrendsBtn->setToolTip(
         tr("A column of a folder's summary over the runs, with "
            "control limits"));
@@ -296,7 +296,7 @@ QWidget* MainFrm::buildOpenFilePage() {
     reportWarningLbl->hide();
     textRow->addWidget(reportWarningLbl, 1);
     textRow->addWidget(
-        makeLabel(QStringLiteral("reportCodePageLbl"), tr("Report code page: "), page));
+        makeLabel(QStringLiteral("reportCodePageLbl"), tr("Report &code page: "), page));
     reportCodePageBox = new QComboBox(page);
     reportCodePageBox->setObjectName(QStringLiteral("reportCodePageBox"));
     reportCodePageBox->setToolTip(
@@ -311,7 +311,7 @@ QWidget* MainFrm::buildOpenFilePage() {
     textRow->addWidget(reportCodePageBox);
     textRow->addSpacing(12);
     textRow->addWidget(
-        makeLabel(QStringLiteral("workbookCompressionLbl"), tr("Workbook compression: "), page));
+        makeLabel(QStringLiteral("workbookCompressionLbl"), tr("&Workbook compression: "), page));
     workbookCompressionBox = new QComboBox(page);
     workbookCompressionBox->setObjectName(QStringLiteral("workbookCompressionBox"));
     workbookCompressionBox->setToolTip(
@@ -348,11 +348,11 @@ QWidget* MainFrm::buildTrainPage() {
         makeTitle(QStringLiteral("label22"), tr("Training simple neural network"), page));
     titleRow->addSpacing(12);
     NNTrainOpenDatasetBtn =
-        makeLink(QStringLiteral("NNTrainOpenDatasetBtn"), tr("or open dataset"), page);
+        makeLink(QStringLiteral("NNTrainOpenDatasetBtn"), tr("or &open dataset"), page);
     titleRow->addWidget(NNTrainOpenDatasetBtn, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     // The listed reports (and the opened one) on their principal components.
-    NNTrainShowMapBtn = makeLink(QStringLiteral("NNTrainShowMapBtn"), tr("Show map"), page);
+    NNTrainShowMapBtn = makeLink(QStringLiteral("NNTrainShowMapBtn"), tr("Show &map"), page);
     NNTrainShowMapBtn->setEnabled(false);
     titleRow->addWidget(NNTrainShowMapBtn, 0, Qt::AlignVCenter);
     titleRow->addSpacing(20);
@@ -362,10 +362,10 @@ QWidget* MainFrm::buildTrainPage() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(20);
     grid->addWidget(
-        makeLabel(QStringLiteral("label23"), tr("List with files marked Positive (P)"), page), 0,
+        makeLabel(QStringLiteral("label23"), tr("List with files marked &Positive (P)"), page), 0,
         0);
     grid->addWidget(
-        makeLabel(QStringLiteral("label24"), tr("List with files marked Negative (N)"), page), 0,
+        makeLabel(QStringLiteral("label24"), tr("List with files marked Ne&gative (N)"), page), 0,
         1);
     NNTrainPositiveFileList = new QListWidget(page);
     NNTrainPositiveFileList->setObjectName(QStringLiteral("NNTrainPositiveFileList"));
@@ -388,7 +388,7 @@ QWidget* MainFrm::buildTrainPage() {
     NNTrainProgressBar->setSizePolicy(barPolicy);
     NNTrainProgressBar->setMinimumHeight(23);
     // Cancel stops the training; the network held before stays.
-    NNTrainCancelBtn = makeButton(QStringLiteral("NNTrainCancelBtn"), tr("Cancel"), page);
+    NNTrainCancelBtn = makeButton(QStringLiteral("NNTrainCancelBtn"), tr("&Cancel"), page);
     QSizePolicy cancelPolicy = NNTrainCancelBtn->sizePolicy();
     cancelPolicy.setRetainSizeWhenHidden(true);
     NNTrainCancelBtn->setSizePolicy(cancelPolicy);
@@ -403,13 +403,13 @@ QWidget* MainFrm::buildTrainPage() {
     NNTrainProgressBar->hide();
 
     auto* addP = NNTrainAddPositiveReportsBtn =
-        makeButton(QStringLiteral("NNTrainAddPositiveReportsBtn"), tr("Add P file"), page);
+        makeButton(QStringLiteral("NNTrainAddPositiveReportsBtn"), tr("&Add P file"), page);
     auto* rmP = NNTrainRmPositiveReportsBtn =
-        makeButton(QStringLiteral("NNTrainRmPositiveReportsBtn"), tr("Delete P file"), page);
+        makeButton(QStringLiteral("NNTrainRmPositiveReportsBtn"), tr("&Delete P file"), page);
     auto* addN = NNTrainAddNegativeReportsBtn =
-        makeButton(QStringLiteral("NNTrainAddNegativeReportsBtn"), tr("Add N file"), page);
+        makeButton(QStringLiteral("NNTrainAddNegativeReportsBtn"), tr("Add N f&ile"), page);
     auto* rmN = NNTrainRmNegativeReportsBtn =
-        makeButton(QStringLiteral("NNTrainRmNegativeReportsBtn"), tr("Delete N file"), page);
+        makeButton(QStringLiteral("NNTrainRmNegativeReportsBtn"), tr("Dele&te N file"), page);
     auto* pButtons = new QHBoxLayout;
     pButtons->setSpacing(6);
     pButtons->addWidget(addP);
@@ -429,7 +429,7 @@ QWidget* MainFrm::buildTrainPage() {
 
     auto* settings = new QHBoxLayout;
     settings->addSpacing(9);
-    settings->addWidget(makeLabel(QStringLiteral("label27"), tr("Epochs:"), page));
+    settings->addWidget(makeLabel(QStringLiteral("label27"), tr("&Epochs:"), page));
     NNTrainEpochsCountBox = new QSpinBox(page);
     NNTrainEpochsCountBox->setObjectName(QStringLiteral("NNTrainEpochsCountBox"));
     NNTrainEpochsCountBox->setRange(1, 10000);
@@ -437,27 +437,27 @@ QWidget* MainFrm::buildTrainPage() {
     setDesignSize(NNTrainEpochsCountBox, 120, 20);
     settings->addWidget(NNTrainEpochsCountBox);
     settings->addSpacing(40);
-    settings->addWidget(makeLabel(QStringLiteral("label28"), tr("Learning rate:"), page));
+    settings->addWidget(makeLabel(QStringLiteral("label28"), tr("&Learning rate:"), page));
     NNTrainLearningRateBox = new QLineEdit(defaultNumberText("0.01", regional_), page);
     NNTrainLearningRateBox->setObjectName(QStringLiteral("NNTrainLearningRateBox"));
     setDesignSize(NNTrainLearningRateBox, 100, 20);
     NNTrainLearningRateBox->setMaximumWidth(100);
     settings->addWidget(NNTrainLearningRateBox);
     settings->addSpacing(20);
-    NNTrainCrossValidateCheckBox = new QCheckBox(tr("Cross-validate"), page);
+    NNTrainCrossValidateCheckBox = new QCheckBox(tr("Cross-&validate"), page);
     NNTrainCrossValidateCheckBox->setObjectName(QStringLiteral("NNTrainCrossValidateCheckBox"));
     NNTrainCrossValidateCheckBox->setChecked(true);
     settings->addWidget(NNTrainCrossValidateCheckBox);
     settings->addStretch(1);
     NNTrainSaveDatasetBtn =
-        makeLink(QStringLiteral("NNTrainSaveDatasetBtn"), tr("Save dataset (NN dataset)"), page);
+        makeLink(QStringLiteral("NNTrainSaveDatasetBtn"), tr("&Save dataset (NN dataset)"), page);
     NNTrainSaveDatasetBtn->setEnabled(false);
     settings->addWidget(NNTrainSaveDatasetBtn);
     layout->addLayout(settings);
     // How the network reads each report: on a row of its own, so that the page stays narrow.
     auto* inputs = new QHBoxLayout;
     inputs->addSpacing(9);
-    inputs->addWidget(makeLabel(QStringLiteral("NNTrainInputsLbl"), tr("Inputs:"), page));
+    inputs->addWidget(makeLabel(QStringLiteral("NNTrainInputsLbl"), tr("Inp&uts:"), page));
     NNTrainInputsBox = new QComboBox(page);
     NNTrainInputsBox->setObjectName(QStringLiteral("NNTrainInputsBox"));
     NNTrainInputsBox->addItem(tr("relative to baseline"));
@@ -563,16 +563,16 @@ QWidget* MainFrm::buildReportViewPage() {
     layout->addWidget(reportSensorValGridView, 1);
 
     auto* row = new QHBoxLayout;
-    SaveParsedTableBtn = makeButton(QStringLiteral("SaveParsedTableBtn"), tr("Save table"), page);
+    SaveParsedTableBtn = makeButton(QStringLiteral("SaveParsedTableBtn"), tr("&Save table"), page);
     SaveParsedTableBtn->setEnabled(false);
     row->addWidget(SaveParsedTableBtn);
     row->addSpacing(6);
-    reportNormalizeCheckBox = new QCheckBox(tr("Normalize sensor values"), page);
+    reportNormalizeCheckBox = new QCheckBox(tr("N&ormalize sensor values"), page);
     reportNormalizeCheckBox->setObjectName(QStringLiteral("reportNormalizeCheckBox"));
     reportNormalizeCheckBox->setEnabled(false);
     row->addWidget(reportNormalizeCheckBox);
     row->addSpacing(24);
-    ShowCurvesBtn = makeLink(QStringLiteral("ShowCurvesBtn"), tr("Show curves"), page);
+    ShowCurvesBtn = makeLink(QStringLiteral("ShowCurvesBtn"), tr("Show &curves"), page);
     ShowCurvesBtn->setEnabled(false);
     row->addWidget(ShowCurvesBtn);
     row->addStretch(1);
@@ -604,9 +604,9 @@ QWidget* MainFrm::buildParametersPage() {
     tableLayoutPanel3->setRowMinimumHeight(3, 63);
 
     QLabel* thresholdLabel =
-        makeLabel(QStringLiteral("label13"), tr("Time to stablize - Threshold:"), page);
-    QLabel* countLabel =
-        makeLabel(QStringLiteral("label17"), tr("Time to stabilize - Minimum stable count:"), page);
+        makeLabel(QStringLiteral("label13"), tr("Time to stablize - &Threshold:"), page);
+    QLabel* countLabel = makeLabel(QStringLiteral("label17"),
+                                   tr("Time to stabilize - &Minimum stable count:"), page);
     reportTimeToStabilizeThresholdBox = new QLineEdit(defaultNumberText("1.0", regional_), page);
     reportTimeToStabilizeThresholdBox->setObjectName(
         QStringLiteral("reportTimeToStabilizeThresholdBox"));
@@ -642,7 +642,7 @@ QWidget* MainFrm::buildResultsPage() {
     reporResultTbl = makeGrid(QStringLiteral("reporResultTbl"), resultsModel_, true, page);
     tableLayoutPanel4->addWidget(reporResultTbl, 1);
     auto* row = new QHBoxLayout;
-    SaveResultTblBtn = makeButton(QStringLiteral("SaveResultTblBtn"), tr("Save to file"), page);
+    SaveResultTblBtn = makeButton(QStringLiteral("SaveResultTblBtn"), tr("&Save to file"), page);
     SaveResultTblBtn->setEnabled(false);
     row->addWidget(SaveResultTblBtn);
     row->addStretch(1);
@@ -684,7 +684,7 @@ QWidget* MainFrm::buildNetworkResultsPage() {
     layout->addLayout(scores);
 
     auto* thresholdRow = new QHBoxLayout;
-    thresholdRow->addWidget(makeLabel(QStringLiteral("label29"), tr("Threshold:"), page));
+    thresholdRow->addWidget(makeLabel(QStringLiteral("label29"), tr("&Threshold:"), page));
     NNReportThresholdBox = new QLineEdit(defaultNumberText("0.5", regional_), page);
     NNReportThresholdBox->setObjectName(QStringLiteral("NNReportThresholdBox"));
     setDesignSize(NNReportThresholdBox, 95, 20);
@@ -703,7 +703,7 @@ QWidget* MainFrm::buildNetworkResultsPage() {
 
     // The verdict as one page to file, on the paper chosen beside the button.
     auto* pdfRow = new QHBoxLayout;
-    NNResultsPdfBtn = new QPushButton(tr("Print / Export PDF"), page);
+    NNResultsPdfBtn = new QPushButton(tr("&Print / Export PDF"), page);
     NNResultsPdfBtn->setObjectName(QStringLiteral("NNResultsPdfBtn"));
     NNResultsPaperBox = new QComboBox(page);
     NNResultsPaperBox->setObjectName(QStringLiteral("NNResultsPaperBox"));
