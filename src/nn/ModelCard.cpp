@@ -217,6 +217,7 @@ std::string modelCardJson(const ModelCard& card) {
         {"epochs", card.epochs},
         {"learning_rate", card.learning_rate},
         {"weight_decay", card.weight_decay},
+        {"label_smoothing", card.label_smoothing},
         {"seed", card.seed},
         {"restarts", card.restarts},
         {"kept_seed", card.kept_seed},
@@ -275,6 +276,13 @@ ModelCard parseModelCard(std::string_view text) {
     if (const auto decay = j.find("weight_decay"); decay != j.end()) {
         if (!decay->is_number()) throw std::runtime_error("\"weight_decay\" is not a number");
         card.weight_decay = decay->get<double>();
+    }
+    if (const auto smoothing = j.find("label_smoothing"); smoothing != j.end()) {
+        if (!smoothing->is_number() || !(smoothing->get<double>() >= 0.0) ||
+            !(smoothing->get<double>() < 0.5)) {
+            throw std::runtime_error("\"label_smoothing\" is not a number from 0 to below 0.5");
+        }
+        card.label_smoothing = smoothing->get<double>();
     }
     card.seed = unsignedMember<std::uint32_t>(j, "seed");
     card.restarts = unsignedMember<unsigned>(j, "restarts");
@@ -452,6 +460,7 @@ std::optional<ModelCard> cardOfTraining(const TrainedNetwork& trained,
     card.epochs = settings.epochs;
     card.learning_rate = settings.learning_rate;
     card.weight_decay = settings.weight_decay;
+    card.label_smoothing = settings.label_smoothing;
     card.seed = settings.seed;
     card.restarts = settings.restarts;
     card.kept_seed = trained.seed;

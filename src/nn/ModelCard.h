@@ -36,8 +36,9 @@ struct ModelCard {
     std::size_t hidden_neurons = 0;
     std::uint64_t epochs = 0;
     double learning_rate = 0.0;
-    double weight_decay = 0.0;  // 0 in cards written before it was recorded
-    std::uint32_t seed = 0;     // the seed of the first start
+    double weight_decay = 0.0;     // 0 in cards written before it was recorded
+    double label_smoothing = 0.0;  // likewise
+    std::uint32_t seed = 0;        // the seed of the first start
     unsigned restarts = 1;
     std::uint32_t kept_seed = 0;  // the seed of the start that was kept
     std::vector<TrainingFileEntry> training_files;

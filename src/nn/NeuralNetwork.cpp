@@ -86,13 +86,15 @@ void NeuralNetwork::forward(const NNReport& report, Activations& act) const {
     act.y = Perceptron::sigmoid(s);
 }
 
-void NeuralNetwork::backward(const NNReport& report, Activations& act, Gradient& grad) const {
+void NeuralNetwork::backward(const NNReport& report, Activations& act, Gradient& grad,
+                             double label_smoothing) const {
     const std::size_t S = input_layer.size();
     const std::size_t H = hidden_layer.size();
     const std::size_t M = num_measurements_;
 
-    // For the cross-entropy loss of a sigmoid output, dLoss/dz at the output is y - L.
-    const double d_out = act.y - static_cast<double>(report.label);
+    // For the cross-entropy loss of a sigmoid output, dLoss/dz at the output is y - target.
+    const double target = report.label == 1 ? 1.0 - label_smoothing : label_smoothing;
+    const double d_out = act.y - target;
     for (std::size_t j = 0; j < H; ++j) grad.output[j] = d_out * act.h[j];
     grad.output[H] = d_out;
 
@@ -172,13 +174,14 @@ double NeuralNetwork::sample_loss(const Activations& act, std::int32_t label) {
 }
 
 double NeuralNetwork::epoch(const std::vector<NNReport>& data, double learning_rate,
-                            double weight_decay, Activations& act, Gradient& grad) {
+                            double weight_decay, double label_smoothing, Activations& act,
+                            Gradient& grad) {
     double total = 0.0;
     for (const NNReport& sample : data) {
         forward(sample, act);
         total += sample_loss(act, sample.label);
         if (learning_rate == 0.0) continue;
-        backward(sample, act, grad);
+        backward(sample, act, grad, label_smoothing);
         for (std::size_t i = 0; i < input_layer.size(); ++i) {
             step(input_layer[i].weights, velocity_.input[i], grad.input[i], learning_rate,
                  weight_decay);
@@ -199,18 +202,18 @@ void NeuralNetwork::train(const std::vector<NNReport>& data, double learning_rat
     Activations act;
     Gradient grad = zero_gradient();
     for (std::uint64_t e = 0; e < epochs; ++e) {
-        if (learning_rate != 0.0) epoch(data, learning_rate, 0.0, act, grad);
+        if (learning_rate != 0.0) epoch(data, learning_rate, 0.0, 0.0, act, grad);
         std::cout << "Epoch " << countText(e + 1) << "/" << countText(epochs) << " completed"
                   << std::endl;
     }
 }
 
 double NeuralNetwork::train_epoch(const std::vector<NNReport>& data, double learning_rate,
-                                  double weight_decay) {
+                                  double weight_decay, double label_smoothing) {
     check_samples(data);
     Activations act;
     Gradient grad = zero_gradient();
-    return epoch(data, learning_rate, weight_decay, act, grad);
+    return epoch(data, learning_rate, weight_decay, label_smoothing, act, grad);
 }
 
 double NeuralNetwork::mean_loss(const std::vector<NNReport>& data) const {

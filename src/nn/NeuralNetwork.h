@@ -55,8 +55,12 @@ class NeuralNetwork {
     // `weight_decay` adds weight_decay * w to the loss gradient of every weight but the biases
     // (an L2 penalty of weight_decay / 2 times their squares), which keeps a network trained on
     // few reports from growing the weights that only its noise rewards; 0 is plain descent.
+    // `label_smoothing` (0 to below 0.5) trains toward label_smoothing for a Negative and
+    // 1 - label_smoothing for a Positive instead of 0 and 1: on reports the network already
+    // tells apart, the loss then stops rewarding ever larger weights, so a new report is not
+    // called with a certainty its training never earned. The returned loss is against 0 and 1.
     double train_epoch(const std::vector<NNReport>& data, double learning_rate,
-                       double weight_decay = 0.0);
+                       double weight_decay = 0.0, double label_smoothing = 0.0);
 
     // The mean loss of `data` at the current weights (NaN for no samples).
     double mean_loss(const std::vector<NNReport>& data) const;
@@ -132,10 +136,13 @@ class NeuralNetwork {
     void check_sample(const NNReport& report) const;
     void check_samples(const std::vector<NNReport>& data) const;
     double epoch(const std::vector<NNReport>& data, double learning_rate, double weight_decay,
-                 Activations& act, Gradient& grad);
+                 double label_smoothing, Activations& act, Gradient& grad);
     static double sample_loss(const Activations& act, std::int32_t label);
     void forward(const NNReport& report, Activations& act) const;
-    void backward(const NNReport& report, Activations& act, Gradient& grad) const;
+    // The loss gradient toward the target 1 - label_smoothing for a Positive and
+    // label_smoothing for a Negative.
+    void backward(const NNReport& report, Activations& act, Gradient& grad,
+                  double label_smoothing = 0.0) const;
     Gradient zero_gradient() const;
 
     std::size_t num_measurements_;

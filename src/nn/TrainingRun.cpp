@@ -168,8 +168,8 @@ std::optional<Start> runStart(const Prepared& p, const TrainingSettings& setting
     start.network->norm_means = p.means;
     start.network->norm_stddevs = p.stddevs;
     for (std::uint64_t e = 0; e < settings.epochs; ++e) {
-        const double loss =
-            start.network->train_epoch(visits(p), settings.learning_rate, settings.weight_decay);
+        const double loss = start.network->train_epoch(
+            visits(p), settings.learning_rate, settings.weight_decay, settings.label_smoothing);
         if (epoch_done && !epoch_done(e + 1, loss)) return std::nullopt;
     }
     start.finite = start.network->all_finite();

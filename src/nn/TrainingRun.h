@@ -29,13 +29,18 @@ constexpr unsigned kDefaultRestarts = 3;
 // Weight decay of every training: against 0 it cut the confidently wrong verdicts of the
 // benchmark (P >= 0.9 on a Negative, <= 0.1 on a Positive) by two thirds at the same accuracy.
 constexpr double kDefaultWeightDecay = 0.003;
+// Targets 0.05 and 0.95 in place of 0 and 1 (see NeuralNetwork::train_epoch): on the benchmark
+// it brought the confidently wrong verdicts to no more than scaled logistic regression's in every
+// scenario, at the same accuracy.
+constexpr double kDefaultLabelSmoothing = 0.05;
 
 struct TrainingSettings {
     double learning_rate = kDefaultLearningRate;
     std::uint64_t epochs = kDefaultEpochs;
     std::uint32_t seed = 0;                // start r uses seed + r
     unsigned restarts = kDefaultRestarts;  // starts; the sound one with the lowest loss is kept
-    double weight_decay = kDefaultWeightDecay;  // see NeuralNetwork::train_epoch
+    double weight_decay = kDefaultWeightDecay;        // see NeuralNetwork::train_epoch
+    double label_smoothing = kDefaultLabelSmoothing;  // likewise
     InputKind inputs = InputKind::RelativeToBaseline;
     // Keep a weak network (see isWeak) when no start gives a sound one, instead of refusing.
     bool allow_weak = false;

@@ -60,6 +60,7 @@ ModelCard sampleCard() {
     card.learning_rate = 0.01;
     card.seed = 4000000000u;
     card.weight_decay = 0.003;
+    card.label_smoothing = 0.05;
     card.restarts = 3;
     card.kept_seed = 4000000002u;
     card.training_files = {{"p/ä 1.txt", true, sha256Hex("p")}, {"n1.txt", false, sha256Hex("n")}};
@@ -84,10 +85,18 @@ TEST(ModelCardJson, RoundTripKeepsEveryField) {
     without.cross_validation_note = "Cross-validation needs at least 2 reports of each class";
     EXPECT_EQ(parseModelCard(modelCardJson(without)), without);
 
-    // A card written before the weight decay was recorded trained without it.
+    // A card written before the weight decay or the label smoothing was recorded trained
+    // without them.
     nlohmann::json old = nlohmann::json::parse(modelCardJson(card));
     old.erase("weight_decay");
+    old.erase("label_smoothing");
     EXPECT_EQ(parseModelCard(old.dump()).weight_decay, 0.0);
+    EXPECT_EQ(parseModelCard(old.dump()).label_smoothing, 0.0);
+    for (const double bad : {-0.1, 0.5, 2.0}) {
+        nlohmann::json j = nlohmann::json::parse(modelCardJson(card));
+        j["label_smoothing"] = bad;
+        EXPECT_THROW(parseModelCard(j.dump()), std::runtime_error) << bad;
+    }
 }
 
 TEST(ModelCardJson, InputsRoundTripAndACardWithoutThemReadsAsRaw) {

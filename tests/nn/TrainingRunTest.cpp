@@ -111,6 +111,41 @@ TEST(TrainNetwork, SeparatesASeparableSetAndReportsEveryEpoch) {
     EXPECT_EQ(set.front().rows, separableSet(4).front().rows);
 }
 
+// Trained long on reports it tells apart, a network aiming at 0 and 1 grows its weights until
+// every score is all but certain; aiming at 0.05 and 0.95 it settles near those targets, which is
+// what keeps a new report from being called with a certainty the training never earned.
+TEST(TrainNetwork, LabelSmoothingKeepsTheScoresOfWellSeparatedReportsNearItsTargets) {
+    const auto set = separableSet(4);
+    const auto extremes = [&](double smoothing) {
+        TrainingSettings s = settings(7, 3000);
+        s.weight_decay = 0.0;
+        s.label_smoothing = smoothing;
+        const auto trained = trainNetwork(set, kSensors, s);
+        EXPECT_TRUE(trained);
+        double lo = 1.0, hi = 0.0;
+        std::vector<NNReport> normalised = set;
+        trained->network->normalize_data(normalised);
+        for (const NNReport& sample : normalised) {
+            const double p = trained->network->predict(sample);
+            if (sample.label == 1) {
+                lo = std::min(lo, p);
+            } else {
+                hi = std::max(hi, p);
+            }
+        }
+        EXPECT_EQ(trained->training, (Confusion{4, 0, 0, 4})) << smoothing;
+        return std::pair{lo, hi};  // the least certain Positive, the least certain Negative
+    };
+    const auto [plainLo, plainHi] = extremes(0.0);
+    EXPECT_GT(plainLo, 0.99);
+    EXPECT_LT(plainHi, 0.01);
+    const auto [smoothLo, smoothHi] = extremes(0.05);
+    EXPECT_GT(smoothLo, 0.85);
+    EXPECT_LT(smoothHi, 0.15);
+    EXPECT_LT(smoothLo, 0.99);
+    EXPECT_GT(smoothHi, 0.01);
+}
+
 TEST(TrainNetwork, KeepsTheStartWithTheLowestLossAmongConsecutiveSeeds) {
     const auto set = separableSet(3);
     const auto best = trainNetwork(set, kSensors, settings(100, 40, 4));
