@@ -4,6 +4,8 @@
 # network results, and the batch window after a run over examples/.
 #
 #   scripts/screenshots.sh [OUT_DIR]      default: docs
+#
+# The pictures are English; ORVANE_SCREENSHOT_LANGUAGE=de makes them in German.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -37,6 +39,7 @@ done
 
 # A fixed window style and font size, so that the pictures look the same on every machine.
 export QT_QPA_PLATFORM=xcb QT_STYLE_OVERRIDE="${QT_STYLE_OVERRIDE:-Fusion}"
+export LANGUAGE="${ORVANE_SCREENSHOT_LANGUAGE:-en}"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$build/apps/screenshots/orvane-screenshots" "$out" "$lab/reports/Test-report-2806241141.txt" \
   --positive "${positive[@]}" --negative "${negative[@]}" --folder "$lab/reports" \

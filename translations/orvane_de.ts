@@ -797,6 +797,18 @@ Machen Sie ein Bildschirmfoto dieses Fensters und senden Sie es an die Entwickle
         <source>&amp;Print / Export PDF</source>
         <translation>Drucken / &amp;PDF exportieren</translation>
     </message>
+    <message>
+        <source>This report is Negative</source>
+        <translation>Dieser Bericht ist negativ</translation>
+    </message>
+    <message>
+        <source>This report is Positive</source>
+        <translation>Dieser Bericht ist positiv</translation>
+    </message>
+    <message>
+        <source>This report cannot be classified with this network (its P score is not a number)</source>
+        <translation>Dieser Bericht lässt sich mit diesem Netz nicht klassifizieren (sein P-Wert ist keine Zahl)</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::MapChartWindow</name>

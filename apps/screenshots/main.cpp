@@ -32,6 +32,7 @@
 #include "ui/Dialogs.h"
 #include "ui/MainFrm.h"
 #include "ui/RegionalSettings.h"
+#include "ui/Translation.h"
 #include "ui/chart/CurveChartWindow.h"
 #include "ui/chart/MapChartWindow.h"
 
@@ -108,6 +109,8 @@ void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w-
 
 int main(int argc, char** argv) {
     orvane::ui::Application app(argc, argv);
+    // In the language of the locale, as the window program is (the script asks for English).
+    orvane::ui::installTranslations(app, QLocale::system(), orvane::ui::translationFolder());
     Args args;
     if (!parse(app.arguments(), args)) {
         std::cerr << "usage: orvane-screenshots OUT_DIR REPORT --positive P.txt... --negative "

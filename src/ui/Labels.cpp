@@ -45,7 +45,13 @@ void ElidedLabel::setFullText(const QString& text) {
 QSize ElidedLabel::sizeHint() const {
     const QFontMetrics fm(font());
     const QMargins m = contentsMargins();
-    QSize s(fm.horizontalAdvance(readText()) + m.left() + m.right() + 2 * margin(),
+    // Measured as paintEvent draws it: a marked letter is shaped on its own, which makes the
+    // text a little wider than its plain advance, and its last glyph can reach one pixel past
+    // the rounded width.
+    const int width = showsMnemonic_
+                          ? fm.size(Qt::TextSingleLine | Qt::TextShowMnemonic, text()).width() + 1
+                          : fm.horizontalAdvance(text());
+    QSize s(width + m.left() + m.right() + 2 * margin(),
             fm.height() + m.top() + m.bottom() + 2 * margin());
     return s;
 }

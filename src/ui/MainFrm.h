@@ -33,6 +33,10 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
+
+namespace orvane {
+enum class Verdict;
+}
 class QVBoxLayout;
 
 namespace orvane::ui {
@@ -76,6 +80,8 @@ class MainFrm : public QWidget {
     static QString aboutText();
     // The sixteen lines of the first page's text, each ended by CR LF.
     static QString welcomeText();
+    // The verdict's line under the scores: verdictText's words, in the window's language.
+    static QString verdictLabelText(Verdict verdict);
 
     // State, for the tests and the screenshot program.
     const measurements_t* currentReport() const { return report.get(); }

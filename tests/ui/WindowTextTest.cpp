@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <memory>
 
 #include "TestSupport.h"
+#include "nn/Training.h"
 #include "table/RegionalFormat.h"
 #include "ui/Application.h"
 #include "ui/BatchProcessForm.h"
@@ -112,6 +114,7 @@ class WindowTextTest : public QObject {
     void mnemonicsDoNotClashInAnyWindow_data();
     void mnemonicsDoNotClashInAnyWindow();
     void linksAndCaptionsAnswerTheirMnemonic();
+    void aMarkedLinkIsAsWideAsItsDrawing();
     void theLanguageFollowsTheLocale_data();
     void theLanguageFollowsTheLocale();
     void germanWindowsShowGermanTexts();
@@ -192,6 +195,32 @@ void WindowTextTest::linksAndCaptionsAnswerTheirMnemonic() {
     QCOMPARE(clicked.count(), 2);
 }
 
+void WindowTextTest::aMarkedLinkIsAsWideAsItsDrawing() {
+    // The marked letter is shaped apart from its neighbours ("T" and "r" lose their kerning), so
+    // the drawn text can be wider than the plain one; laid out at its size hint, the link must
+    // still show its last letter whole.
+    for (const QString& text :
+         {QStringLiteral("T&rends zeigen"), QStringLiteral("Show t&rends"),
+          QStringLiteral("&Trends"), QStringLiteral("Ausgabe&ordner öffnen")}) {
+        LinkLabel link(text);
+        const int width = link.sizeHint().width();
+        link.resize(width + 30, link.sizeHint().height());
+        const QImage image = link.grab().toImage();
+        const QColor background = image.pixelColor(image.width() - 1, 0);
+        int rightmostInk = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixelColor(x, y) != background) rightmostInk = x;
+            }
+        }
+        QVERIFY2(rightmostInk >= 0 && rightmostInk < width,
+                 qPrintable(QStringLiteral("%1: drawn up to x = %2, given %3")
+                                .arg(text)
+                                .arg(rightmostInk)
+                                .arg(width)));
+    }
+}
+
 void WindowTextTest::theLanguageFollowsTheLocale_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("title");
@@ -218,10 +247,14 @@ void WindowTextTest::theLanguageFollowsTheLocale() {
         MainFrm window(dialogs, RegionalFormat::decimalComma());
         QCOMPARE(window.windowTitle(), title);
     }
-    // Removed, the window is English again.
+    // Removed, the window is English again, its verdicts in the command-line tool's words.
     ScriptedDialogs dialogs;
     MainFrm window(dialogs, RegionalFormat::decimalComma());
     QCOMPARE(window.windowTitle(), QStringLiteral("Orvane PASS/FAIL user interface"));
+    for (const orvane::Verdict verdict :
+         {orvane::Verdict::Negative, orvane::Verdict::Positive, orvane::Verdict::Unclassifiable})
+        QCOMPARE(MainFrm::verdictLabelText(verdict),
+                 QString::fromStdString(orvane::verdictText(verdict)));
 }
 
 void WindowTextTest::germanWindowsShowGermanTexts() {
@@ -247,6 +280,10 @@ void WindowTextTest::germanWindowsShowGermanTexts() {
                 ->property("plainText")
                 .toString()
                 .startsWith(QStringLiteral("Diese Anwendung")));
+
+    // The verdict in German; in English it is the command-line tool's sentence.
+    QCOMPARE(MainFrm::verdictLabelText(orvane::Verdict::Positive),
+             QStringLiteral("Dieser Bericht ist positiv"));
 
     // The longer German texts still let the window shrink to a 1600 x 1000 screen at scale 2.
     for (int page = 0; page < tabs->count(); ++page) {

@@ -24,6 +24,20 @@ void MainFrm::resetPrediction() {
     NNResultsReportLbl->clear();
 }
 
+QString MainFrm::verdictLabelText(Verdict verdict) {
+    // The words of verdictText (the command-line tool and the saved files keep those), in the
+    // window's language.
+    switch (verdict) {
+        case Verdict::Negative:
+            return tr("This report is Negative");
+        case Verdict::Positive:
+            return tr("This report is Positive");
+        case Verdict::Unclassifiable:
+            break;
+    }
+    return tr("This report cannot be classified with this network (its P score is not a number)");
+}
+
 void MainFrm::setVerdict(const QString& text, const QColor& colour) {
     NNResultTotalScoreLbl->setText(text);
     setTextColour(NNResultTotalScoreLbl, colour);
@@ -83,7 +97,7 @@ void MainFrm::printPrediction() {
         return;
     }
     const Verdict verdict = verdictFor(p, *threshold);
-    setVerdict(QString::fromStdString(verdictText(verdict)),
+    setVerdict(verdictLabelText(verdict),
                verdict == Verdict::Positive ? kPositiveVerdictColour : kNegativeVerdictColour);
 }
 
