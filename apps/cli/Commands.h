@@ -123,6 +123,7 @@ void useCodePages(const std::string& chosen);
 void printWarning(const std::string& warning);
 // readReport with its warnings printed; the record, or the reader's error. "-" reads standard
 // input (once per run).
-std::unique_ptr<measurements_t> readReportWarning(const std::string& path);
+std::unique_ptr<measurements_t> readReportWarning(const std::string& path,
+                                                  const ReportLimits& limits = {});
 
 }  // namespace orvane::cli

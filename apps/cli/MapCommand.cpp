@@ -62,8 +62,12 @@ int runMap(const MapArgs& args) {
     settings.stableCount = args.stableCount;
     FeatureSet set;
     try {
-        set = *readMapFeatures(paths, classes, settings, {},
-                               [](const std::string& path) { return readReportWarning(path); });
+        set = *readMapFeatures(paths, classes, settings, {}, [](const std::string& path) {
+            // Every sensor's features are computed.
+            ReportLimits limits;
+            limits.boundResults = true;
+            return readReportWarning(path, limits);
+        });
     } catch (const MapError& e) {
         std::cerr << printable(e.what()) << std::endl;
         return kExitFailed;

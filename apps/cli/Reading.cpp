@@ -96,9 +96,10 @@ bool standardInputTaken = false;
 
 }  // namespace
 
-std::unique_ptr<measurements_t> readReportWarning(const std::string& path) {
+std::unique_ptr<measurements_t> readReportWarning(const std::string& path,
+                                                  const ReportLimits& limits) {
     if (path != "-") {
-        ReportRead read = readReport(path);
+        ReportRead read = readReport(path, limits);
         for (const std::string& warning : read.warnings) printWarning(warning);
         return std::move(read.record);
     }
@@ -107,7 +108,7 @@ std::unique_ptr<measurements_t> readReportWarning(const std::string& path) {
     const StandardInputCopy copy;
     // Messages name standard input, not the copy.
     try {
-        ReportRead read = readReport(copy.path());
+        ReportRead read = readReport(copy.path(), limits);
         for (const std::string& warning : read.warnings) {
             printWarning(replaced(warning, copy.path(), "standard input"));
         }

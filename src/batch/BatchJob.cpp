@@ -444,6 +444,7 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         // take the memory: more data points than rows below the header, more sensors than
         // columns beside the ID and Humidity columns. CSV files have no such limits.
         ReportLimits limits;
+        limits.boundResults = true;
         if (xlsx) {
             limits.maxDataPoints = kWorksheetMaxRows - 1;
             limits.maxSensors = kWorksheetMaxColumns - 2;

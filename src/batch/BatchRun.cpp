@@ -131,7 +131,8 @@ std::string BatchRun::writeSummary(const std::string& path, DiskSync sync,
                                    const std::vector<io::ProtectedFile>& runFiles) {
     // A worksheet's columns bound the Summary sheet of a workbook; CSV has no such bound.
     const bool workbook = summaryFormatOf(path) == SummaryFormat::Xlsx;
-    const SummaryTables tables = builder_.tables(workbook ? kWorksheetMaxColumns : 0);
+    const SummaryTables tables =
+        builder_.tables(workbook ? kWorksheetMaxColumns : 0, workbook ? kCellMaxCharacters : 0);
     saveSummaryAs(tables, path, sync, runFiles);
     const std::string indexPath = summaryIndexPath(path);
     try {
@@ -153,6 +154,18 @@ std::string BatchRun::writeSummary(const std::string& path, DiskSync sync,
         leftOut = "the Summary sheet has no room for the features of the last " +
                   text::countedWord(tables.sensorsLeftOut, "sensor", "sensors") +
                   " (a worksheet holds 16,384 columns); the Features sheet holds every sensor";
+    }
+    if (!tables.cut.empty()) {
+        if (!leftOut.empty()) leftOut += "; ";
+        leftOut += text::countedWord(tables.cut.size(), "header text is", "header texts are") +
+                   " longer than a worksheet cell holds (" +
+                   text::groupedCount(kCellMaxCharacters) +
+                   " characters) and cut to fit in the summary: ";
+        for (std::size_t i = 0; i < tables.cut.size() && i < 3; ++i) {
+            if (i > 0) leftOut += ", ";
+            leftOut += printable(tables.cut[i]);
+        }
+        if (tables.cut.size() > 3) leftOut += ", ...";
     }
     if (fresh.empty()) return leftOut;
     std::string warning = leftOut.empty() ? std::string() : leftOut + "; ";

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
+#include "export/ExcelWrapper.h"
 #include "nn/ModelCard.h"
 #include "nn/Sha256.h"
 #include "table/NumberText.h"
+#include "xlsx/XmlText.h"
 
 namespace orvane {
 
@@ -24,7 +26,9 @@ std::string programName() { return "Orvane PASS/FAIL " + programVersion(); }
 xlsx::DocumentProperties workbookProperties(const std::string& experimentName, WorkbookKind kind,
                                             const Provenance& provenance) {
     xlsx::DocumentProperties p;
-    p.title = experimentName;
+    // As long as a cell may be: a name of the experiment of megabytes would otherwise be held
+    // and written once more for every workbook (the report keeps it whole).
+    p.title = xlsx::cutToCharacters(experimentName, kCellMaxCharacters);
     p.subject = kind == WorkbookKind::SensorValues ? "Sensor values" : "Results";
     p.comments = "Source: " + provenance.source + "\n";
     p.comments += "SHA-256: " + (provenance.sourceSha256.empty() ? std::string("unknown")

@@ -16,6 +16,7 @@
 #include "table/NumberText.h"
 #include "text/Ascii.h"
 #include "text/TimeText.h"
+#include "xlsx/XmlText.h"
 
 namespace orvane {
 
@@ -185,7 +186,7 @@ HeaderColumns addHeaderColumns(DataTable& summary, bool folders, bool network) {
 
 }  // namespace
 
-SummaryTables SummaryBuilder::tables(std::size_t maxColumns) const {
+SummaryTables SummaryBuilder::tables(std::size_t maxColumns, std::size_t maxCellCharacters) const {
     SummaryTables out;
     std::vector<const Entry*> entries;
     entries.reserve(index_.size());
@@ -226,17 +227,26 @@ SummaryTables SummaryBuilder::tables(std::size_t maxColumns) const {
         row.set(0, e.file);
         if (folders) row.set(columns.folder, e.folder);
         row.set(columns.status, e.status);
+        // A header text as long as a cell holds, when cells are bounded.
+        const auto fitted = [&](const std::string& text, const char* column) {
+            if (maxCellCharacters == 0) return text;
+            std::string kept = xlsx::cutToCharacters(text, maxCellCharacters);
+            if (kept.size() != text.size()) out.cut.push_back(e.file + " (" + column + ")");
+            return kept;
+        };
         if (r.read) {
             if (std::optional<std::string> when = reportDateTime(r.date, r.time)) {
                 row.set(columns.dateTime, *when);
             } else if (!r.date.empty() || !r.time.empty()) {
-                const std::string shown =
-                    r.date.empty() || r.time.empty() ? r.date + r.time : r.date + " " + r.time;
+                const std::string shown = fitted(
+                    r.date.empty() || r.time.empty() ? r.date + r.time : r.date + " " + r.time,
+                    "Date text");
                 row.set(columns.dateText, shown);
-                out.undated.push_back(e.file + ": \"" + shown + "\"");
+                // Named in a warning: at most the first 80 characters.
+                out.undated.push_back(e.file + ": \"" + xlsx::cutToCharacters(shown, 80) + "\"");
             }
-            row.set(columns.name, r.experimentName);
-            row.set(columns.repeat, r.repeatNo);
+            row.set(columns.name, fitted(r.experimentName, "Name of the experiment"));
+            row.set(columns.repeat, fitted(r.repeatNo, "Repeat No."));
             row.set(columns.points, std::to_string(r.dataPoints));
         }
         row.set(columns.sha, r.sha256);

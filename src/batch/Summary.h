@@ -55,6 +55,9 @@ struct SummaryTables {
     std::size_t sensorsLeftOut = 0;
     // Reports whose header date and time do not read as a date-time, as "<file>: <text>".
     std::vector<std::string> undated;
+    // Header texts cut to fit a cell (tables(maxColumns, maxCellCharacters)), as
+    // "<file> (<column>)".
+    std::vector<std::string> cut;
 };
 
 // The ISO 8601 date-time "YYYY-MM-DDTHH:MM:SS" of a report header's date and time, or nothing
@@ -85,7 +88,9 @@ class SummaryBuilder {
     // leave its cells empty. With `maxColumns` (a worksheet's 16,384), the Summary sheet keeps
     // the sensors whose columns fit and counts the others in sensorsLeftOut, so that one very
     // wide report does not cost the whole summary.
-    SummaryTables tables(std::size_t maxColumns = 0) const;
+    // With `maxCellCharacters` (a worksheet cell's 32,767), a header text longer than that (a
+    // name of the experiment of megabytes) is cut to fit and named in `cut`, for the same reason.
+    SummaryTables tables(std::size_t maxColumns = 0, std::size_t maxCellCharacters = 0) const;
 
     // The index beside a summary: what the summary holds of every converted report (its SHA-256,
     // header fields, results and verdict) and the settings, as JSON, so that a later run can list

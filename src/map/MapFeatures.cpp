@@ -71,7 +71,9 @@ std::optional<FeatureSet> readMapFeatures(const std::vector<std::string>& paths,
         const std::string& path = paths[i];
         std::unique_ptr<measurements_t> report;
         try {
-            report = open ? open(path) : openReport(path);
+            ReportLimits limits;
+            limits.boundResults = true;  // every sensor's features are computed
+            report = open ? open(path) : openReportWithin(path, limits);
         } catch (const std::bad_alloc&) {
             throw MapError(path + ": out of memory");
         } catch (const std::exception& e) {

@@ -578,6 +578,13 @@ namespace {
 // line of at least 2.)
 constexpr std::uint64_t kRecordPerTableByte = 8;
 constexpr std::uint64_t kRecordFloorBytes = std::uint64_t{64} << 20;
+// What the results of one sensor take, whatever its data points: its column of the results
+// table, its columns and row of a summary, its features for a map (about 2 KiB measured; twice
+// that here). A caption of millions of sensors over a few lines of short readings ("1\t" each)
+// would take hundreds of times the report's text; such a report is refused under the same rule
+// where the results are computed (ReportLimits::boundResults).
+// 16,384 sensors stay below the 64 MiB floor, so no report a worksheet holds meets it.
+constexpr std::uint64_t kResultsPerSensor = 4096;
 
 }  // namespace
 
@@ -593,6 +600,7 @@ bool ReportReader::line(std::string_view text) {
             [[fallthrough]];  // the "Data Points" line also begins the table
         }
         case State::caption: {
+            tableBytes_ += text.size() + 1;
             const std::size_t fields = countFields(text);
             sensors_ = fields > 0 ? fields - 1 : 0;
             if (limits_.maxSensors != 0 && sensors_ > limits_.maxSensors) {
@@ -637,6 +645,15 @@ bool ReportReader::line(std::string_view text) {
 
 void ReportReader::finish() {
     drain();
+    const std::uint64_t results = std::uint64_t{sensors_} * kResultsPerSensor;
+    if (limits_.boundResults && rowsTaken_ > 0 && results > kRecordFloorBytes &&
+        results > kRecordPerTableByte * tableBytes_) {
+        throw std::length_error("the \"Data Points\" line names " + text::groupedCount(sensors_) +
+                                " sensors over only " + text::groupedCount(rowsTaken_) +
+                                " data-point line(s): their results would take more than " +
+                                std::to_string(kRecordPerTableByte) +
+                                " times the table's size in memory");
+    }
     if (record_.tbl_rows.empty()) {
         record_.tbl_rows = std::move(rows_);
     } else {

@@ -74,7 +74,8 @@ class ReportReader {
     std::size_t linesWithoutTab_ = 0;
     std::size_t firstLineWithoutTab_ = 0;
     std::size_t rowsTaken_ = 0;
-    std::uint64_t tableBytes_ = 0;  // of the data-point lines taken, line ends included
+    // Of the "Data Points" line and the data-point lines taken, line ends included.
+    std::uint64_t tableBytes_ = 0;
     std::vector<measurements_t::tbl_row_t> rows_;
     bool measure_ = false;
     TableTextSizes sizes_;

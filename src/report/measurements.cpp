@@ -53,9 +53,9 @@ std::vector<std::vector<double>> emptySeriesFor(
     return series;
 }
 
-// Rows whose freed readings are handed back to the system at once: about 9 MiB of readings of
-// 16 sensors.
-constexpr std::size_t kRowsPerRelease = std::size_t{1} << 16;
+// Readings freed before their pages are handed back to the system: 32 MiB, whatever the width
+// of a row (262,144 rows of 16 sensors, 256 rows of 16,382).
+constexpr std::size_t kReadingsPerRelease = std::size_t{1} << 22;
 
 }  // namespace
 
@@ -81,7 +81,8 @@ std::vector<std::vector<double>> transpose_sensor_values(
         const double* readings = row.readings.data();
         for (std::size_t j = 0; j < m; ++j) series[j].push_back(readings[j]);
         std::vector<double>().swap(row.readings);
-        if (++sinceRelease == kRowsPerRelease) {
+        sinceRelease += m;
+        if (sinceRelease >= kReadingsPerRelease) {
             sinceRelease = 0;
 #ifdef __GLIBC__
             // The readings were small blocks, one per row, freed in the order they were made:

@@ -34,6 +34,10 @@ class ReportFileNotFound : public ReportFileError {
 struct ReportLimits {
     std::size_t maxDataPoints = 0;
     std::size_t maxSensors = 0;
+    // The results of every sensor will be computed (convert, map): a caption of so many sensors
+    // over so few lines that their results would take more than 8 times the table's text (and
+    // more than 64 MiB) is refused once the table is read. No report a worksheet holds meets it.
+    bool boundResults = false;
 };
 
 // A report beyond a ReportLimits; what() says which limit and by how much.

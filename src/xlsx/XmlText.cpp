@@ -158,8 +158,9 @@ std::size_t characterCount(std::string_view text) {
     const std::size_t ascii = text::asciiRun(text);
     if (ascii == text.size()) return ascii;
     std::size_t n = ascii;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + ascii;
-    const auto* const end = p + text.size();
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = begin + text.size();
+    const auto* p = begin + ascii;
     while (p < end) {
         bool valid = false;
         const std::size_t len = *p < 0x80 ? 1 : text::utf8Sequence(p, end, valid);
@@ -167,6 +168,24 @@ std::size_t characterCount(std::string_view text) {
         ++n;
     }
     return n;
+}
+
+std::string cutToCharacters(std::string_view text, std::size_t maxCharacters) {
+    if (text.size() <= maxCharacters || characterCount(text) <= maxCharacters) {
+        return std::string(text);
+    }
+    if (maxCharacters == 0) return {};
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = begin + text.size();
+    const auto* p = begin;
+    for (std::size_t n = 0; n + 1 < maxCharacters && p < end; ++n) {
+        bool valid = false;
+        const std::size_t len = *p < 0x80 ? 1 : text::utf8Sequence(p, end, valid);
+        p += valid ? len : 1;
+    }
+    std::string out(text.substr(0, static_cast<std::size_t>(p - begin)));
+    out += "\xE2\x80\xA6";
+    return out;
 }
 
 bool isValidUtf8(std::string_view text) {

@@ -31,6 +31,9 @@ bool isXsdDouble(std::string_view text);
 // The number of characters (code points) of UTF-8 text; each byte that is not part of a valid
 // sequence counts as one (it is written as U+FFFD).
 std::size_t characterCount(std::string_view text);
+// `text` cut to at most `maxCharacters` characters as characterCount counts them; when it had
+// more, the last one kept is "…" (U+2026), so that the cut shows. Never cuts a UTF-8 sequence.
+std::string cutToCharacters(std::string_view text, std::size_t maxCharacters);
 
 // Whether `text` is valid UTF-8 without NUL.
 bool isValidUtf8(std::string_view text);

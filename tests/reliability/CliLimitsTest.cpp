@@ -49,6 +49,29 @@ std::string wideEmptyReport(int sensors, int rows) {
     return text;
 }
 
+// `sensors` named sensors over `rows` complete lines of one-digit readings: each sensor's results
+// take far more than its few bytes of text.
+std::string manySensorsReport(int sensors, int rows) {
+    std::string text = "Data Points";
+    for (int s = 0; s < sensors; ++s) text += "\tS" + std::to_string(s);
+    text += "\n";
+    for (int r = 1; r <= rows; ++r) {
+        text += std::to_string(r);
+        for (int s = 0; s <= sensors; ++s) text += "\t1";
+        text += '\n';
+    }
+    return text;
+}
+
+// A small report whose name of the experiment is `length` letters long.
+std::string longNameReport(std::size_t length) {
+    orvane::test::ReportContent c;
+    c.name = std::string(length, 'N');
+    c.sensors = 2;
+    c.points = 50;
+    return orvane::test::reportText(c);
+}
+
 // The paths a case needs: a folder of reports, one report, a network trained on them, a fresh
 // output folder.
 struct Paths {
@@ -407,6 +430,45 @@ INSTANTIATE_TEST_SUITE_P(
                     {"far fewer readings than the 16,382 sensors"},
                     {"out of memory"},
                     true},
+        // 1,048,576 sensors over 4 lines (17 MB): their results took 2 GB in convert --format
+        // csv and 2.7 GB in map; refused once read, within the memory.
+        MessageCase{"ManySensorsOverFewRowsInConvert",
+                    [](const TempDir& d) {
+                        fs::create_directory(d / "in");
+                        writeFile(d / "in/many.txt", manySensorsReport(1 << 20, 4));
+                        return std::vector<std::string>{"convert",  d / "in", d / "out",
+                                                        "--format", "csv",    "--summary"};
+                    },
+                    1,
+                    {"names 1,048,576 sensors over only 4 data-point line(s)"},
+                    {"out of memory"},
+                    true},
+        MessageCase{"ManySensorsOverFewRowsInMap",
+                    [](const TempDir& d) {
+                        writeFile(d / "many.txt", manySensorsReport(1 << 20, 4));
+                        writeFile(d / "ok.txt", smallReport(1));
+                        return std::vector<std::string>{"map",          "-p", d / "many.txt",
+                                                        d / "ok.txt",   "-n", d / "ok.txt",
+                                                        d / "many.txt", "-o", d / "m.csv"};
+                    },
+                    1,
+                    {"names 1,048,576 sensors over only 4 data-point line(s)"},
+                    {"out of memory"},
+                    true},
+        // A name of the experiment of 4 MB (no cell holds it) made the whole summary fail;
+        // it is cut in the summary, with one warning, and the other reports stay in it.
+        MessageCase{
+            "LongNameOfTheExperimentInTheSummary",
+            [](const TempDir& d) {
+                fs::create_directory(d / "in");
+                writeFile(d / "in/a.txt", longNameReport(4u << 20));
+                writeFile(d / "in/b.txt", smallReport(2));
+                return std::vector<std::string>{"convert", d / "in", d / "out", "--summary"};
+            },
+            0,
+            {"cut to fit in the summary: a.txt (Name of the experiment)"},
+            {"a worksheet cell holds at most"},
+            true},
         // Rows of ids only under 100,000 sensors would take 1.6 GB as zeros: refused
         // while read, within the memory.
         MessageCase{"IdOnlyRowsOfAWideReport",

@@ -100,9 +100,37 @@ TEST(CharacterCount, CountsCodePointsAndStrayBytes) {
     EXPECT_EQ(characterCount("abc"), 3u);
     EXPECT_EQ(characterCount("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), 3u);
     EXPECT_EQ(characterCount("\xFF\xFE"), 2u);
+    // ASCII before other characters: counted to the end of the text, not past it.
+    EXPECT_EQ(characterCount(std::string(100, 'a') + "\xC3\xA9"), 101u);
+    EXPECT_EQ(characterCount("Temp\xC3\xA9rature"), 11u);
     EXPECT_TRUE(isValidUtf8("\xC3\xA9"));
     EXPECT_FALSE(isValidUtf8("\xC3"));
     EXPECT_FALSE(isValidUtf8(std::string("a\0", 2)));
+}
+
+// A header text cut to fit a cell: at most the count, the cut shown by "…", no sequence split.
+TEST(CutToCharacters, KeepsShortTextAndCutsLongTextAtACharacter) {
+    struct Case {
+        std::string text;
+        std::size_t max;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"abc", 3, "abc"},
+        {"abcd", 3, "ab\xE2\x80\xA6"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9\xC3\xA9"},  // 6 bytes, 3 characters
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9\xE2\x80\xA6"},
+        {"a\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
+         "b",
+         3, "a\xF0\x9F\x98\x80\xE2\x80\xA6"},
+        {"abc", 0, ""},
+        {"abcd", 1, "\xE2\x80\xA6"},
+    };
+    for (const Case& c : cases) {
+        const std::string kept = cutToCharacters(c.text, c.max);
+        EXPECT_EQ(kept, c.kept) << c.text << " to " << c.max;
+        EXPECT_LE(characterCount(kept), c.max) << c.text;
+    }
 }
 
 }  // namespace
