@@ -17,7 +17,9 @@
 #include "analysis/SensorValues.h"
 #include "export/CsvFile.h"
 #include "export/ExcelWrapper.h"
+#include "io/AtomicFile.h"
 #include "io/ErrnoText.h"
+#include "io/SaveFailure.h"
 #include "nn/Training.h"
 #include "report/measurements.h"
 #include "run/OrderedPipeline.h"
@@ -397,6 +399,19 @@ class SourceHash {
     std::shared_ptr<run::PoolTask> task_;
 };
 
+// Where a conversion stages the files that replace files: only for a caller that commits them.
+std::shared_ptr<io::StagedReplacements> stagingFor(const ConvertSettings& settings) {
+    if (!settings.stageReplacements || settings.sync != DiskSync::WhenReplacing) return nullptr;
+    return std::make_shared<io::StagedReplacements>();
+}
+
+// Notes the file just saved with log line `line` if its save was staged.
+void noteStaged(ConvertResult& result, ConvertStage at, const std::string& line) {
+    if (result.staged && result.staged->size() > result.stagedFiles.size()) {
+        result.stagedFiles.push_back({at, line});
+    }
+}
+
 }  // namespace
 
 ConvertResult convertReport(const std::string& reportPath, const std::string& outputFolder,
@@ -423,11 +438,17 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
     if (const std::optional<io::FileIdentity> self = io::identityOf(reportPath)) {
         protectedFiles.push_back({*self, name});
     }
+    result.staged = stagingFor(settings);
     const auto guarded = [&](SaveOptions options) {
         options.replaceLinks = true;
         options.protectedFiles = protectedFiles;
         options.compression = settings.compression;
+        options.stageReplacements = result.staged.get();
         return options;
+    };
+    const auto saved = [&](ConvertStage at, std::string line) {
+        noteStaged(result, at, line);
+        log(std::move(line));
     };
     SaveOptions csvOptions;
     csvOptions.sync = settings.sync;
@@ -497,7 +518,7 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
                                               settings.sync)));
                 result.cellsWritten += (report->tbl_rows.size() + 1) * (sensors + 2);
                 result.times.sensorWrite += clock.lap();
-                log(convertedLine(name));
+                saved(stage, convertedLine(name));
             }
             if (csv) {
                 // Made from the record as it is written too, in ranges of rows on the pool.
@@ -505,7 +526,7 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
                 SaveCsvRows(rows, sensorValuesCsvPath(outputFolder, name), csvOptions);
                 result.cellsWritten += (report->tbl_rows.size() + 1) * (sensors + 2);
                 result.times.sensorWrite += clock.lap();
-                log(convertedLine(name, ".csv"));
+                saved(stage, convertedLine(name, ".csv"));
             }
         }
 
@@ -520,13 +541,13 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
                                                                   provenance, settings.sync)));
             result.cellsWritten += cellCount(results);
             result.times.resultsWrite += clock.lap();
-            log(doneLine(name));
+            saved(stage, doneLine(name));
         }
         if (csv) {
             SaveCsv(results, resultsCsvPath(outputFolder, name), csvOptions);
             result.cellsWritten += cellCount(results);
             result.times.resultsWrite += clock.lap();
-            log(doneLine(name, ".csv"));
+            saved(stage, doneLine(name, ".csv"));
         }
         if (settings.keepSummary) result.summary.results = ResultsCells::of(results);
         result.status = ConvertStatus::Converted;
@@ -545,6 +566,97 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         return fail(stage, e.what());
     }
 }
+
+namespace {
+
+// Results of convertFiles whose files replace files, held in order until their files are
+// flushed and renamed together: one flush of the disk (syncfs) for up to kHeldFiles files or
+// kHeldSeconds of results instead of one per file. A result is handed on only once its files
+// are in place; one whose rename failed is handed on as failed at that file's stage.
+class HeldResults {
+  public:
+    using Hand = std::function<void(std::size_t, ConvertResult&)>;
+    HeldResults(std::size_t maxFiles, Hand hand) : maxFiles_(maxFiles), hand_(std::move(hand)) {}
+
+    void add(std::size_t index, ConvertResult&& r, const std::string& reportPath) {
+        const std::size_t files = r.staged ? r.staged->size() : 0;
+        if (files == 0 && held_.empty()) {
+            hand_(index, r);
+            return;
+        }
+        if (held_.empty()) since_ = std::chrono::steady_clock::now();
+        // A slow report hands its files on at once: the next one may be long in coming.
+        const double took = r.times.read + r.times.sensorTable + r.times.sensorWrite +
+                            r.times.results + r.times.resultsWrite;
+        held_.push_back({index, std::move(r), reportPath});
+        files_ += files;
+        const double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - since_).count();
+        if (files_ >= maxFiles_ || waited >= kHeldSeconds || took >= kSlowReportSeconds) release();
+    }
+
+    // Commits every held file and hands the held results on, in order.
+    void release() {
+        io::StagedReplacements all;
+        std::vector<std::pair<std::size_t, std::size_t>> owners;  // (held result, its file)
+        for (std::size_t k = 0; k < held_.size(); ++k) {
+            ConvertResult& r = held_[k].result;
+            if (!r.staged) continue;
+            for (std::size_t f = 0; f < r.staged->size(); ++f) owners.emplace_back(k, f);
+            all.append(std::move(*r.staged));
+            r.staged.reset();
+        }
+        for (const io::StagedReplacements::Failure& f : all.commit()) {
+            const auto [k, file] = owners[f.index];
+            failed(held_[k], held_[k].result.stagedFiles[file], f.error);
+        }
+        std::vector<Held> held = std::move(held_);
+        held_.clear();
+        files_ = 0;
+        for (Held& h : held) hand_(h.index, h.result);
+    }
+
+  private:
+    static constexpr double kHeldSeconds = 0.2;
+    static constexpr double kSlowReportSeconds = 0.05;
+    struct Held {
+        std::size_t index;
+        ConvertResult result;
+        std::string reportPath;
+    };
+
+    // The file was not put in place: the report failed there, as a failed save fails it.
+    static void failed(Held& h, const ConvertResult::StagedFile& file,
+                       const io::AtomicFileError& e) {
+        ConvertResult& r = h.result;
+        const auto line = std::find(r.log.begin(), r.log.end(), file.logLine);
+        if (line != r.log.end()) r.log.erase(line);
+        if (r.status == ConvertStatus::Failed) return;  // the first failure is the one told
+        r.status = ConvertStatus::Failed;
+        r.failedAt = file.stage;
+        r.reason = printable(io::saveFailureText(e));
+        r.error = printable(reportFileName(h.reportPath) + ": " + r.reason);
+    }
+
+    std::size_t maxFiles_;
+    Hand hand_;
+    std::vector<Held> held_;
+    std::size_t files_ = 0;
+    std::chrono::steady_clock::time_point since_;
+};
+
+// How many staged files a run may hold open besides its workers' descriptors.
+std::size_t heldFileLimit(unsigned workers) {
+    constexpr std::size_t kMost = 128;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kMost;
+    const std::size_t used =
+        openDescriptors() + kDescriptorsKept + std::size_t{workers} * kDescriptorsPerWorker;
+    const std::size_t max = static_cast<std::size_t>(limit.rlim_cur);
+    return std::clamp<std::size_t>(max > used ? (max - used) / 2 : 0, 1, kMost);
+}
+
+}  // namespace
 
 ConvertRun convertFiles(const std::vector<std::string>& reportPaths,
                         const std::string& outputFolder, const ConvertSettings& settings,
@@ -567,6 +679,7 @@ ConvertRun convertFiles(const std::vector<std::string>& reportPaths,
     if (options.captureDiagnostics) router.emplace();
 
     ConvertSettings runSettings = settings;
+    runSettings.stageReplacements = settings.sync == DiskSync::WhenReplacing;
     for (const std::string& path : reportPaths) {
         if (const std::optional<io::FileIdentity> id = io::identityOf(path)) {
             runSettings.inputs.push_back({*id, reportFileName(path)});
@@ -609,12 +722,15 @@ ConvertRun convertFiles(const std::vector<std::string>& reportPaths,
     run.workers = std::max<unsigned>(static_cast<unsigned>(workers.threadCount()), 1u);
     // Results finished out of order wait for those before them; no conversion starts further
     // ahead than the window, so what is held stays bounded.
+    HeldResults held(heldFileLimit(run.workers),
+                     [&](std::size_t i, ConvertResult& r) { onResult(i, reportPaths[i], r); });
     run::orderedParallel(
         &workers, total, 2 * static_cast<std::size_t>(run.workers), convertOne,
-        [&](std::size_t i, ConvertResult&& r) { onResult(i, reportPaths[i], r); },
+        [&](std::size_t i, ConvertResult&& r) { held.add(i, std::move(r), reportPaths[i]); },
         [&](std::size_t finished) {
             if (onProgress) onProgress(finished, total);
         });
+    held.release();
     return run;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -86,6 +87,9 @@ struct ConvertSettings {
     RegionalFormat numberFormat = RegionalFormat::invariant();
     // When each workbook is flushed to the disk (SaveOptions).
     DiskSync sync = DiskSync::Always;
+    // With sync WhenReplacing: a file that replaces one is left staged in the result, to be
+    // flushed and renamed with others (convertFiles sets this and commits them).
+    bool stageReplacements = false;
     OutputFormat format = OutputFormat::Xlsx;
     // Keep what a summary of the run needs in ConvertResult::summary.
     bool keepSummary = false;
@@ -152,6 +156,10 @@ struct ReportSummary {
     std::string classifyWarning;          // why the score may not be trusted (warningsText)
 };
 
+namespace io {
+class StagedReplacements;
+}
+
 struct ConvertResult {
     ConvertStatus status = ConvertStatus::Failed;
     ConvertStage failedAt = ConvertStage::None;
@@ -164,6 +172,15 @@ struct ConvertResult {
     std::size_t cellsWritten = 0;       // cells of both workbooks, header rows included
     ConvertTimes times;
     ReportSummary summary;  // with ConvertSettings::keepSummary
+    // With ConvertSettings::stageReplacements: the files that replace files, complete but not
+    // yet renamed (convertFiles commits them), and for each the stage that wrote it and its log
+    // line. Null when none.
+    struct StagedFile {
+        ConvertStage stage;
+        std::string logLine;
+    };
+    std::shared_ptr<io::StagedReplacements> staged;
+    std::vector<StagedFile> stagedFiles;
 };
 
 // The sizes of the cells below the header of a record's sensor-values sheet in `format` (see
@@ -228,6 +245,11 @@ struct ConvertRun {
 // the run go on with those that could, or on the calling thread alone; the returned ConvertRun
 // says so. An exception from a handler stops the run: the workers finish their current file, take
 // no new one, and the exception is rethrown.
+// With settings.sync WhenReplacing, the files that replace files are flushed to the disk together
+// and then renamed (one flush per file system for up to 128 files, or as many as the limit of
+// open files leaves, or 0.2 s of results, or one slow report), and a result is handed over only
+// once its files are in place: one whose rename failed comes as Failed at that file's stage,
+// without its log line (a file written before it stays).
 ConvertRun convertFiles(const std::vector<std::string>& reportPaths,
                         const std::string& outputFolder, const ConvertSettings& settings,
                         const ConvertFilesOptions& options, const ResultHandler& onResult,

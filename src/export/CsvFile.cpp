@@ -119,11 +119,10 @@ void writeCsvTable(const DataTable& table, Write write) {
 }  // namespace
 
 void SaveCsv(const DataTable& table, const std::string& path, const SaveOptions& options) {
-    const DiskSync sync = options.sync;
     try {
-        io::AtomicFile file(path, outputRules(options));
-        writeCsvTable(table, [&](const std::string& piece) { file.write(piece); });
-        file.commit(sync == DiskSync::Always || file.replacesExisting());
+        auto file = std::make_unique<io::AtomicFile>(path, outputRules(options));
+        writeCsvTable(table, [&](const std::string& piece) { file->write(piece); });
+        commitSave(std::move(file), options);
     } catch (const io::AtomicFileError& e) {
         throw ExportError(path, io::saveFailureText(e));
     } catch (const std::bad_alloc&) {
@@ -139,7 +138,8 @@ std::string CsvText(const DataTable& table) {
 
 void SaveCsvRows(const SheetRows& rows, const std::string& path, const SaveOptions& options) {
     try {
-        io::AtomicFile file(path, outputRules(options));
+        auto owned = std::make_unique<io::AtomicFile>(path, outputRules(options));
+        io::AtomicFile& file = *owned;
         std::string buffer;
         const std::size_t columns = rows.columnCount();
         const RegionalFormat& format = rows.numberFormat();
@@ -179,7 +179,7 @@ void SaveCsvRows(const SheetRows& rows, const std::string& path, const SaveOptio
                 [&](std::size_t, std::string&& text) { file.write(text); });
         }
         file.write(buffer);
-        file.commit(options.sync == DiskSync::Always || file.replacesExisting());
+        commitSave(std::move(owned), options);
     } catch (const io::AtomicFileError& e) {
         throw ExportError(path, io::saveFailureText(e));
     } catch (const std::bad_alloc&) {

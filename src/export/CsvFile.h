@@ -26,7 +26,8 @@ void appendCsvField(std::string_view text, std::string& out,
 // ill-formed sequence, and no byte-order mark is written. Saved whole or not at all, as
 // ExcelWrapper::SaveDataTable saves (`sync` likewise). Throws ExportError.
 void SaveCsv(const DataTable& table, const std::string& path, DiskSync sync = DiskSync::Always);
-// The same with the sync, link and protected-file options of `options` (the rest is unused).
+// The same with the sync, staging, link and protected-file options of `options` (the rest is
+// unused).
 void SaveCsv(const DataTable& table, const std::string& path, const SaveOptions& options);
 
 // The bytes SaveCsv writes for `table`, for standard output.

@@ -79,12 +79,13 @@ class SaveTarget {
     // Whether the save replaces an existing file.
     bool replacesExisting() const { return file_->replacesExisting(); }
 
-    // Puts the complete workbook in the target's place; flushed to the disk first when `sync`.
-    void commit(bool sync) {
+    // Puts the complete workbook in the target's place (see commitSave).
+    void commit(const SaveOptions& options) {
+        const std::string folder = file_->folder();
         try {
-            file_->commit(sync);
+            commitSave(std::move(file_), options);
         } catch (const io::AtomicFileError& e) {
-            throw ExportError(path_, reasonFor(e, file_->folder()));
+            throw ExportError(path_, reasonFor(e, folder));
         }
     }
 
@@ -556,12 +557,22 @@ void saveSheets(const std::vector<std::pair<const SheetRows*, std::string>>& she
     }
     writer.finish();
 
-    // The data must be on the disk before the name points to it, or a crash right after the
-    // rename could leave an empty file where the old one was.
-    target.commit(saveOptions.sync == DiskSync::Always || target.replacesExisting());
+    target.commit(saveOptions);
 }
 
 }  // namespace
+
+void commitSave(std::unique_ptr<io::AtomicFile> file, const SaveOptions& options) {
+    // The data must be on the disk before the name points to it, or a crash right after the
+    // rename could leave an empty file where the old one was: a staged file is flushed with
+    // the others before any of them is renamed.
+    if (options.stageReplacements && options.sync == DiskSync::WhenReplacing &&
+        file->replacesExisting()) {
+        options.stageReplacements->add(std::move(file));
+        return;
+    }
+    file->commit(options.sync == DiskSync::Always || file->replacesExisting());
+}
 
 void ExcelWrapper::SaveDataTables(const std::vector<SheetTable>& sheets, const std::string& path,
                                   const SaveOptions& saveOptions) {

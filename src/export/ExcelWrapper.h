@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "io/AtomicFile.h"
 #include "io/FileIdentity.h"
 #include "io/OutputPolicy.h"
 #include "table/DataTable.h"
@@ -70,6 +72,10 @@ struct SaveOptions {
     std::optional<xlsx::PageSetup> pageSetup;
     // Title, subject and comments of the document.
     xlsx::DocumentProperties properties;
+    // With sync WhenReplacing: a save that replaces a file is staged here (complete under its
+    // hidden name) instead of being flushed and renamed at once; the caller commits it with the
+    // others (one flush of the disk for all of them). Null: each save commits itself.
+    io::StagedReplacements* stageReplacements = nullptr;
 };
 
 // What measuring the cells of the rows below a sheet's header gives: the longest cell of each
@@ -79,6 +85,11 @@ struct RowTextSizes {
     std::uint64_t cells = 0;
     std::uint64_t bytes = 0;
 };
+
+// Commits `file` for a save under `options`: flushed to the disk first when the options ask
+// for it or it replaces a file, or staged in options.stageReplacements instead. Throws
+// io::AtomicFileError.
+void commitSave(std::unique_ptr<io::AtomicFile> file, const SaveOptions& options);
 
 // The cells of a worksheet made row by row while it is written, for a sheet too large to hold
 // as a DataTable first. Written exactly as a table of the same column names, cell texts and

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -153,11 +154,17 @@ void AtomicFile::commit(bool sync) {
         throw AtomicFileError(AtomicFileError::Step::Sync, errno, "cannot flush the file");
     }
     if (linkAsTarget()) return;
+    nameBesideTarget();
+    replaceTarget();
+}
+
+void AtomicFile::stage() { nameBesideTarget(); }
+
+void AtomicFile::nameBesideTarget() {
     const detail::NamingStep step;
     if (!step.allowed()) {
         throw AtomicFileError(AtomicFileError::Step::Commit, EINTR, "the program is stopping");
     }
-    // Give an unnamed file a name beside the target, then move it over the target.
     for (int attempt = 0; named_.empty(); ++attempt) {
         std::string candidate = candidateName();
         const int slot = detail::registerTemporary(candidate.c_str());
@@ -173,6 +180,13 @@ void AtomicFile::commit(bool sync) {
             }
         }
     }
+}
+
+void AtomicFile::replaceTarget() {
+    const detail::NamingStep step;
+    if (!step.allowed()) {
+        throw AtomicFileError(AtomicFileError::Step::Commit, EINTR, "the program is stopping");
+    }
     closeChecked();
     // What took the target's place since the save began must not be replaced either.
     if (std::string refusal = replaceRefusal(target_, rules_); !refusal.empty()) {
@@ -182,6 +196,55 @@ void AtomicFile::commit(bool sync) {
         throw AtomicFileError(AtomicFileError::Step::Commit, errno, "cannot replace the file");
     }
     setNamed({});
+}
+
+void StagedReplacements::add(std::unique_ptr<AtomicFile> file) {
+    file->stage();
+    files_.push_back(std::move(file));
+}
+
+void StagedReplacements::append(StagedReplacements&& other) {
+    for (auto& file : other.files_) files_.push_back(std::move(file));
+    other.files_.clear();
+}
+
+std::vector<StagedReplacements::Failure> StagedReplacements::commit() {
+    std::vector<std::unique_ptr<AtomicFile>> files = std::move(files_);
+    files_.clear();
+    // One flush per file system: syncfs writes out everything of the file system, these files'
+    // data with it. Where it fails, each file is flushed alone, which also names the failure.
+    std::vector<int> errors(files.size(), 0);
+    std::vector<std::pair<dev_t, bool>> flushed;  // file system, whether syncfs did it
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        struct stat st {};
+        const int fd = files[i]->fd_;
+        const bool known = ::fstat(fd, &st) == 0;
+        auto it = std::find_if(flushed.begin(), flushed.end(),
+                               [&](const auto& f) { return known && f.first == st.st_dev; });
+        if (it == flushed.end()) {
+            const bool whole = known && ::syncfs(fd) == 0;
+            if (known) flushed.emplace_back(st.st_dev, whole);
+            if (whole) continue;
+        } else if (it->second) {
+            continue;
+        }
+        if (::fsync(fd) != 0) errors[i] = errno;
+    }
+    std::vector<Failure> failures;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        try {
+            if (errors[i] != 0) {
+                throw AtomicFileError(AtomicFileError::Step::Sync, errors[i],
+                                      "cannot flush the file");
+            }
+            files[i]->replaceTarget();
+        } catch (const AtomicFileError& e) {
+            failures.push_back({i, e});
+        }
+        // A file that failed goes now, its hidden name with it.
+        files[i].reset();
+    }
+    return failures;
 }
 
 std::string AtomicFile::candidateName() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/OutputPolicy.h"
 
@@ -84,7 +87,18 @@ class AtomicFile {
     // Called at most once.
     void commit(bool sync);
 
+    // For a file that replacesExisting(): gives the complete file its hidden name beside the
+    // target and keeps it open (and locked against sweeps) for StagedReplacements, which flushes
+    // it with others and then renames it. Throws AtomicFileError(Commit) when no name can be
+    // made. Called at most once, instead of commit().
+    void stage();
+
   private:
+    friend class StagedReplacements;
+    // Gives an unnamed file a hidden name beside the target.
+    void nameBesideTarget();
+    // Closes the named file and renames it over the target, after the output rules' last check.
+    void replaceTarget();
     std::string candidateName();
     void createNamed();
     // Links an unnamed file straight under the target's name when nothing is there; false when
@@ -102,6 +116,35 @@ class AtomicFile {
     std::string writePath_;  // the unnamed file's /proc entry, or named_
     std::string named_;      // a name in the folder that must go unless it was renamed
     int slot_ = -1;          // its entry in the registry of temporaries (io/Temporaries.h)
+};
+
+// Saves that replace files, each complete under its hidden name, waiting for one flush of their
+// file system and then their renames: a run that replaces many files waits for the disk once
+// instead of once per file, and still no name points to a file whose data is not on the disk.
+// Not thread-safe; a file added here is committed by commit() or, destroyed uncommitted, removed
+// with the target left as it was.
+class StagedReplacements {
+  public:
+    struct Failure {
+        std::size_t index;  // of the file in the order added
+        AtomicFileError error;
+    };
+
+    // Stages `file` (AtomicFile::stage) and keeps it; throws what stage() throws, `file` then
+    // gone.
+    void add(std::unique_ptr<AtomicFile> file);
+    // Moves the files of `other` after these.
+    void append(StagedReplacements&& other);
+    std::size_t size() const { return files_.size(); }
+
+    // Flushes the file system of the files once per file system (syncfs; each file's fsync
+    // where that fails), then closes each file and renames it over its target, in the order
+    // added. Returns the files that failed (their targets stay as they were): Sync when the
+    // flush failed, else the step that failed. Leaves this empty.
+    std::vector<Failure> commit();
+
+  private:
+    std::vector<std::unique_ptr<AtomicFile>> files_;
 };
 
 }  // namespace orvane::io

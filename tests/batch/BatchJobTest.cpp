@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -309,6 +310,59 @@ TEST(ConvertFiles, DeliversInFolderOrderWhateverTheNumberOfJobs) {
     for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_LT(progress[i - 1], progress[i]);
     EXPECT_EQ(listFolder(dir / "out1"), listFolder(dir / "out4"));
     EXPECT_EQ(listFolder(dir / "out4").size(), 22u);
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_ino;
+}
+
+TEST(ConvertFiles, ASecondRunReplacesEveryFileAndDeliversAsTheFirst) {
+    // The files that replace files are put in place together after one flush of the disk: the
+    // results come in the same order with the same log lines, each file is a new one, and no
+    // hidden name stays behind.
+    TempDir dir;
+    const std::string in = dir / "in";
+    fs::create_directory(in);
+    for (unsigned i = 0; i < 7; ++i) {
+        writeFile(dir / ("in/r" + std::to_string(i) + ".txt"), test::curveReport(3, 300, i));
+    }
+    writeFile(dir / "in/r3a.txt", "Date=1\nData Points\tS1\n");  // no data points
+    ConvertSettings settings;
+    settings.sync = DiskSync::WhenReplacing;
+    settings.format = OutputFormat::Both;
+    for (unsigned jobs : {1u, 3u}) {
+        SCOPED_TRACE(jobs);
+        const std::string out = dir / ("out" + std::to_string(jobs));
+        fs::create_directory(out);
+        ConvertFilesOptions options;
+        options.jobs = jobs;
+        const auto run = [&] {
+            std::vector<Delivered> delivered;
+            convertFiles(listReportFiles(in), out, settings, options,
+                         [&](std::size_t i, const std::string&, ConvertResult& r) {
+                             delivered.push_back({i, r.status, r.log, r.diagnostics});
+                         });
+            return delivered;
+        };
+        const std::vector<Delivered> first = run();
+        std::vector<std::pair<std::string, ino_t>> inodes;
+        for (const std::string& name : listFolder(out)) {
+            inodes.emplace_back(name, inodeOf(out + "/" + name));
+        }
+        const std::string csv = test::readFile(out + "/r2.txt.report.csv");
+        const std::vector<Delivered> second = run();
+        EXPECT_EQ(second, first);
+        ASSERT_EQ(first.size(), 8u);
+        EXPECT_EQ(first[4].status, ConvertStatus::NoDataPoints);
+        EXPECT_EQ(first[0].log.size(), 4u);
+        ASSERT_EQ(listFolder(out).size(), 28u);
+        for (const auto& [name, inode] : inodes) {
+            EXPECT_NE(inodeOf(out + "/" + name), inode) << name << " was not replaced";
+        }
+        EXPECT_EQ(test::readFile(out + "/r2.txt.report.csv"), csv);
+    }
 }
 
 TEST(ConvertFiles, AHandlerErrorStopsTheRun) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -264,6 +265,70 @@ INSTANTIATE_TEST_SUITE_P(
                                  fs::create_hard_link(kept, target);
                              }}),
     [](const testing::TestParamInfo<SwapCase>& info) { return info.param.name; });
+
+// Files that replace files, staged and committed together: nothing is replaced before the
+// commit, each target then holds its new contents, and no hidden name stays behind.
+TEST(StagedReplacements, ReplaceEveryTargetOnlyAtTheCommit) {
+    Folder a, b;
+    const std::vector<std::string> targets = {a.file("one.xlsx"), a.file("two.xlsx"),
+                                              b.file("three.csv")};
+    for (const std::string& t : targets) writeFile(t, "old " + t);
+    StagedReplacements staged;
+    for (const std::string& t : targets) {
+        auto file = std::make_unique<AtomicFile>(t);
+        ASSERT_TRUE(file->replacesExisting());
+        file->write("new " + t);
+        staged.add(std::move(file));
+    }
+    StagedReplacements later;
+    later.append(std::move(staged));
+    ASSERT_EQ(later.size(), 3u);
+    for (const std::string& t : targets) EXPECT_EQ(readFile(t), "old " + t);
+    EXPECT_TRUE(later.commit().empty());
+    EXPECT_EQ(later.size(), 0u);
+    for (const std::string& t : targets) EXPECT_EQ(readFile(t), "new " + t);
+    EXPECT_EQ(listFolder(a.path()), (std::vector<std::string>{"one.xlsx", "two.xlsx"}));
+    EXPECT_EQ(listFolder(b.path()), std::vector<std::string>{"three.csv"});
+}
+
+TEST(StagedReplacements, AFileRefusedAtTheCommitFailsAloneAndLeavesNothing) {
+    // A FIFO put in the second target's place after it was staged: that file fails with the
+    // refusal (its index says which), the FIFO stays, the others are replaced.
+    Folder dir;
+    const std::vector<std::string> targets = {dir.file("a.xlsx"), dir.file("b.xlsx"),
+                                              dir.file("c.xlsx")};
+    StagedReplacements staged;
+    for (const std::string& t : targets) {
+        writeFile(t, "old");
+        auto file = std::make_unique<AtomicFile>(t);
+        file->write("new");
+        staged.add(std::move(file));
+    }
+    fs::remove(targets[1]);
+    ASSERT_EQ(::mkfifo(targets[1].c_str(), 0600), 0);
+    const auto failures = staged.commit();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].index, 1u);
+    EXPECT_EQ(failures[0].error.step(), AtomicFileError::Step::Refused);
+    EXPECT_TRUE(fs::is_fifo(targets[1]));
+    EXPECT_EQ(readFile(targets[0]), "new");
+    EXPECT_EQ(readFile(targets[2]), "new");
+    EXPECT_EQ(listFolder(dir.path()), (std::vector<std::string>{"a.xlsx", "b.xlsx", "c.xlsx"}));
+}
+
+TEST(StagedReplacements, DroppedUncommittedLeaveTheTargetsAsTheyWere) {
+    Folder dir;
+    const std::string target = dir.file("a.xlsx");
+    writeFile(target, "old");
+    {
+        StagedReplacements staged;
+        auto file = std::make_unique<AtomicFile>(target);
+        file->write("new");
+        staged.add(std::move(file));
+    }
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"a.xlsx"});
+}
 
 // Refused before anything is made: the path names a pipe, or a link to one when links are
 // followed (the link stays a link).
