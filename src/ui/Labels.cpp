@@ -85,17 +85,19 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent) : ElidedLabel(text, p
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setShowsMnemonic(true);
-    grabMnemonic();
+    followText();
 }
 
-void LinkLabel::grabMnemonic() {
+void LinkLabel::followText() {
+    // Screen readers read the words, not the mark.
+    setAccessibleName(withoutMnemonic(text()));
     if (mnemonicId_ != 0) releaseShortcut(mnemonicId_);
     mnemonicId_ = 0;
     const QKeySequence key = QKeySequence::mnemonic(text());
     if (!key.isEmpty()) mnemonicId_ = grabShortcut(key);
 }
 
-void LinkLabel::fullTextChanged() { grabMnemonic(); }
+void LinkLabel::fullTextChanged() { followText(); }
 
 bool LinkLabel::event(QEvent* event) {
     if (event->type() == QEvent::Shortcut &&

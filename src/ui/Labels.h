@@ -67,7 +67,8 @@ class LinkLabel : public ElidedLabel {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void grabMnemonic();
+    // The Alt+letter shortcut and the accessible name of the current text.
+    void followText();
 
     bool pressed_ = false;
     int mnemonicId_ = 0;

@@ -3,6 +3,7 @@
 // locale.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QKeySequence>
@@ -173,6 +174,10 @@ void WindowTextTest::linksAndCaptionsAnswerTheirMnemonic() {
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QSignalSpy clicked(link, &LinkLabel::linkClicked);
+    const auto spokenName = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    };
+    QCOMPARE(spokenName(link), QStringLiteral("Show curves"));
 
     QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
     QCOMPARE(clicked.count(), 1);
@@ -187,6 +192,7 @@ void WindowTextTest::linksAndCaptionsAnswerTheirMnemonic() {
     link->setEnabled(true);
     link->setFullText(QStringLiteral("&Input: ") + orvane::ui::escapeMnemonic("/data/R&D"));
     QCOMPARE(withoutMnemonic(link->text()), QStringLiteral("Input: /data/R&D"));
+    QCOMPARE(spokenName(link), QStringLiteral("Input: /data/R&D"));
     QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
     QCOMPARE(clicked.count(), 1);
     QTest::keyClick(&window, Qt::Key_I, Qt::AltModifier);
