@@ -157,6 +157,10 @@
         <source>&amp;Difference to the reference</source>
         <translation>&amp;Differenz zur Referenz</translation>
     </message>
+    <message>
+        <source>the report has no data points</source>
+        <translation>der Bericht hat keine Datenpunkte</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Dialogs</name>
@@ -1008,6 +1012,10 @@ Verletzt: </translation>
     <message>
         <source>&amp;Reference:</source>
         <translation>&amp;Referenz:</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; has no column to draw: no sensor&apos;s results and no P score</source>
+        <translation>&apos;%1&apos; hat keine Spalte zum Zeichnen: weder Ergebnisse eines Sensors noch eine Spalte „P score“</translation>
     </message>
 </context>
 </TS>

@@ -180,7 +180,8 @@ bool CurveChartWindow::addReport(const QString& path) {
     try {
         ReportRead read = readReport(QFile::encodeName(path).toStdString());
         measurements_t& record = *read.record;
-        if (record.tbl_rows.empty()) throw std::runtime_error("the report has no data points");
+        if (record.tbl_rows.empty())
+            throw std::runtime_error(tr("the report has no data points").toStdString());
         const double step = timeStep(record);
         record.apply_sensor_list(sensors);
         plot::CurveSet curves = plot::makeCurveSet(record, nullptr, step);

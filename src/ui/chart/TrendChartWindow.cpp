@@ -266,8 +266,9 @@ QStringList TrendChartWindow::columns() const {
 void TrendChartWindow::openSummary(const QString& path, const QString& reportsFolder) {
     trend::SummaryTable summary = trend::readSummary(path.toStdString());
     if (summary.valueColumns().empty()) {
-        throw trend::TrendError("'" + path.toStdString() +
-                                "' has no column to draw: no sensor's results and no P score");
+        throw trend::TrendError(tr("'%1' has no column to draw: no sensor's results and no P score")
+                                    .arg(path)
+                                    .toStdString());
     }
     summary_ = std::move(summary);
     summaryPath_ = path;
