@@ -1,6 +1,7 @@
-// A file system that fails close(): every save into it fails, names the reason, leaves no file
-// (or the old one) and no temporary, and the command exits 1. The fault is the LD_PRELOAD shim
-// CloseFault.cpp, which needs no mount and runs wherever the tests do.
+// A file system that fails close(), write() or fsync() with EIO: every save into it fails, names
+// the reason, leaves no file (or the old one) and no temporary, and the command exits 1. One that
+// fails read(): the report is named with the reason and nothing is written for it. The faults
+// are the LD_PRELOAD shim CloseFault.cpp, which needs no mount and runs wherever the tests do.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,10 @@ struct CloseCase {
     // The command's arguments after the program, given the reports' folder and the faulty one.
     std::vector<std::string> (*args)(const std::string& in, const std::string& out);
     const char* inErrors;
-    const char* oldFile;  // a file in the faulty folder that the save would replace, or nullptr
+    const char* oldFile;  // a file in the output folder that the save would replace, or nullptr
+    // The shim's variable, and whether it names the reports' folder instead of the output.
+    const char* fault = "ORVANE_FAIL_CLOSE_IN";
+    bool faultInInput = false;
 };
 
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
@@ -50,7 +54,8 @@ TEST_P(CloseFails, TheSaveFailsAndLeavesWhatWasThere) {
     }
     argv.insert(argv.begin(), kCli);
     const orvane::test::ProcessResult r = orvane::test::runProcess(
-        argv, {"LD_PRELOAD=" ORVANE_CLOSE_FAULT_PATH, "ORVANE_FAIL_CLOSE_IN=" + out,
+        argv, {"LD_PRELOAD=" ORVANE_CLOSE_FAULT_PATH,
+               std::string(c.fault) + "=" + (c.faultInInput ? fs::canonical(in).string() : out),
                "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find(c.inErrors), std::string::npos) << r.err;
@@ -93,7 +98,54 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::vector<std::string>{"classify", "--network",    "@net",
                                                       "--output", out + "/v.csv", in + "/r0.txt"};
                   },
-                  "input/output error on the device", nullptr}),
+                  "input/output error on the device", nullptr},
+        // EIO from write(): the workbooks are written with pwrite, CSV files with write.
+        CloseCase{"WriteFailsInConvertWorkbooks",
+                  [](const std::string& in, const std::string& out) {
+                      return std::vector<std::string>{"convert", in, out};
+                  },
+                  "nput/output error", "r0.txt.xlsx", "ORVANE_FAIL_WRITE_IN"},
+        CloseCase{"WriteFailsInConvertCsv",
+                  [](const std::string& in, const std::string& out) {
+                      return std::vector<std::string>{"convert", in, out, "--format", "csv"};
+                  },
+                  "nput/output error", "r0.txt.csv", "ORVANE_FAIL_WRITE_IN"},
+        CloseCase{"WriteFailsInTrain",
+                  [](const std::string& in, const std::string& out) {
+                      return std::vector<std::string>{
+                          "train", "--allow-weak", "-p",           in + "/r0.txt", in + "/r1.txt",
+                          "-n",    in + "/r2.txt", in + "/r3.txt", "--epochs",     "2",
+                          "-o",    out + "/net.nn"};
+                  },
+                  "nput/output error", "net.nn", "ORVANE_FAIL_WRITE_IN"},
+        // EIO from fsync(): a weights file and a map are always flushed before their rename.
+        CloseCase{"FsyncFailsInTrain",
+                  [](const std::string& in, const std::string& out) {
+                      return std::vector<std::string>{
+                          "train", "--allow-weak", "-p",           in + "/r0.txt", in + "/r1.txt",
+                          "-n",    in + "/r2.txt", in + "/r3.txt", "--epochs",     "2",
+                          "-o",    out + "/net.nn"};
+                  },
+                  "nput/output error", "net.nn", "ORVANE_FAIL_FSYNC_IN"},
+        CloseCase{"FsyncFailsInMap",
+                  [](const std::string& in, const std::string& out) {
+                      return std::vector<std::string>{"map",          "-p", in + "/r0.txt",
+                                                      in + "/r1.txt", "-n", in + "/r2.txt",
+                                                      in + "/r3.txt", "-o", out + "/map.csv"};
+                  },
+                  "nput/output error", "map.csv", "ORVANE_FAIL_FSYNC_IN"},
+        // EIO from read() of the reports: each is named with the reason, nothing is written.
+        CloseCase{"ReadFailsInConvert",
+                  [](const std::string& in, const std::string& out) {
+                      return std::vector<std::string>{"convert", in, out};
+                  },
+                  "r0.txt: cannot read report file", nullptr, "ORVANE_FAIL_READ_IN", true},
+        CloseCase{
+            "ReadFailsInClassify",
+            [](const std::string& in, const std::string&) {
+                return std::vector<std::string>{"classify", "--network", "@net", in + "/r0.txt"};
+            },
+            "Input/output error", nullptr, "ORVANE_FAIL_READ_IN", true}),
     [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 }  // namespace
