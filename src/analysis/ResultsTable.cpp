@@ -173,41 +173,18 @@ constexpr const char* kRowNames[kResultRows] = {
 // Readings from which a report's sensors are computed at once on the shared pool.
 constexpr std::size_t kParallelReadings = std::size_t{1} << 18;
 
-// The eleven rows of a big report with its sensors computed at once on the shared pool; the
-// series are used up. A sensor sorting its series needs a buffer of the series' size: at most
-// half of the sensors are computed at once, so that these buffers never take more than half
-// of what the series do (the series of finished sensors are freed meanwhile). Only the ratio
-// of standard deviations can write a diagnostic line for a series of two or more readings; it
-// is divided here on the calling thread, sensor by sensor, so the lines come in the order the
-// builders write them.
-void appendRowsInParallel(Series& series, DataTable& tbl, double threshold,
-                          std::int32_t stableCount, double ts) {
-    const std::size_t sensors = series.size();
-    std::vector<SensorResults> results(sensors);
-    std::vector<std::optional<SpikeFlushDeviations>> ratios(sensors);
-    const std::size_t atOnce = std::max<std::size_t>(1, sensors / 2);
-    std::atomic<std::size_t> next{0};
-    const auto lane = [&] {
-        for (std::size_t s = next.fetch_add(1); s < sensors; s = next.fetch_add(1)) {
-            computeSensor(series[s], threshold, stableCount, ts, results[s], ratios[s]);
-        }
-    };
-    run::WorkerPool& pool = run::WorkerPool::shared();
-    std::vector<std::shared_ptr<run::PoolTask>> tasks;
-    tasks.reserve(atOnce);
-    try {
-        for (std::size_t l = 0; l < atOnce; ++l) tasks.push_back(pool.post(lane));
-    } catch (...) {
-        next = sensors;  // lanes not yet started take no sensor
-        run::waitForAll(tasks);
-        throw;
-    }
-    run::waitForAll(tasks);
+// The rows of the results, sensor by sensor: the ratio of standard deviations is divided here,
+// on the calling thread, sensor by sensor, so that its diagnostic lines come in the order the
+// builders write them (it is the only calculation that can write one for a series of two or more
+// readings).
+void appendResultRows(std::vector<SensorResults>& results,
+                      const std::vector<std::optional<SpikeFlushDeviations>>& ratios,
+                      DataTable& tbl) {
+    const std::size_t sensors = results.size();
     for (std::size_t s = 0; s < sensors; ++s) {
         const DiagnosticSensorScope sensor(s);
         results[s][4] = ratios[s] ? divideDeviations(*ratios[s]) : 1.0;
     }
-
     std::string text;
     for (std::size_t r = 0; r < kResultRows; ++r) {
         DataRow row = tbl.newRow();
@@ -215,6 +192,73 @@ void appendRowsInParallel(Series& series, DataTable& tbl, double threshold,
         for (std::size_t s = 0; s < sensors; ++s) setNumberCell(row, s + 1, results[s][r], text);
         tbl.addRow(row);
     }
+}
+
+// Every sensor's values computed on lanes of the shared pool, at most half of the sensors at
+// once: a sensor sorting its series needs a buffer of the series' size, so these buffers never
+// take more than half of what the series do. `sensorSeries(s, buffer)` gives the series of
+// sensor s, used up by the sensor (moved out of the caller's series, or gathered into `buffer`).
+struct SensorLanes {
+    explicit SensorLanes(std::size_t sensorCount) : results(sensorCount), ratios(sensorCount) {}
+
+    template <class SensorSeries>
+    void start(std::size_t lanes, double threshold, std::int32_t stableCount, double ts,
+               SensorSeries sensorSeries) {
+        const std::size_t sensors = results.size();
+        const std::size_t atOnce =
+            std::clamp<std::size_t>(lanes, 1, std::max<std::size_t>(1, sensors / 2));
+        const auto lane = [this, sensors, threshold, stableCount, ts, sensorSeries] {
+            std::vector<double> buffer;
+            for (std::size_t s = next.fetch_add(1); s < sensors; s = next.fetch_add(1)) {
+                std::vector<double>& series = sensorSeries(s, buffer);
+                computeSensor(series, threshold, stableCount, ts, results[s], ratios[s]);
+            }
+        };
+        run::WorkerPool& pool = run::WorkerPool::shared();
+        tasks.reserve(atOnce);
+        try {
+            for (std::size_t l = 0; l < atOnce; ++l) tasks.push_back(pool.post(lane));
+        } catch (...) {
+            stop();
+            throw;
+        }
+    }
+    // Waits for the lanes; rethrows what one of them threw.
+    void wait() { run::waitForAll(tasks); }
+    // Lanes not yet started take no sensor; waits for those that did, whatever they threw.
+    void stop() noexcept {
+        next = results.size();
+        for (const std::shared_ptr<run::PoolTask>& task : tasks) {
+            try {
+                task->wait();
+            } catch (...) {
+                // Nobody takes the results.
+            }
+        }
+    }
+
+    std::vector<SensorResults> results;
+    std::vector<std::optional<SpikeFlushDeviations>> ratios;
+    std::atomic<std::size_t> next{0};
+    std::vector<std::shared_ptr<run::PoolTask>> tasks;
+};
+
+// The eleven rows of a big report with its sensors computed at once on the shared pool; the
+// series are used up, each freed when its sensor is done.
+void appendRowsInParallel(Series& series, DataTable& tbl, double threshold,
+                          std::int32_t stableCount, double ts) {
+    SensorLanes lanes(series.size());
+    lanes.start(series.size(), threshold, stableCount, ts,
+                [&series](std::size_t s, std::vector<double>&) -> std::vector<double>& {
+                    return series[s];
+                });
+    try {
+        lanes.wait();
+    } catch (...) {
+        lanes.stop();
+        throw;
+    }
+    appendResultRows(lanes.results, lanes.ratios, tbl);
 }
 
 }  // namespace
@@ -263,6 +307,12 @@ void dataRowSurfaceAreaToVolumeRatio(const measurements_t& report, DataTable& tb
 
 namespace {
 
+// Whether a report's sensors are computed at once on the pool. Two or more data points: no
+// calculation declines a series, so none writes a line but the ratio of standard deviations.
+bool computedAtOnce(std::size_t points, std::size_t sensors) {
+    return points >= 2 && sensors >= 2 && points * sensors >= kParallelReadings;
+}
+
 // `release`, when given, is the report itself, whose data points may go once transposed.
 void fillResults(const measurements_t& report, DataTable& tbl, double threshold,
                  std::int32_t stableCount, measurements_t* release) {
@@ -276,9 +326,7 @@ void fillResults(const measurements_t& report, DataTable& tbl, double threshold,
 
     const double ts = timeStep(report);
     const std::size_t points = report.tbl_rows.size();
-    // Two or more data points: no calculation declines a series, so none writes a line but the
-    // ratio of standard deviations.
-    if (points >= 2 && sensors >= 2 && points * sensors >= kParallelReadings) {
+    if (computedAtOnce(points, sensors)) {
         // A report given away has its data points freed while they are transposed.
         Series series = release != nullptr ? transpose_sensor_values(std::move(release->tbl_rows))
                                            : transpose_sensor_values(report.tbl_rows);
@@ -308,6 +356,64 @@ void fillResultsTable(const measurements_t& report, DataTable& tbl, double thres
 void fillResultsTable(measurements_t&& report, DataTable& tbl, double threshold,
                       std::int32_t stableCount) {
     fillResults(report, tbl, threshold, stableCount, &report);
+}
+
+// Sensors computed at once beside other work: each lane holds its series and a sorting buffer
+// while the report is still held whole. Two keep up with writing the sensor values of a report
+// of 16 sensors on 15 cores (four were no faster there, and took 25 MB more).
+constexpr std::size_t kLanesBeside = 2;
+
+struct ResultsBeside::Work {
+    explicit Work(std::size_t sensors) : lanes(sensors) {}
+    SensorLanes lanes;
+};
+
+ResultsBeside::ResultsBeside(const measurements_t& report, double threshold,
+                             std::int32_t stableCount)
+    : report_(report), threshold_(threshold), stableCount_(stableCount) {
+    const std::vector<measurements_t::tbl_row_t>& rows = report.tbl_rows;
+    const std::size_t sensors = rows.empty() ? 0 : rows.front().readings.size();
+    if (!computedAtOnce(rows.size(), sensors)) return;
+    // A shorter row is transpose_sensor_values' error, which finish() then gives.
+    for (const measurements_t::tbl_row_t& row : rows) {
+        if (row.readings.size() < sensors) return;
+    }
+    work_ = std::make_unique<Work>(sensors);
+    // Each sensor gathers its series from the data points, the same doubles the transposition
+    // gives, into the lane's buffer.
+    work_->lanes.start(kLanesBeside, threshold, stableCount, timeStep(report),
+                       [&rows](std::size_t s, std::vector<double>& buffer) -> std::vector<double>& {
+                           buffer.resize(rows.size());
+                           for (std::size_t i = 0; i < rows.size(); ++i) {
+                               buffer[i] = rows[i].readings[s];
+                           }
+                           return buffer;
+                       });
+}
+
+ResultsBeside::~ResultsBeside() {
+    if (work_) work_->lanes.stop();
+}
+
+void ResultsBeside::finish(DataTable& tbl) {
+    if (!work_) {
+        fillResultsTable(report_, tbl, threshold_, stableCount_);
+        return;
+    }
+    const std::unique_ptr<Work> work = std::move(work_);
+    try {
+        work->lanes.wait();
+    } catch (...) {
+        work->lanes.stop();
+        throw;
+    }
+    tbl.clearRows();
+    tbl.clearColumns();
+    tbl.addColumn("Name");
+    for (std::size_t s = 0; s < work->lanes.results.size(); ++s) {
+        tbl.addColumn(sensorColumnName(s));
+    }
+    appendResultRows(work->lanes.results, work->lanes.ratios, tbl);
 }
 
 const std::vector<std::string>& resultsRowNames() {

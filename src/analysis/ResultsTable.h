@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,5 +54,31 @@ void fillResultsTable(const measurements_t& report, DataTable& tbl, double thres
 // report keeps its header; its data points may be gone.
 void fillResultsTable(measurements_t&& report, DataTable& tbl, double threshold,
                       std::int32_t stableCount);
+
+// The results table of a report computed on the shared worker pool while the caller goes on with
+// work that only reads the report (writing its sensor values, say). A big report (one that
+// fillResultsTable computes on the pool) has two sensors at a time computed on the pool, each
+// gathering its own series from the data points and freeing it when done, so the report is never
+// transposed whole; a smaller one is computed by finish(). The report must stay as it is until
+// finish() returns or the object goes (which waits for the work).
+class ResultsBeside {
+  public:
+    ResultsBeside(const measurements_t& report, double threshold, std::int32_t stableCount);
+    ~ResultsBeside();
+    ResultsBeside(const ResultsBeside&) = delete;
+    ResultsBeside& operator=(const ResultsBeside&) = delete;
+
+    // Fills `tbl` as fillResultsTable(report, tbl, threshold, stableCount) does: the same
+    // columns, rows and doubles, and the same lines on standard error (written here, on the
+    // calling thread). Call once.
+    void finish(DataTable& tbl);
+
+  private:
+    struct Work;
+    const measurements_t& report_;
+    double threshold_;
+    std::int32_t stableCount_;
+    std::unique_ptr<Work> work_;
+};
 
 }  // namespace orvane

@@ -412,6 +412,19 @@ void noteStaged(ConvertResult& result, ConvertStage at, const std::string& line)
     }
 }
 
+// What a conversion reads of a report. A report that no worksheet can hold is refused while it
+// is read, before its rows take the memory: more data points than rows below the header, more
+// sensors than columns beside the ID and Humidity columns. CSV files have no such limits.
+ReportLimits convertLimits(bool workbooks) {
+    ReportLimits limits;
+    limits.boundResults = true;
+    if (workbooks) {
+        limits.maxDataPoints = kWorksheetMaxRows - 1;
+        limits.maxSensors = kWorksheetMaxColumns - 2;
+    }
+    return limits;
+}
+
 }  // namespace
 
 ConvertResult convertReport(const std::string& reportPath, const std::string& outputFolder,
@@ -461,15 +474,7 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
             result.inputBytes = static_cast<std::size_t>(st.st_size);
         if (settings.keepSummary) result.summary.stamp = fileStamp(reportPath);
 
-        // A report that no worksheet can hold is refused while it is read, before its rows
-        // take the memory: more data points than rows below the header, more sensors than
-        // columns beside the ID and Humidity columns. CSV files have no such limits.
-        ReportLimits limits;
-        limits.boundResults = true;
-        if (xlsx) {
-            limits.maxDataPoints = kWorksheetMaxRows - 1;
-            limits.maxSensors = kWorksheetMaxColumns - 2;
-        }
+        const ReportLimits limits = convertLimits(xlsx);
         // The SHA-256 of a big report is taken on the pool while the report is read.
         const bool hashed = xlsx || settings.keepSummary;
         SourceHash hash(reportPath, hashed && result.inputBytes >= kHashBesideTheReadBytes);
@@ -501,10 +506,14 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
         const std::string experiment = ansiToDisplay(report->experiment_name);
 
         stage = ConvertStage::SensorValues;
+        // The results of a big report are computed on the pool while its sensor values are
+        // written.
+        std::optional<ResultsBeside> resultsBeside;
         {
             const std::string path = sensorValuesPath(outputFolder, name);
             // A report too long for a worksheet is refused before its table takes the memory.
             if (xlsx) ExcelWrapper::CheckWorksheetSize(report->tbl_rows.size(), sensors + 2, path);
+            resultsBeside.emplace(*report, settings.threshold, settings.stableCount);
             result.times.sensorTable = clock.lap();
             if (hooks.beforeFirstWrite) hooks.beforeFirstWrite();
             if (xlsx) {
@@ -532,7 +541,8 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
 
         stage = ConvertStage::Results;
         DataTable results("Report: " + name, settings.numberFormat);
-        fillResultsTable(std::move(*report), results, settings.threshold, settings.stableCount);
+        resultsBeside->finish(results);
+        resultsBeside.reset();
         report.reset();
         result.times.results = clock.lap();
         if (xlsx) {

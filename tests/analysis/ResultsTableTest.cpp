@@ -327,6 +327,47 @@ TEST(ResultsTable, BigReportComputedOnThePoolGivesTheBuildersValuesAndLines) {
     EXPECT_EQ(consumedErr, builtErr);
     EXPECT_TRUE(
         given.tbl_rows.empty());  // NOLINT(bugprone-use-after-move): documented to be emptied
+
+    // Computed on the pool beside other work, each sensor gathering its own series: the same
+    // table and lines, written by finish().
+    DataTable beside;
+    std::optional<ResultsBeside> work;
+    EXPECT_EQ(sensorTaggedCerrOf([&] { work.emplace(report, 0.01, 5); }), "");
+    const std::string besideErr = sensorTaggedCerrOf([&] { work->finish(beside); });
+    EXPECT_EQ(cellTexts(beside), cellTexts(built));
+    EXPECT_EQ(besideErr, builtErr);
+}
+
+TEST(ResultsTable, ResultsBesideGiveWhatFillGivesForEveryShape) {
+    std::vector<std::vector<double>> big(40000, std::vector<double>{1, 2, 3, 4, 5, 6, 7});
+    for (std::size_t i = 0; i < big.size(); ++i) big[i][i % 7] += static_cast<double>(i % 13);
+    std::vector<std::vector<double>> bigShortRow = big;
+    bigShortRow[30000].pop_back();
+    const std::vector<std::vector<std::vector<double>>> shapes = {
+        {{1, 10, 5}, {3, 10, 5}, {2, 10, 6}}, {{4, 2}}, {{}, {}}, big, {{1, 2}, {3}}, bigShortRow};
+    for (const auto& points : shapes) {
+        SCOPED_TRACE(std::to_string(points.size()) + " data points");
+        const measurements_t report = makeReport(points);
+        DataTable filled("results");
+        DataTable beside("results");
+        bool filledThrew = false;
+        try {
+            fillResultsTable(report, filled, 1.0, 5);
+        } catch (const std::invalid_argument&) {
+            filledThrew = true;
+        }
+        ResultsBeside work(report, 1.0, 5);
+        if (filledThrew) {
+            EXPECT_THROW(work.finish(beside), std::invalid_argument);
+            continue;
+        }
+        work.finish(beside);
+        EXPECT_EQ(beside.columnNames(), filled.columnNames());
+        EXPECT_EQ(cellTexts(beside), cellTexts(filled));
+    }
+    // Work left unfinished is waited for when it goes.
+    const measurements_t report = makeReport(big);
+    { ResultsBeside unfinished(report, 1.0, 5); }
 }
 
 }  // namespace
