@@ -57,9 +57,9 @@ void BoundedFile::refuse(ReadRefusal why, int error) {
 
 std::optional<std::size_t> BoundedFile::read(char* buffer, std::size_t n) {
     if (!isOpen()) return std::nullopt;
-    // One byte past the cap is asked for, to see that the file goes on.
-    const std::uint64_t room = offset_ <= maxBytes_ ? maxBytes_ - offset_ + 1 : 1;
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, room));
+    // At most one byte past the cap is asked for, to see that the file goes on.
+    const std::uint64_t room = offset_ <= maxBytes_ ? maxBytes_ - offset_ : 0;
+    const std::size_t want = room < n ? static_cast<std::size_t>(room) + 1 : n;
     for (;;) {
         const ssize_t got = ::read(fd_.get(), buffer, want);
         if (got < 0) {

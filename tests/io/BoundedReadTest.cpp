@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "io/BoundedRead.h"
@@ -57,6 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
                         return d / "f";
                     },
                     5, io::ReadRefusal::none, "12345"},
+        // No cap at all (a file only looked into): the largest cap reads like any other.
+        BoundedCase{"RegularFileWithTheLargestCap",
+                    [](const TempDir& d) {
+                        writeFile(d / "f", "12345");
+                        return d / "f";
+                    },
+                    std::numeric_limits<std::uint64_t>::max(), io::ReadRefusal::none, "12345"},
         // Refused on the file system's word, before a byte is read: a sparse file costs nothing.
         BoundedCase{"SparseFileOverItsCap",
                     [](const TempDir& d) {

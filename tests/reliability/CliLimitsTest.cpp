@@ -467,8 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
             },
             0,
             {"cut to fit in the summary: a.txt (Name of the experiment)"},
-            {"a worksheet cell holds at most"},
-            true},
+            {"a worksheet cell holds at most"}},
         // Rows of ids only under 100,000 sensors would take 1.6 GB as zeros: refused
         // while read, within the memory.
         MessageCase{"IdOnlyRowsOfAWideReport",
