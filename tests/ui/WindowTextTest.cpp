@@ -199,6 +199,20 @@ void WindowTextTest::linksAndCaptionsAnswerTheirMnemonic() {
     QCOMPARE(clicked.count(), 2);
     QTest::keyClick(&window, Qt::Key_D, Qt::AltModifier);
     QCOMPARE(clicked.count(), 2);
+
+    // In the main window only the page shown answers: Alt+C is the code page on the first page
+    // (the hidden pages' "Show curves" and "Cancel" have it too), Alt+E the epochs on the second.
+    ScriptedDialogs dialogs;
+    MainFrm main(dialogs, RegionalFormat::decimalComma());
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QVERIFY(!main.findChild<QWidget*>(QStringLiteral("reportCodePageBox"))->hasFocus());
+    QTest::keyClick(&main, Qt::Key_C, Qt::AltModifier);
+    QVERIFY(main.findChild<QWidget*>(QStringLiteral("reportCodePageBox"))->hasFocus());
+    main.findChild<QTabWidget*>(QStringLiteral("tabControl1"))->setCurrentIndex(1);
+    QTest::keyClick(&main, Qt::Key_E, Qt::AltModifier);
+    QVERIFY(main.findChild<QWidget*>(QStringLiteral("NNTrainEpochsCountBox"))->hasFocus());
 }
 
 void WindowTextTest::aMarkedLinkIsAsWideAsItsDrawing() {
