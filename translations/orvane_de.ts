@@ -98,6 +98,10 @@
         <source>&amp;Network: %1</source>
         <translation>&amp;Netz: %1</translation>
     </message>
+    <message>
+        <source>NN dataset (*.nn)|*.nn</source>
+        <translation>NN-Datensatz (*.nn)|*.nn</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::CurveChartWindow</name>
@@ -812,6 +816,10 @@ Machen Sie ein Bildschirmfoto dieses Fensters und senden Sie es an die Entwickle
     <message>
         <source>This report cannot be classified with this network (its P score is not a number)</source>
         <translation>Dieser Bericht lässt sich mit diesem Netz nicht klassifizieren (sein P-Wert ist keine Zahl)</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)|*.pdf</source>
+        <translation>PDF-Dokument (*.pdf)|*.pdf</translation>
     </message>
 </context>
 <context>

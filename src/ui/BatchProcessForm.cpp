@@ -212,7 +212,7 @@ void BatchProcessForm::OpenOutputDirBtn_LinkClicked() {
 }
 
 void BatchProcessForm::NetworkFileBtn_LinkClicked() {
-    const QString path = dialogs_.openFile(this, QStringLiteral("NN dataset (*.nn)|*.nn"));
+    const QString path = dialogs_.openFile(this, tr("NN dataset (*.nn)|*.nn"));
     if (path.isEmpty()) return;
     NetworkFilePath = path;
     NetworkFileBtn->setFullText(tr("&Network: %1").arg(escapeMnemonic(path)));

@@ -27,7 +27,7 @@ void MainFrm::NNResultsPdfBtn_Click() {
         return;
     }
     const QString path =
-        dialogs_.saveFileAs(this, QStringLiteral("PDF document (*.pdf)|*.pdf"),
+        dialogs_.saveFileAs(this, tr("PDF document (*.pdf)|*.pdf"),
                             QFileInfo(reportFilePath).completeBaseName() + QStringLiteral(".pdf"));
     if (path.isEmpty()) return;
     const Paper paper = NNResultsPaperBox->currentIndex() == 1 ? Paper::Letter : Paper::A4;
