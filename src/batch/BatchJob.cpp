@@ -7,9 +7,11 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <new>
 #include <optional>
+#include <system_error>
 
 #include "DiagnosticsCapture.h"
 #include "Provenance.h"
@@ -580,9 +582,10 @@ ConvertResult convertReport(const std::string& reportPath, const std::string& ou
 namespace {
 
 // Results of convertFiles whose files replace files, held in order until their files are
-// flushed and renamed together: one flush of the disk (syncfs) for up to kHeldFiles files or
-// kHeldSeconds of results instead of one per file. A result is handed on only once its files
-// are in place; one whose rename failed is handed on as failed at that file's stage.
+// flushed and renamed together: one flush of the disk (syncfs) for up to `maxFiles` files or
+// kHeldSeconds of results instead of one per file. The flush runs on a thread of its own while
+// the next results come in; a result is handed on only once its files are in place, one whose
+// rename failed as failed at that file's stage.
 class HeldResults {
   public:
     using Hand = std::function<void(std::size_t, ConvertResult&)>;
@@ -590,40 +593,37 @@ class HeldResults {
 
     void add(std::size_t index, ConvertResult&& r, const std::string& reportPath) {
         const std::size_t files = r.staged ? r.staged->size() : 0;
-        if (files == 0 && held_.empty()) {
+        if (files == 0 && held_.empty() && !flushing_) {
             hand_(index, r);
             return;
         }
         if (held_.empty()) since_ = std::chrono::steady_clock::now();
         // A slow report hands its files on at once: the next one may be long in coming.
-        const double took = r.times.read + r.times.sensorTable + r.times.sensorWrite +
-                            r.times.results + r.times.resultsWrite;
+        const bool slow = r.times.read + r.times.sensorTable + r.times.sensorWrite +
+                              r.times.results + r.times.resultsWrite >=
+                          kSlowReportSeconds;
         held_.push_back({index, std::move(r), reportPath});
         files_ += files;
+        if (flushing_ && flushing_->done()) finishFlush();
+        if (!flushing_ && files_ == 0) {
+            // Only results without staged files are left: nothing holds them back.
+            std::vector<Held> ready = std::move(held_);
+            held_.clear();
+            for (Held& h : ready) hand_(h.index, h.result);
+            return;
+        }
         const double waited =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - since_).count();
-        if (files_ >= maxFiles_ || waited >= kHeldSeconds || took >= kSlowReportSeconds) release();
+        if (files_ >= maxFiles_ || waited >= kHeldSeconds || slow) {
+            startFlush();
+            if (slow) finishFlush();
+        }
     }
 
-    // Commits every held file and hands the held results on, in order.
+    // Commits every held file and hands every held result on, in order.
     void release() {
-        io::StagedReplacements all;
-        std::vector<std::pair<std::size_t, std::size_t>> owners;  // (held result, its file)
-        for (std::size_t k = 0; k < held_.size(); ++k) {
-            ConvertResult& r = held_[k].result;
-            if (!r.staged) continue;
-            for (std::size_t f = 0; f < r.staged->size(); ++f) owners.emplace_back(k, f);
-            all.append(std::move(*r.staged));
-            r.staged.reset();
-        }
-        for (const io::StagedReplacements::Failure& f : all.commit()) {
-            const auto [k, file] = owners[f.index];
-            failed(held_[k], held_[k].result.stagedFiles[file], f.error);
-        }
-        std::vector<Held> held = std::move(held_);
-        held_.clear();
-        files_ = 0;
-        for (Held& h : held) hand_(h.index, h.result);
+        startFlush();
+        finishFlush();
     }
 
   private:
@@ -634,6 +634,51 @@ class HeldResults {
         ConvertResult result;
         std::string reportPath;
     };
+    // Results whose files are being flushed.
+    struct Group {
+        std::vector<Held> results;
+        io::StagedReplacements files;
+        std::vector<std::pair<std::size_t, std::size_t>> owners;  // (result, its file) per file
+        std::future<void> flushed;                                // invalid: flushed already
+        bool done() const {
+            return !flushed.valid() ||
+                   flushed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        }
+    };
+
+    void startFlush() {
+        finishFlush();
+        if (held_.empty()) return;
+        auto group = std::make_unique<Group>();
+        group->results = std::move(held_);
+        held_.clear();
+        files_ = 0;
+        for (std::size_t k = 0; k < group->results.size(); ++k) {
+            ConvertResult& r = group->results[k].result;
+            if (!r.staged) continue;
+            for (std::size_t f = 0; f < r.staged->size(); ++f) group->owners.emplace_back(k, f);
+            group->files.append(std::move(*r.staged));
+            r.staged.reset();
+        }
+        io::StagedReplacements* files = &group->files;
+        try {
+            group->flushed = std::async(std::launch::async, [files] { files->flush(); });
+        } catch (const std::system_error&) {
+            files->flush();  // no thread to be had: here
+        }
+        flushing_ = std::move(group);
+    }
+
+    void finishFlush() {
+        if (!flushing_) return;
+        std::unique_ptr<Group> group = std::move(flushing_);
+        if (group->flushed.valid()) group->flushed.get();
+        for (const io::StagedReplacements::Failure& f : group->files.replace()) {
+            const auto [k, file] = group->owners[f.index];
+            failed(group->results[k], group->results[k].result.stagedFiles[file], f.error);
+        }
+        for (Held& h : group->results) hand_(h.index, h.result);
+    }
 
     // The file was not put in place: the report failed there, as a failed save fails it.
     static void failed(Held& h, const ConvertResult::StagedFile& file,
@@ -653,17 +698,21 @@ class HeldResults {
     std::vector<Held> held_;
     std::size_t files_ = 0;
     std::chrono::steady_clock::time_point since_;
+    std::unique_ptr<Group> flushing_;
 };
 
-// How many staged files a run may hold open besides its workers' descriptors.
+// How many staged files a run may hold open besides its workers' descriptors, per group.
+// Two groups can be held at once (one flushing, one filling), each of at most this many: together
+// within half the open files left and half the slots of the registry of temporaries, which a
+// signal empties (io/Temporaries.h).
 std::size_t heldFileLimit(unsigned workers) {
-    constexpr std::size_t kMost = 128;
+    constexpr std::size_t kMost = 64;
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kMost;
     const std::size_t used =
         openDescriptors() + kDescriptorsKept + std::size_t{workers} * kDescriptorsPerWorker;
     const std::size_t max = static_cast<std::size_t>(limit.rlim_cur);
-    return std::clamp<std::size_t>(max > used ? (max - used) / 2 : 0, 1, kMost);
+    return std::clamp<std::size_t>(max > used ? (max - used) / 4 : 0, 1, kMost);
 }
 
 }  // namespace

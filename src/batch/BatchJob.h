@@ -246,10 +246,11 @@ struct ConvertRun {
 // says so. An exception from a handler stops the run: the workers finish their current file, take
 // no new one, and the exception is rethrown.
 // With settings.sync WhenReplacing, the files that replace files are flushed to the disk together
-// and then renamed (one flush per file system for up to 128 files, or as many as the limit of
-// open files leaves, or 0.2 s of results, or one slow report), and a result is handed over only
-// once its files are in place: one whose rename failed comes as Failed at that file's stage,
-// without its log line (a file written before it stays).
+// and then renamed (one flush per file system for up to 64 files, or as many as the limit of
+// open files leaves, or 0.2 s of results, or one slow report; the flush runs beside the next
+// conversions), and a result is handed over only once its files are in place: one whose rename
+// failed comes as Failed at that file's stage, without its log line (a file written before it
+// stays).
 ConvertRun convertFiles(const std::vector<std::string>& reportPaths,
                         const std::string& outputFolder, const ConvertSettings& settings,
                         const ConvertFilesOptions& options, const ResultHandler& onResult,

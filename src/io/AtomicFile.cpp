@@ -209,15 +209,18 @@ void StagedReplacements::append(StagedReplacements&& other) {
 }
 
 std::vector<StagedReplacements::Failure> StagedReplacements::commit() {
-    std::vector<std::unique_ptr<AtomicFile>> files = std::move(files_);
-    files_.clear();
+    flush();
+    return replace();
+}
+
+void StagedReplacements::flush() {
     // One flush per file system: syncfs writes out everything of the file system, these files'
     // data with it. Where it fails, each file is flushed alone, which also names the failure.
-    std::vector<int> errors(files.size(), 0);
+    errors_.assign(files_.size(), 0);
     std::vector<std::pair<dev_t, bool>> flushed;  // file system, whether syncfs did it
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
         struct stat st {};
-        const int fd = files[i]->fd_;
+        const int fd = files_[i]->fd_;
         const bool known = ::fstat(fd, &st) == 0;
         auto it = std::find_if(flushed.begin(), flushed.end(),
                                [&](const auto& f) { return known && f.first == st.st_dev; });
@@ -228,8 +231,16 @@ std::vector<StagedReplacements::Failure> StagedReplacements::commit() {
         } else if (it->second) {
             continue;
         }
-        if (::fsync(fd) != 0) errors[i] = errno;
+        if (::fsync(fd) != 0) errors_[i] = errno;
     }
+}
+
+std::vector<StagedReplacements::Failure> StagedReplacements::replace() {
+    std::vector<std::unique_ptr<AtomicFile>> files = std::move(files_);
+    std::vector<int> errors = std::move(errors_);
+    files_.clear();
+    errors_.clear();
+    errors.resize(files.size(), EIO);  // a file that flush() never saw is not known to be flushed
     std::vector<Failure> failures;
     for (std::size_t i = 0; i < files.size(); ++i) {
         try {

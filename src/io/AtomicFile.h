@@ -137,14 +137,20 @@ class StagedReplacements {
     void append(StagedReplacements&& other);
     std::size_t size() const { return files_.size(); }
 
-    // Flushes the file system of the files once per file system (syncfs; each file's fsync
-    // where that fails), then closes each file and renames it over its target, in the order
-    // added. Returns the files that failed (their targets stay as they were): Sync when the
-    // flush failed, else the step that failed. Leaves this empty.
+    // flush() then replace().
     std::vector<Failure> commit();
+    // Flushes the file system of the files once per file system (syncfs; each file's fsync
+    // where that fails). May run on another thread than the calls before and after it, as long
+    // as they do not overlap.
+    void flush();
+    // After flush(): closes each file and renames it over its target, in the order added.
+    // Returns the files that failed (their targets stay as they were): Sync when the flush
+    // failed, else the step that failed. Leaves this empty.
+    std::vector<Failure> replace();
 
   private:
     std::vector<std::unique_ptr<AtomicFile>> files_;
+    std::vector<int> errors_;  // of flush(), per file
 };
 
 }  // namespace orvane::io
