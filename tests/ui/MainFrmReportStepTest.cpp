@@ -250,6 +250,30 @@ void MainFrmReportStepTest::unreadableReportShowsTheReadersError() {
     QCOMPARE(f.window->openedReportPath(), good);
     QCOMPARE(f.child<QListWidget>("SensorSelectListBox")->count(), 8);
 
+    // A caption of 1,048,576 sensors over 4 lines: refused as convert refuses it (its results
+    // would take gigabytes), not listed sensor by sensor.
+    QFile many(path(QStringLiteral("many.txt")));
+    QVERIFY(many.open(QIODevice::WriteOnly));
+    {
+        std::string text = "Data Points";
+        for (int s = 0; s < (1 << 20); ++s) text += "\tS";
+        text += '\n';
+        for (int r = 1; r <= 4; ++r) {
+            text += std::to_string(r);
+            for (int s = 0; s <= (1 << 20); ++s) text += "\t1";
+            text += '\n';
+        }
+        many.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    many.close();
+    f.dialogs.messages.clear();
+    f.open(many.fileName());
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    QVERIFY2(f.dialogs.messages.front().text.contains(QStringLiteral("1,048,576 sensors")),
+             qPrintable(f.dialogs.messages.front().text));
+    QCOMPARE(f.window->openedReportPath(), good);
+    QCOMPARE(f.child<QListWidget>("SensorSelectListBox")->count(), 8);
+
     // The same file met again by the analysis shows the generic message with that text.
     QVERIFY(QFile::remove(good));
     QVERIFY(QFile::copy(bad.fileName(), good));

@@ -71,7 +71,10 @@ void MainFrm::openReportFile(const QString& path) {
     // report opened before stays current.
     ReportRead read;
     try {
-        read = readReport(nativePath(path));
+        // Its results are computed for every sensor: the bound that convert keeps applies.
+        ReportLimits limits;
+        limits.boundResults = true;
+        read = readReport(nativePath(path), limits);
     } catch (const std::exception&) {
         dialogs_.error(this, readerErrorText(path, std::current_exception()));
         return;
@@ -205,7 +208,9 @@ void MainFrm::analyzeReport() {
     try {
         // While the file is read, and when reading fails, the window holds no report.
         report.reset();
-        report = openReport(nativePath(reportFilePath));
+        ReportLimits limits;
+        limits.boundResults = true;
+        report = openReportWithin(nativePath(reportFilePath), limits);
         {
             DataTableModel::Change change(*sensorValueModel_);
             SensorValueDT.clearRows();
