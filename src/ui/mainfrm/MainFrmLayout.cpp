@@ -553,6 +553,8 @@ QWidget* MainFrm::buildReportViewPage() {
         }
     }
     // The value columns share what is left, so that a long name or date pushes nothing out.
+    // The unit as the opened report's time shows it.
+    reportTotalProfileTimeValLbl->setText(QStringLiteral("0") + tr(" sec"));
     header->setColumnStretch(1, 1);
     header->setColumnStretch(3, 1);
     header->setColumnStretch(5, 1);
