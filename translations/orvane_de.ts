@@ -821,6 +821,18 @@ Machen Sie ein Bildschirmfoto dieses Fensters und senden Sie es an die Entwickle
         <source>PDF document (*.pdf)|*.pdf</source>
         <translation>PDF-Dokument (*.pdf)|*.pdf</translation>
     </message>
+    <message>
+        <source>Sta&amp;rt:</source>
+        <translation>Star&amp;t:</translation>
+    </message>
+    <message>
+        <source>from a linear fit</source>
+        <translation>aus einer linearen Anpassung</translation>
+    </message>
+    <message>
+        <source>from random weights</source>
+        <translation>aus zufälligen Gewichten</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::MapChartWindow</name>

@@ -56,7 +56,8 @@ struct TrainArgs {
     std::optional<std::uint32_t> seed;  // nothing: the clock
     unsigned restarts = kDefaultRestarts;
     bool crossValidate = true;
-    bool rawInputs = false;  // --inputs raw
+    bool rawInputs = false;    // --inputs raw
+    bool randomStart = false;  // --start random
     bool allowWeak = false;
     std::string output;
 };

@@ -130,6 +130,7 @@ int runTrain(const TrainArgs& args) {
     settings.restarts = args.restarts;
     settings.inputs = args.rawInputs ? InputKind::Raw : InputKind::RelativeToBaseline;
     settings.allow_weak = args.allowWeak;
+    settings.start = args.randomStart ? StartKind::Random : StartKind::LinearFit;
     std::cout << "Seed: " << settings.seed << std::endl;
 
     // Every epoch when someone watches, every 10th into a log.
@@ -166,6 +167,13 @@ int runTrain(const TrainArgs& args) {
         return kExitFailed;
     }
     const TrainedNetwork* trained = &run->trained;
+    if (trained->linear_fit) {
+        info() << "Kept the linear fit (loss " << lossText(trained->loss) << ")" << std::endl;
+    } else if (settings.start == StartKind::LinearFit) {
+        info() << "The linear fit did not tell the training reports apart; random starts "
+                  "were trained"
+               << std::endl;
+    }
     if (trained->starts > 1) {
         info() << "Kept start " << trained->start + 1 << " of " << trained->starts << " (seed "
                << trained->seed << ", loss " << lossText(trained->loss) << ")" << std::endl;

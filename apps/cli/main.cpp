@@ -94,7 +94,7 @@ struct TrainInput {
     TrainArgs args;
     std::string trainSensors,
         epochs = std::to_string(orvane::kDefaultEpochs), learningRate = "0.003", seed,
-        restarts = std::to_string(orvane::kDefaultRestarts), inputs = "baseline";
+        restarts = std::to_string(orvane::kDefaultRestarts), inputs = "baseline", start = "linear";
     bool noCrossValidation = false, allowWeak = false;
 };
 
@@ -368,6 +368,16 @@ void addTrain(CLI::App& app, TrainInput& in) {
         ->type_name("INPUTS")
         ->check(CLI::IsMember({"baseline", "raw"}))
         ->capture_default_str();
+    in.cmd
+        ->add_option("--start", in.start,
+                     "Where the network begins: 'linear' sets it from the penalised logistic "
+                     "regression of the normalised training reports and keeps it when it tells "
+                     "them apart (no epochs are trained; random starts with --epochs, "
+                     "--learning-rate and --restarts follow only when it does not); 'random' "
+                     "trains every start from seeded random weights")
+        ->type_name("START")
+        ->check(CLI::IsMember({"linear", "random"}))
+        ->capture_default_str();
     in.cmd->add_flag("--allow-weak", in.allowWeak,
                      "Save the network even when no start tells its own training reports apart "
                      "(balanced accuracy at chance, or nearly the same P score for every report); "
@@ -400,6 +410,7 @@ int runTrain(TrainInput& in) {
     in.args.restarts = static_cast<unsigned>(*parseWholeNumber(in.restarts, 1, 100));
     in.args.crossValidate = !in.noCrossValidation;
     in.args.rawInputs = in.inputs == "raw";
+    in.args.randomStart = in.start == "random";
     in.args.allowWeak = in.allowWeak;
     return runTrain(in.args);
 }

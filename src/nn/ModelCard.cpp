@@ -230,6 +230,10 @@ std::string modelCardJson(const ModelCard& card) {
     }
     if (card.inputs) j["inputs"] = inputsJson(*card.inputs);
     if (card.weak) j["weak"] = true;
+    if (card.start != "random") {
+        j["start"] = card.start;
+        j["linear_penalty"] = card.linear_penalty;
+    }
     return j.dump(2) + "\n";
 }
 
@@ -319,6 +323,19 @@ ModelCard parseModelCard(std::string_view text) {
     if (const auto weak = j.find("weak"); weak != j.end()) {
         if (!weak->is_boolean()) throw std::runtime_error("\"weak\" is not true or false");
         card.weak = weak->get<bool>();
+    }
+    if (const auto start = j.find("start"); start != j.end()) {
+        if (!start->is_string() || !startKindFromName(start->get<std::string>())) {
+            throw std::runtime_error("\"start\" is neither \"linear fit\" nor \"random\"");
+        }
+        card.start = start->get<std::string>();
+        if (card.start != "random") {
+            const json& penalty = member(j, "linear_penalty");
+            if (!penalty.is_number() || !(penalty.get<double>() > 0.0)) {
+                throw std::runtime_error("\"linear_penalty\" is not a number above 0");
+            }
+            card.linear_penalty = penalty.get<double>();
+        }
     }
     return card;
 }
@@ -464,6 +481,10 @@ std::optional<ModelCard> cardOfTraining(const TrainedNetwork& trained,
     card.seed = settings.seed;
     card.restarts = settings.restarts;
     card.kept_seed = trained.seed;
+    if (trained.linear_fit) {
+        card.start = startKindName(StartKind::LinearFit);
+        card.linear_penalty = settings.linear_penalty;
+    }
     card.training = trained.training;
     for (const auto* paths : {&positive, &negative}) {
         for (const std::string& path : *paths) {

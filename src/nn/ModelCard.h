@@ -38,7 +38,11 @@ struct ModelCard {
     double learning_rate = 0.0;
     double weight_decay = 0.0;     // 0 in cards written before it was recorded
     double label_smoothing = 0.0;  // likewise
-    std::uint32_t seed = 0;        // the seed of the first start
+    // Where the kept network began: "linear fit" (with its penalty; no epochs trained on it) or
+    // "random" (every card written before the linear fit, which has no "start").
+    std::string start = "random";
+    double linear_penalty = 0.0;
+    std::uint32_t seed = 0;  // the seed of the first start
     unsigned restarts = 1;
     std::uint32_t kept_seed = 0;  // the seed of the start that was kept
     std::vector<TrainingFileEntry> training_files;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "nn/LinearStart.h"
 #include "nn/MessageText.h"
 #include "nn/Training.h"
 #include "run/OrderedPipeline.h"
@@ -158,6 +159,24 @@ struct Start {
     }
 };
 
+// Sets a trained start's loss, its calls of its own training reports and the spread of its
+// scores over them.
+void judge(Start& start, const Prepared& p) {
+    start.finite = start.network->all_finite();
+    if (start.finite) {
+        start.loss = start.network->mean_loss(visits(p));
+        if (!std::isfinite(start.loss)) start.finite = false;
+    }
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const NNReport& s : p.samples) {
+        const double y = start.network->predict(s);
+        start.training.add(s.label, y);
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    start.spread = p.samples.empty() ? 0.0 : hi - lo;
+}
+
 // One start: a network from `seed` trained on the prepared samples, judged on them. Nothing when
 // `epoch_done` asked to stop.
 std::optional<Start> runStart(const Prepared& p, const TrainingSettings& settings,
@@ -172,19 +191,25 @@ std::optional<Start> runStart(const Prepared& p, const TrainingSettings& setting
             visits(p), settings.learning_rate, settings.weight_decay, settings.label_smoothing);
         if (epoch_done && !epoch_done(e + 1, loss)) return std::nullopt;
     }
-    start.finite = start.network->all_finite();
-    if (start.finite) {
-        start.loss = start.network->mean_loss(visits(p));
-        if (!std::isfinite(start.loss)) start.finite = false;
-    }
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (const NNReport& s : p.samples) {
-        const double y = start.network->predict(s);
-        start.training.add(s.label, y);
-        lo = std::min(lo, y);
-        hi = std::max(hi, y);
-    }
-    start.spread = p.samples.empty() ? 0.0 : hi - lo;
+    judge(start, p);
+    return start;
+}
+
+// The network set from the linear fit of the prepared samples, judged on them; nothing when the
+// fit does not settle. Its epochs are not trained: measured, every number of them from this
+// start (1 to 1000, learning rates 0.003 down to 0.00003, with and without weight decay) moved
+// it away from the fit and lost accuracy.
+std::optional<Start> linearStart(const Prepared& p, const TrainingSettings& settings) {
+    const std::optional<LinearFit> fit =
+        fitLogistic(p.samples, settings.linear_penalty, settings.label_smoothing);
+    if (!fit) return std::nullopt;
+    Start start;
+    start.network =
+        std::make_unique<NeuralNetwork>(p.sensors, p.points, kHiddenLayerSize, settings.seed);
+    start.network->norm_means = p.means;
+    start.network->norm_stddevs = p.stddevs;
+    setLinearStart(*start.network, *fit, p.samples);
+    judge(start, p);
     return start;
 }
 
@@ -243,6 +268,16 @@ void checkSettings(const TrainingSettings& settings) {
 
 }  // namespace
 
+std::string startKindName(StartKind kind) {
+    return kind == StartKind::LinearFit ? "linear fit" : "random";
+}
+
+std::optional<StartKind> startKindFromName(const std::string& name) {
+    if (name == "linear fit") return StartKind::LinearFit;
+    if (name == "random") return StartKind::Random;
+    return std::nullopt;
+}
+
 unsigned startBound(unsigned restarts) { return restarts + std::max(restarts, 5u); }
 
 double balancedAccuracy(const Confusion& c) {
@@ -263,6 +298,21 @@ std::optional<TrainedNetwork> trainNetwork(const std::vector<NNReport>& samples,
                                            const EpochDone& epoch_done) {
     checkSettings(settings);
     const Prepared p = prepare(samples, sensors);
+    if (settings.start == StartKind::LinearFit) {
+        if (std::optional<Start> linear = linearStart(p, settings);
+            linear && linear->finite && !linear->weak()) {
+            TrainedNetwork result;
+            result.starts = 1;
+            result.seed = settings.seed;
+            result.loss = linear->loss;
+            result.training = linear->training;
+            result.spread = linear->spread;
+            result.linear_fit = true;
+            result.network = std::move(linear->network);
+            return result;
+        }
+        // A fit that does not tell the reports apart: random starts, as without it.
+    }
     std::vector<Start> starts;
     const unsigned bound = startBound(settings.restarts);
     std::optional<std::size_t> best;

@@ -34,6 +34,25 @@ constexpr double kDefaultWeightDecay = 0.003;
 // scenario, at the same accuracy.
 constexpr double kDefaultLabelSmoothing = 0.05;
 
+// Where the first start of a training begins.
+//
+// LinearFit: from the penalised logistic regression of the normalised training reports (see
+// nn/LinearStart.h), kept as it is when it tells the training reports apart; only when it does
+// not do random starts follow, trained as with Random. On the benchmark's scenarios it was within
+// 0.02 of the best baseline in 22 of 24 scenario runs, where the random starts were in 14.
+// Random: every start from seeded random weights, trained `epochs` epochs (every network saved
+// before the linear fit was added).
+enum class StartKind { LinearFit, Random };
+
+// "linear fit" or "random".
+std::string startKindName(StartKind kind);
+std::optional<StartKind> startKindFromName(const std::string& name);
+
+// The penalty of the linear fit (an L2 penalty of kDefaultLinearPenalty / 2 times the squared
+// weights beside the class-weighted loss of the reports), chosen by measurement: a tenth of it
+// lost 0.05-0.10 on mislabelled and few reports, ten times it lost on weak effects.
+constexpr double kDefaultLinearPenalty = 0.1;
+
 struct TrainingSettings {
     double learning_rate = kDefaultLearningRate;
     std::uint64_t epochs = kDefaultEpochs;
@@ -41,6 +60,8 @@ struct TrainingSettings {
     unsigned restarts = kDefaultRestarts;  // starts; the sound one with the lowest loss is kept
     double weight_decay = kDefaultWeightDecay;        // see NeuralNetwork::train_epoch
     double label_smoothing = kDefaultLabelSmoothing;  // likewise
+    StartKind start = StartKind::LinearFit;
+    double linear_penalty = kDefaultLinearPenalty;
     InputKind inputs = InputKind::RelativeToBaseline;
     // Keep a weak network (see isWeak) when no start gives a sound one, instead of refusing.
     bool allow_weak = false;
@@ -105,6 +126,7 @@ struct TrainedNetwork {
     Confusion training;                      // its calls of its own training reports
     double spread = 0.0;                     // max - min of its P scores on them
     bool weak = false;                       // kept weak (settings.allow_weak)
+    bool linear_fit = false;                 // the linear fit was kept (no epochs trained)
 };
 
 // Why the normalisation values of `network` cannot be divided by (a mean that is not finite, a

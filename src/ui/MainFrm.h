@@ -330,6 +330,7 @@ class MainFrm : public QWidget {
     LinkLabel* NNTrainSaveDatasetBtn = nullptr;
     QCheckBox* NNTrainCrossValidateCheckBox = nullptr;
     QComboBox* NNTrainInputsBox = nullptr;  // "relative to baseline" or "raw readings"
+    QComboBox* NNTrainStartBox = nullptr;   // "from a linear fit" or "from random weights"
     QLabel* NNTrainEvidenceLbl = nullptr;
     QPushButton* NNTrainCancelBtn = nullptr;
     QPushButton* NNTrainAddPositiveReportsBtn = nullptr;

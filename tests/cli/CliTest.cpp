@@ -555,9 +555,10 @@ TEST_F(Network, ReportIsRefusedWithoutQt) {
 #endif
 
 TEST_F(Network, TrainThenClassify) {
-    ProcessResult t = cli({"train", "--inputs", "raw", "--positive", path("p0.txt"), path("p1.txt"),
-                           "--negative", path("n0.txt"), path("n1.txt"), "--epochs", "20",
-                           "--learning-rate", "0.05", "--output", path("net.nn")});
+    ProcessResult t =
+        cli({"train", "--inputs", "raw", "--start", "random", "--positive", path("p0.txt"),
+             path("p1.txt"), "--negative", path("n0.txt"), path("n1.txt"), "--epochs", "20",
+             "--learning-rate", "0.05", "--output", path("net.nn")});
     ASSERT_EQ(t.exitCode, 0) << t.err;
     const std::vector<std::string> out = linesOf(t.out);
     ASSERT_EQ(out.size(), 5u) << t.out;
@@ -601,6 +602,26 @@ TEST_F(Network, TrainThenClassify) {
     // The same network gives the same scores every time.
     EXPECT_EQ(cli({"classify", "--network", path("net.nn"), path("p0.txt")}).out,
               cli({"classify", "--network", path("net.nn"), path("p0.txt")}).out);
+}
+
+// By default the network is set from the linear fit and kept as it is: no epoch is trained, the
+// card says so, and the network calls its own training reports as the fit does.
+TEST_F(Network, TheDefaultTrainingKeepsTheLinearFit) {
+    ProcessResult t = cli({"train", "-p", path("p0.txt"), path("p1.txt"), "-n", path("n0.txt"),
+                           path("n1.txt"), "-o", path("net.nn")});
+    ASSERT_EQ(t.exitCode, 0) << t.err;
+    EXPECT_TRUE(contains(t.err, "Kept the linear fit (loss ")) << t.err;
+    EXPECT_FALSE(contains(t.err, "Epoch ")) << t.err;
+    EXPECT_TRUE(contains(t.out, "Training accuracy: 100.0 % (4 of 4 reports)")) << t.out;
+    const std::string card = test::readFile(path("net.nn.json"));
+    EXPECT_TRUE(contains(card, "\"start\": \"linear fit\"")) << card;
+    EXPECT_TRUE(contains(card, "\"linear_penalty\": 0.1")) << card;
+    ProcessResult random =
+        cli({"train", "--start", "random", "--allow-weak", "-p", path("p0.txt"), path("p1.txt"),
+             "-n", path("n0.txt"), path("n1.txt"), "--epochs", "10", "-o", path("random.nn")});
+    ASSERT_EQ(random.exitCode, 0) << random.err;
+    EXPECT_TRUE(contains(random.err, "Epoch 10/10: loss ")) << random.err;
+    EXPECT_FALSE(contains(test::readFile(path("random.nn.json")), "\"start\"")) << random.err;
 }
 
 TEST_F(Network, VerdictsAsCsvJsonAndFilesWithTheExitCodeOfTheVerdict) {
@@ -825,8 +846,8 @@ TEST_F(Network, ClassifyTakesTheSensorsFromTheModelCardAndRefusesOthers) {
 TEST_F(Network, EveryEpochLineOnATerminal) {
     int exitCode = -1;
     const std::string shown =
-        stderrOnTerminal({"train", "--allow-weak", "-p", path("p0.txt"), "-n", path("n0.txt"),
-                          "--epochs", "3", "-o", path("net.nn")},
+        stderrOnTerminal({"train", "--allow-weak", "--start", "random", "-p", path("p0.txt"), "-n",
+                          path("n0.txt"), "--epochs", "3", "-o", path("net.nn")},
                          exitCode);
     EXPECT_EQ(exitCode, 0) << shown;
     for (const char* line : {"Epoch 1/3: loss ", "Epoch 2/3: loss ", "Epoch 3/3: loss "}) {
@@ -842,9 +863,9 @@ TEST_F(Network, EveryEpochLineOnATerminal) {
 
 TEST_F(Network, TheSameSeedGivesTheSameWeightsFile) {
     const auto train = [&](const char* seed, const char* out) {
-        return cli({"train", "--allow-weak", "-p", path("p0.txt"), path("p1.txt"), "-n",
-                    path("n0.txt"), path("n1.txt"), "--epochs", "5", "--seed", seed, "--restarts",
-                    "2", "-o", path(out)});
+        return cli({"train", "--allow-weak", "--start", "random", "-p", path("p0.txt"),
+                    path("p1.txt"), "-n", path("n0.txt"), path("n1.txt"), "--epochs", "5", "--seed",
+                    seed, "--restarts", "2", "-o", path(out)});
     };
     ProcessResult a = train("12345", "a.nn");
     ASSERT_EQ(a.exitCode, 0) << a.err;
@@ -1552,7 +1573,8 @@ TEST(Quiet, EveryCommandKeepsResultsWarningsErrorsAndExitCode) {
         EXPECT_EQ(quiet.out, withoutLines(loud.out, {"Report: ", "Process: "}));
         EXPECT_EQ(
             quiet.err,
-            withoutLines(loud.err, {"Epoch ", "Start ", "Kept start ", "Inputs: ", "Network of ",
+            withoutLines(loud.err, {"Epoch ", "Start ", "Kept start ", "Kept the linear fit",
+                                    "The linear fit did not", "Inputs: ", "Network of ",
                                     "Done: ", "Summary of ", "Removed ", "Watching ",
                                     "Note: ", "Map of ", "Trend of ", "Explained variance: "}));
         for (const std::string& part : c.kept) {

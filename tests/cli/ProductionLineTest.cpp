@@ -275,9 +275,9 @@ TEST(Watch, WithANetworkEachReportGetsItsVerdictLineAndSigintEndsIt) {
     fs::create_directories(dir / "in");
     writeFile(dir / "p.txt", test::curveReport(3, 60, 11));
     writeFile(dir / "n.txt", test::curveReport(3, 60, 1));
-    const ProcessResult t =
-        cli({"train", "--inputs", "raw", "--allow-weak", "-p", dir / "p.txt", "-n", dir / "n.txt",
-             "--epochs", "5", "--seed", "1", "--no-cross-validation", "-o", dir / "net.nn"});
+    const ProcessResult t = cli({"train", "--inputs", "raw", "--start", "random", "--allow-weak",
+                                 "-p", dir / "p.txt", "-n", dir / "n.txt", "--epochs", "5",
+                                 "--seed", "1", "--no-cross-validation", "-o", dir / "net.nn"});
     ASSERT_EQ(t.exitCode, 0) << t.err;
     Background watch({"watch", dir / "in", dir / "out", "--network", dir / "net.nn"}, dir.path());
     ASSERT_TRUE(watch.started());
@@ -297,11 +297,11 @@ TEST(Watch, QuietPrintsTheVerdictLinesAlone) {
     fs::create_directories(dir / "in");
     writeFile(dir / "p.txt", test::curveReport(3, 60, 11));
     writeFile(dir / "n.txt", test::curveReport(3, 60, 1));
-    ASSERT_EQ(
-        cli({"train", "--inputs", "raw", "--allow-weak", "-p", dir / "p.txt", "-n", dir / "n.txt",
-             "--epochs", "5", "--seed", "1", "--no-cross-validation", "-o", dir / "net.nn"})
-            .exitCode,
-        0);
+    ASSERT_EQ(cli({"train", "--inputs", "raw", "--start", "random", "--allow-weak", "-p",
+                   dir / "p.txt", "-n", dir / "n.txt", "--epochs", "5", "--seed", "1",
+                   "--no-cross-validation", "-o", dir / "net.nn"})
+                  .exitCode,
+              0);
     fs::copy_file(dir / "p.txt", dir / "in/lot-1.txt");
     Background watch({"watch", "--quiet", dir / "in", dir / "out", "--network", dir / "net.nn"},
                      dir.path());

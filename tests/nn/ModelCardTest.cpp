@@ -61,6 +61,8 @@ ModelCard sampleCard() {
     card.seed = 4000000000u;
     card.weight_decay = 0.003;
     card.label_smoothing = 0.05;
+    card.start = "linear fit";
+    card.linear_penalty = 0.1;
     card.restarts = 3;
     card.kept_seed = 4000000002u;
     card.training_files = {{"p/ä 1.txt", true, sha256Hex("p")}, {"n1.txt", false, sha256Hex("n")}};
@@ -90,13 +92,22 @@ TEST(ModelCardJson, RoundTripKeepsEveryField) {
     nlohmann::json old = nlohmann::json::parse(modelCardJson(card));
     old.erase("weight_decay");
     old.erase("label_smoothing");
+    old.erase("start");
+    old.erase("linear_penalty");
     EXPECT_EQ(parseModelCard(old.dump()).weight_decay, 0.0);
+    EXPECT_EQ(parseModelCard(old.dump()).start, "random");
     EXPECT_EQ(parseModelCard(old.dump()).label_smoothing, 0.0);
     for (const double bad : {-0.1, 0.5, 2.0}) {
         nlohmann::json j = nlohmann::json::parse(modelCardJson(card));
         j["label_smoothing"] = bad;
         EXPECT_THROW(parseModelCard(j.dump()), std::runtime_error) << bad;
     }
+    nlohmann::json unknownStart = nlohmann::json::parse(modelCardJson(card));
+    unknownStart["start"] = "somewhere";
+    EXPECT_THROW(parseModelCard(unknownStart.dump()), std::runtime_error);
+    nlohmann::json noPenalty = nlohmann::json::parse(modelCardJson(card));
+    noPenalty.erase("linear_penalty");
+    EXPECT_THROW(parseModelCard(noPenalty.dump()), std::runtime_error);
 }
 
 TEST(ModelCardJson, InputsRoundTripAndACardWithoutThemReadsAsRaw) {

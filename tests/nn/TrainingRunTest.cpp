@@ -66,9 +66,10 @@ TrainingSettings settings(std::uint32_t seed, std::uint64_t epochs = 40, unsigne
     s.epochs = epochs;
     s.seed = seed;
     s.restarts = restarts;
-    // These cases are about which start is kept and how folds are dealt; the rule for weak
-    // networks has its own cases.
+    // These cases are about which of the random starts is kept and how folds are dealt; the
+    // rule for weak networks and the linear fit have their own cases.
     s.allow_weak = true;
+    s.start = StartKind::Random;
     return s;
 }
 

@@ -526,7 +526,8 @@ void BatchProcessFormTest::summaryWithVerdictsAsTheCommandLineToolWritesIt() {
     const QString net = train.filePath(QStringLiteral("net.nn"));
     QProcess trainer;
     trainer.start(QStringLiteral(ORVANE_CLI),
-                  {QStringLiteral("train"), QStringLiteral("--allow-weak"), QStringLiteral("-p"),
+                  {QStringLiteral("train"), QStringLiteral("--allow-weak"),
+                   QStringLiteral("--start"), QStringLiteral("random"), QStringLiteral("-p"),
                    in.filePath("one.txt"), QStringLiteral("-n"), in.filePath("two.txt"),
                    QStringLiteral("--epochs"), QStringLiteral("5"), QStringLiteral("--seed"),
                    QStringLiteral("1"), QStringLiteral("-o"), net});

@@ -55,9 +55,16 @@ class MainFrmTrainingStepTest : public MainFrmTestBase {
 
 // Training
 
+// These cases are about the epochs (the bar, the epoch lines, a run long enough to click into,
+// weights that overflow): the network starts from random weights, as the Start box offers.
+static void startFromRandomWeights(Fixture& f) {
+    f.child<QComboBox>("NNTrainStartBox")->setCurrentIndex(1);
+}
+
 void MainFrmTrainingStepTest::trainingWithOnePositiveAndOneNegativeFile() {
     Fixture f;
     f.open(report(QStringLiteral("classify.txt")));
+    startFromRandomWeights(f);
     auto* bar = f.child<QProgressBar>("NNTrainProgressBar");
     // The window keeps painting while it trains: a timer sees the bar lying across both lists.
     QTimer probe;
@@ -158,6 +165,7 @@ static void trainWhile(Fixture& f, const std::function<void()>& during) {
 void MainFrmTrainingStepTest::trainingRunsOffTheWindowThread() {
     Fixture f;
     f.open(report(QStringLiteral("thread.txt")));
+    startFromRandomWeights(f);
     {
         orvane::test::StdoutCapture capture;
         train(f);
@@ -434,6 +442,7 @@ void MainFrmTrainingStepTest::trainingShowsItsEvidence() {
     };
     Fixture f;
     f.open(report(QStringLiteral("evidence.txt")));
+    startFromRandomWeights(f);
     auto* bar = f.child<QProgressBar>("NNTrainProgressBar");
     QVERIFY(f.child<QCheckBox>("NNTrainCrossValidateCheckBox")->isChecked());
     // The cross-validation runs on another thread: the window keeps painting its progress.
@@ -500,6 +509,7 @@ void MainFrmTrainingStepTest::reportsItCannotTellApartAreRefused() {
 void MainFrmTrainingStepTest::aNetworkWithNonFiniteWeightsIsNotKept() {
     Fixture f;
     f.open(report(QStringLiteral("diverge.txt")));
+    startFromRandomWeights(f);
     {
         orvane::test::StdoutCapture capture;
         train(f);

@@ -23,6 +23,7 @@ void MainFrm::describeControls() {
         {"reportCodePageLbl", "reportCodePageBox"},
         {"workbookCompressionLbl", "workbookCompressionBox"},
         {"NNTrainInputsLbl", "NNTrainInputsBox"},
+        {"NNTrainStartLbl", "NNTrainStartBox"},
         {"label23", "NNTrainPositiveFileList"},
         {"label24", "NNTrainNegativeFileList"},
     };

@@ -463,6 +463,16 @@ QWidget* MainFrm::buildTrainPage() {
     NNTrainInputsBox->addItem(tr("relative to baseline"));
     NNTrainInputsBox->addItem(tr("raw readings"));
     inputs->addWidget(NNTrainInputsBox);
+    // Where the network begins: the linear fit (kept as it is when it tells the reports apart;
+    // the epochs and learning rate then only serve random starts that follow a fit that does
+    // not), or random weights trained for the epochs.
+    inputs->addSpacing(20);
+    inputs->addWidget(makeLabel(QStringLiteral("NNTrainStartLbl"), tr("Sta&rt:"), page));
+    NNTrainStartBox = new QComboBox(page);
+    NNTrainStartBox->setObjectName(QStringLiteral("NNTrainStartBox"));
+    NNTrainStartBox->addItem(tr("from a linear fit"));
+    NNTrainStartBox->addItem(tr("from random weights"));
+    inputs->addWidget(NNTrainStartBox);
     inputs->addStretch(1);
     layout->addLayout(inputs);
 

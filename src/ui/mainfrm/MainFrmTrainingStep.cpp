@@ -211,6 +211,8 @@ bool MainFrm::trainNetwork(double learningRate) {
     settings.seed = trainingSeed_.value_or(timeSeed());
     settings.inputs =
         NNTrainInputsBox->currentIndex() == 1 ? InputKind::Raw : InputKind::RelativeToBaseline;
+    settings.start =
+        NNTrainStartBox->currentIndex() == 1 ? StartKind::Random : StartKind::LinearFit;
     const bool crossValidation = NNTrainCrossValidateCheckBox->isChecked();
 
     // The lines of the network held before belong to it: they go while the new one trains.
@@ -297,6 +299,7 @@ std::vector<QWidget*> MainFrm::trainingControls() const {
             NNTrainLearningRateBox,
             NNTrainCrossValidateCheckBox,
             NNTrainInputsBox,
+            NNTrainStartBox,
             NNTrainSaveDatasetBtn};
 }
 
