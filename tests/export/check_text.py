@@ -5,8 +5,9 @@
 EXPECTED.txt holds one line per table row, "<row>\t<code points in hex>", and line "0\t..." for
 the document title. Every sheet of each workbook (read with openpyxl) must hold column A = row
 number and column B = exactly that text, every row present, and the title as given. Each CSV file
-(a workbook's first sheet as LibreOffice converts it) must hold every row with its number and the
-text with the printable characters in order (LibreOffice may show control characters its own way).
+(a workbook's first sheet as LibreOffice converts it) must hold every row with its number and
+exactly its text; in a row that holds control characters, the printable characters in order
+(LibreOffice may show control characters its own way).
 Prints "ok" or one line per problem.
 """
 import csv
@@ -20,6 +21,10 @@ def printable(text):
     # Control characters as the workbook escapes them or as characters: either way left out.
     text = re.sub(r"_x00[0-9A-F]{2}_", "", text)
     return "".join(c for c in text if ord(c) >= 0x20 and not 0x7F <= ord(c) <= 0x9F)
+
+
+def has_control(text):
+    return any(ord(c) < 0x20 or 0x7F <= ord(c) <= 0x9F for c in text)
 
 
 def main():
@@ -63,7 +68,11 @@ def main():
             if numbers != sorted(expected):
                 problems.append(f"{arg}: rows {numbers[:5]}... of {len(expected)}")
             for r in rows:
-                if r and r[0].isdigit() and printable(r[1]) != printable(expected[int(r[0])]):
+                if not r or not r[0].isdigit():
+                    continue
+                want = expected[int(r[0])]
+                same = printable(r[1]) == printable(want) if has_control(want) else r[1] == want
+                if not same:
                     problems.append(f"{arg} row {r[0]}: the text differs")
     print("\n".join(problems[:20]) if problems else "ok")
 
