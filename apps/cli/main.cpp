@@ -345,11 +345,15 @@ void addTrain(CLI::App& app, TrainInput& in) {
                      "0,2,5; taken in ascending order). Default: every sensor")
         ->type_name("LIST")
         ->check(sensorList());
-    in.cmd->add_option("--epochs", in.epochs, "Training epochs, 1 to 10000")
+    in.cmd
+        ->add_option("--epochs", in.epochs,
+                     "Training epochs of each random start, 1 to 10000 (see --start)")
         ->type_name("INTEGER")
         ->check(wholeNumber(1, 10000))
         ->capture_default_str();
-    in.cmd->add_option("--learning-rate", in.learningRate, "Learning rate of the training")
+    in.cmd
+        ->add_option("--learning-rate", in.learningRate,
+                     "Learning rate of the random starts' training (see --start)")
         ->type_name("NUMBER")
         ->check(pointNumber())
         ->capture_default_str();
@@ -384,7 +388,8 @@ void addTrain(CLI::App& app, TrainInput& in) {
                      "its model card marks it weak and classify warns on every use");
     in.cmd
         ->add_option("--restarts", in.restarts,
-                     "Starts trained from consecutive seeds; the sound one with the lowest "
+                     "Random starts trained from consecutive seeds (see --start); the sound one "
+                     "with the lowest "
                      "training loss is kept, and when every start is weak further ones follow "
                      "up to twice as many (at least 5 more)")
         ->type_name("INTEGER")
