@@ -1,6 +1,7 @@
 // Taking reports as a production line hands them over: files and folders mixed, subfolders,
 // reports left alone when their workbooks are up to date, and a folder watched for new ones.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -156,6 +157,16 @@ TEST(ZipReader, ReadsAWorkbooksPropertiesAndRefusesOtherFiles) {
     std::string bytes = test::readFile(dir / "r.txt.xlsx");
     writeFile(dir / "cut.xlsx", bytes.substr(0, bytes.size() / 2));
     EXPECT_FALSE(xlsx::readZipEntry(dir / "cut.xlsx", "docProps/core.xml"));
+}
+
+// A FIFO where a workbook or a report is looked into (--skip-up-to-date, watch): refused at once,
+// never opened in a way that waits for a writer.
+TEST(ZipReader, APipeNamedLikeAnInputIsNeverWaitedOn) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "r.txt.xlsx").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "r.txt").c_str(), 0600), 0);
+    EXPECT_FALSE(xlsx::readZipEntry(dir / "r.txt.xlsx", "docProps/core.xml"));
+    EXPECT_FALSE(FolderWatch::endsComplete(dir / "r.txt"));
 }
 
 // Polls `watch` until it hands over something or `limit` passes; generous, for a loaded machine.
