@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -363,6 +364,53 @@ TEST(ConvertFiles, ASecondRunReplacesEveryFileAndDeliversAsTheFirst) {
         }
         EXPECT_EQ(test::readFile(out + "/r2.txt.report.csv"), csv);
     }
+}
+
+TEST(ConvertFiles, AFileRefusedAtItsDelayedRenameFailsItsReportThere) {
+    // r1's workbooks replace files, so they wait, staged, for the flush of their group. While
+    // the handler of r0 (new files, handed on at once) runs, r1's sensor-values workbook is
+    // staged; a FIFO put in its place then must fail r1 at that workbook, without its log line,
+    // leave the FIFO and no temporary, and still replace r1's results workbook.
+    TempDir dir;
+    const std::string in = dir / "in", out = dir / "out";
+    fs::create_directories(in);
+    fs::create_directories(out);
+    writeFile(in + "/r0.txt", test::curveReport(3, 200, 1));
+    writeFile(in + "/r1.txt", test::curveReport(3, 200, 2));
+    writeFile(out + "/r1.txt.xlsx", "old");
+    writeFile(out + "/r1.txt.report.xlsx", "old");
+    const ino_t oldResults = inodeOf(out + "/r1.txt.report.xlsx");
+    ConvertSettings settings;
+    settings.sync = DiskSync::WhenReplacing;
+    std::vector<ConvertResult> results;
+    const auto stagedSensorValues = [&] {
+        for (const std::string& name : listFolder(out)) {
+            if (name.starts_with(".r1.txt.xlsx.") && name.ends_with(".tmp")) return true;
+        }
+        return false;
+    };
+    convertFiles(listReportFiles(in), out, settings, ConvertFilesOptions{},
+                 [&](std::size_t i, const std::string&, ConvertResult& r) {
+                     if (i == 0) {
+                         for (int wait = 0; wait < 2000 && !stagedSensorValues(); ++wait) {
+                             ::usleep(5000);
+                         }
+                         ASSERT_TRUE(stagedSensorValues());
+                         fs::remove(out + "/r1.txt.xlsx");
+                         ASSERT_EQ(::mkfifo((out + "/r1.txt.xlsx").c_str(), 0600), 0);
+                     }
+                     results.push_back(r);
+                 });
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].status, ConvertStatus::Converted);
+    EXPECT_EQ(results[1].status, ConvertStatus::Failed);
+    EXPECT_EQ(results[1].failedAt, ConvertStage::SensorValues);
+    EXPECT_NE(results[1].error.find("r1.txt: "), std::string::npos) << results[1].error;
+    EXPECT_NE(results[1].reason.find("pipe"), std::string::npos) << results[1].reason;
+    EXPECT_EQ(results[1].log, std::vector<std::string>{"Process: r1.txt.report.xlsx done"});
+    EXPECT_TRUE(fs::is_fifo(out + "/r1.txt.xlsx"));
+    EXPECT_NE(inodeOf(out + "/r1.txt.report.xlsx"), oldResults);
+    for (const std::string& name : listFolder(out)) EXPECT_FALSE(name.ends_with(".tmp")) << name;
 }
 
 TEST(ConvertFiles, AHandlerErrorStopsTheRun) {
