@@ -16,10 +16,12 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 size_mb="${1:-32}"
-cli="${2:-$root/build/release/apps/cli/orvane-cli}"
-if [ ! -x "$cli" ]; then
-  (cd "$root" && cmake --preset release >/dev/null)
-  cmake --build "$root/build/release" -j "${ORVANE_BUILD_JOBS:-4}" --target orvane-cli
+cli="${2:-}"
+if [ -z "$cli" ]; then
+  # The release build, brought up to date first: a stale binary would measure old code.
+  [ -f "$root/build/release/build.ninja" ] || (cd "$root" && cmake --preset release >/dev/null)
+  cmake --build "$root/build/release" -j "${ORVANE_BUILD_JOBS:-4}" --target orvane-cli >/dev/null
+  cli="$root/build/release/apps/cli/orvane-cli"
 fi
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
 work="${ORVANE_MEMORY_DIR:-$(mktemp -d /tmp/orvane-memory.XXXXXX)}"
