@@ -4,8 +4,14 @@
 //                         could not make);
 //   ORVANE_FAIL_WRITE_IN  write() and pwrite() fail with EIO;
 //   ORVANE_FAIL_FSYNC_IN  fsync() and fdatasync() fail with EIO;
-//   ORVANE_FAIL_READ_IN   read() and pread() fail with EIO.
+//   ORVANE_FAIL_READ_IN   read() and pread() fail with EIO;
+//   ORVANE_FAIL_THREADS   (any value) pthread_create() fails with EAGAIN, as under a process
+//                         limit the machine has reached.
 // Every other file, and every call without its variable, goes through as usual.
+
+// This file defines read() and pread() itself, which the C library's fortified inline wrappers
+// of them would clash with.
+#undef _FORTIFY_SOURCE
 
 #include <dlfcn.h>
 #include <sys/types.h>
@@ -124,4 +130,12 @@ extern "C" ssize_t pread64(int fd, void* buffer, size_t n, off_t at) {
         return -1;
     }
     return real(fd, buffer, n, at);
+}
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*),
+                              void* arg) {
+    static const auto real =
+        next<int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>("pthread_create");
+    if (std::getenv("ORVANE_FAIL_THREADS") != nullptr) return EAGAIN;
+    return real(thread, attr, start, arg);
 }

@@ -149,3 +149,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 }  // namespace
+
+// No thread can be started: the training runs its cross-validation folds on its own thread and
+// saves the network, and a conversion still writes every workbook.
+TEST(ThreadsRefused, TrainingAndConversionStillFinish) {
+    TempDir dir;
+    const std::string in = dir / "in";
+    fs::create_directory(in);
+    for (int i = 0; i < 6; ++i) writeFile(in + "/" + numberedName(i), smallReport(i));
+    const std::vector<std::string> env{"LD_PRELOAD=" ORVANE_CLOSE_FAULT_PATH,
+                                       "ORVANE_FAIL_THREADS=1",
+                                       "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+    const orvane::test::ProcessResult trained = orvane::test::runProcess(
+        {kCli, "train", "--allow-weak", "-p", in + "/r0.txt", in + "/r1.txt", in + "/r2.txt", "-n",
+         in + "/r3.txt", in + "/r4.txt", in + "/r5.txt", "-o", dir / "net.nn"},
+        env);
+    EXPECT_EQ(trained.exitCode, 0) << trained.err;
+    EXPECT_NE(trained.out.find("Cross-validated accuracy: "), std::string::npos) << trained.out;
+    EXPECT_TRUE(fs::exists(dir / "net.nn")) << trained.err;
+    EXPECT_TRUE(fs::exists(dir / "net.nn.json")) << trained.err;
+
+    const orvane::test::ProcessResult converted =
+        orvane::test::runProcess({kCli, "convert", in, dir / "out"}, env);
+    EXPECT_EQ(converted.exitCode, 0) << converted.err;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(fs::exists(dir / ("out/" + numberedName(i) + ".xlsx"))) << converted.err;
+    }
+}
