@@ -26,7 +26,7 @@ build=(
 )
 test=(
   libgtest-dev libgmock-dev googletest
-  python3 python3-openpyxl python3-pandas libreoffice-calc-nogui gnumeric
+  python3 python3-openpyxl python3-pandas libreoffice-calc-nogui gnumeric r-cran-readxl
   locales xvfb xauth time poppler-utils
 )
 fuzz=(

@@ -1,5 +1,5 @@
 // Every kind of workbook the programs write, read by the spreadsheet programs people open them
-// in (Gnumeric's ssconvert and LibreOffice), cell for cell against openpyxl.
+// in (Gnumeric's ssconvert, LibreOffice and R's readxl), cell for cell against openpyxl.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -75,7 +75,8 @@ class RealClients : public testing::TestWithParam<const char*> {
 
 TEST_P(RealClients, ReadEveryCellOfEveryWorkbook) {
     const std::string client = GetParam();
-    if (::access(("/usr/bin/" + client).c_str(), X_OK) != 0) {
+    if (::access(("/usr/bin/" + client).c_str(), X_OK) != 0 ||
+        (client == "Rscript" && !fs::exists("/usr/lib/R/site-library/readxl"))) {
         GTEST_SKIP() << client << " is not installed; scripts/install-deps.sh test installs it";
     }
     // Sensor values and results of four reports, the summary, the verdicts, the map.
@@ -89,7 +90,7 @@ TEST_P(RealClients, ReadEveryCellOfEveryWorkbook) {
     EXPECT_EQ(r.out.rfind("ok ", 0), 0u) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Clients, RealClients, testing::Values("ssconvert", "soffice"),
+INSTANTIATE_TEST_SUITE_P(Clients, RealClients, testing::Values("ssconvert", "soffice", "Rscript"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });

@@ -3,10 +3,11 @@
 
   client_cells.py CLIENT FOLDER BOOK...
 
-CLIENT is "ssconvert" (Gnumeric, one run per workbook, a few hundredths of a second each) or
-"soffice" (LibreOffice, one run for every workbook); each converts every sheet to CSV in FOLDER.
+CLIENT is "ssconvert" (Gnumeric, one run per workbook, a few hundredths of a second each),
+"soffice" (LibreOffice, one run for every workbook) or "Rscript" (R's readxl, one run for every
+workbook); each writes every sheet as CSV in FOLDER.
 A text must read back as the same text, a number as the same number: exactly in Gnumeric, which
-writes every digit, and at LibreOffice's 15 significant digits; a date-time as the same second. Blank cells must stay blank and
+writes every digit, and at LibreOffice's and R's 15 significant digits; a date-time as the same second. Blank cells must stay blank and
 no sheet may be missing. Prints at most ten differences and exits 1 when there is one; prints
 "ok CELLS" otherwise.
 """
@@ -71,6 +72,41 @@ def soffice_csvs(folder, books):
     return found
 
 
+# Every sheet of every book as read_excel reads it (no header row, each cell as it is typed),
+# written as CSV: numbers with 15 significant digits, date-times to the second, blank as empty.
+READXL = r"""
+suppressMessages(library(readxl))
+args <- commandArgs(trailingOnly = TRUE)
+folder <- args[1]
+for (b in seq_along(args[-1])) {
+  book <- args[-1][b]
+  sheets <- excel_sheets(book)
+  for (s in seq_along(sheets)) {
+    d <- read_excel(book, sheet = s, col_names = FALSE, col_types = "list",
+                    .name_repair = "minimal")
+    text <- function(v) {
+      if (is.null(v) || (length(v) == 1 && is.na(v))) return("")
+      if (inherits(v, "POSIXct")) return(format(v, "%Y-%m-%d %H:%M:%S", tz = "UTC"))
+      if (is.numeric(v)) return(format(v, digits = 15))
+      as.character(v)
+    }
+    m <- matrix("", nrow = nrow(d), ncol = ncol(d))
+    for (j in seq_len(ncol(d))) for (i in seq_len(nrow(d))) m[i, j] <- text(d[[j]][[i]])
+    write.table(m, file.path(folder, sprintf("book%d-%d.csv", b - 1, s - 1)), sep = ",",
+                quote = TRUE, row.names = FALSE, col.names = FALSE, fileEncoding = "UTF-8",
+                qmethod = "double")
+  }
+}
+"""
+
+
+def readxl_csvs(folder, books):
+    run = subprocess.run(["Rscript", "-e", READXL, folder] + books, capture_output=True, text=True)
+    if run.returncode != 0:
+        sys.exit(f"Rscript (readxl) failed: {run.stderr}")
+    return [lambda s, i=i: os.path.join(folder, f"book{i}-{s}.csv") for i in range(len(books))]
+
+
 def sheet_name_csv(base, book, index):
     return f"{base}-{openpyxl.load_workbook(book, read_only=True).sheetnames[index]}.csv"
 
@@ -97,7 +133,8 @@ def same_time(value, text):
 
 def main():
     client, folder, books = sys.argv[1], sys.argv[2], sys.argv[3:]
-    csv_of = (ssconvert_csvs if client == "ssconvert" else soffice_csvs)(folder, books)
+    readers = {"ssconvert": ssconvert_csvs, "soffice": soffice_csvs, "Rscript": readxl_csvs}
+    csv_of = readers[client](folder, books)
     problems = []
     compared = 0
     for book, csv_for in zip(books, csv_of):
