@@ -1398,6 +1398,18 @@ ProcessResult cliWithInput(const std::string& input, const std::vector<std::stri
     return test::runProcess(argv);
 }
 
+// Two Positive and two Negative reports of 3 sensors x 40 data points in `dir`.
+std::pair<std::vector<std::string>, std::vector<std::string>> twoOfEachClass(const TempDir& dir) {
+    std::vector<std::string> p, n;
+    for (unsigned i = 0; i < 2; ++i) {
+        p.push_back(dir / numbered("p", i));
+        n.push_back(dir / numbered("n", i));
+        writeFile(p.back(), test::curveReport(3, 40, 10 + i));
+        writeFile(n.back(), test::curveReport(3, 40, i));
+    }
+    return {p, n};
+}
+
 TEST(Streams, DashReadsAReportFromStandardInputAndWritesToStandardOutput) {
     TempDir dir;
     const std::string examples = ORVANE_SOURCE_DIR "/examples/";
@@ -1423,13 +1435,7 @@ TEST(Streams, DashReadsAReportFromStandardInputAndWritesToStandardOutput) {
     EXPECT_FALSE(fs::exists("-")) << "no file named -";
 
     // classify: a report from standard input, the verdict table on standard output.
-    std::vector<std::string> p, n;
-    for (unsigned i = 0; i < 2; ++i) {
-        p.push_back(dir / numbered("p", i));
-        n.push_back(dir / numbered("n", i));
-        writeFile(p.back(), test::curveReport(3, 40, 10 + i));
-        writeFile(n.back(), test::curveReport(3, 40, i));
-    }
+    const auto [p, n] = twoOfEachClass(dir);
     const std::string net = dir / "net.nn";
     ASSERT_EQ(cli({"train", "--inputs", "raw", "-p", p[0], p[1], "-n", n[0], n[1], "--epochs", "20",
                    "--learning-rate", "0.05", "--seed", "7", "-o", net})
@@ -1481,13 +1487,7 @@ TEST(Quiet, EveryCommandKeepsResultsWarningsErrorsAndExitCode) {
     std::string cut = test::curveReport(3, 120, 4);
     cut.insert(cut.find("\n101\t") + 1, 1, '\0');
     writeFile(at("warned.txt"), cut);
-    std::vector<std::string> p, n;
-    for (unsigned i = 0; i < 2; ++i) {
-        p.push_back(dir / numbered("p", i));
-        n.push_back(dir / numbered("n", i));
-        writeFile(p.back(), test::curveReport(3, 40, 10 + i));
-        writeFile(n.back(), test::curveReport(3, 40, i));
-    }
+    const auto [p, n] = twoOfEachClass(dir);
     writeFile(at("short.txt"), test::curveReport(3, 39, 5));
     const std::vector<std::string> training = {"--inputs", "raw", "--learning-rate", "0.05",
                                                "--epochs", "20",  "--seed",          "7"};

@@ -20,13 +20,6 @@ using namespace orvane::reliability;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizers reserve terabytes of address space: a limit on it cannot be tested there.
-constexpr bool kAddressSpaceLimitWorks = false;
-#else
-constexpr bool kAddressSpaceLimitWorks = true;
-#endif
-
 constexpr unsigned long long kMiB = 1ull << 20;
 
 std::size_t count(const std::string& text, const std::string& part) {

@@ -18,6 +18,14 @@ using test::readFile;
 using test::TempDir;
 using test::writeFile;
 
+// Whether a limit on the address space (RLIMIT_AS) can be set on a child: not under the
+// sanitizers, which reserve terabytes of it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kAddressSpaceLimitWorks = false;
+#else
+constexpr bool kAddressSpaceLimitWorks = true;
+#endif
+
 // A tmpfs of `kib` KiB mounted on a new folder (root only), unmounted and removed afterwards.
 // `readOnly` mounts it read-only. ok() is false, with why() saying why, where mounting is
 // impossible.

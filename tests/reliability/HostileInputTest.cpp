@@ -22,13 +22,6 @@ using namespace orvane::reliability;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizers reserve terabytes of address space: a limit on it cannot be set there.
-constexpr bool kAddressSpaceLimitWorks = false;
-#else
-constexpr bool kAddressSpaceLimitWorks = true;
-#endif
-
 // "in" holds a.txt and b.txt; "out" their workbooks and summary; "net.nn" a trained network.
 struct Scratch {
     TempDir dir;
