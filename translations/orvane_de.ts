@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>CoreText</name>
+    <message>
+        <source>Training accuracy: %1 % (%2 of %3 reports)</source>
+        <translation>Trainingsgenauigkeit: %1 % (%2 von %3 Berichten)</translation>
+    </message>
+    <message>
+        <source>Cross-validated accuracy: %1 % (%2 of %3 reports, %4-fold)</source>
+        <translation>Kreuzvalidierte Genauigkeit: %1 % (%2 von %3 Berichten, %4-fach)</translation>
+    </message>
+    <message>
+        <source>Confusion (true P: called P, N; true N: called P, N): %1 %2; %3 %4</source>
+        <translation>Verwechslungen (wahr P: erkannt als P, N; wahr N: erkannt als P, N): %1 %2; %3 %4</translation>
+    </message>
+    <message>
+        <source>Balanced accuracy: %1 % (Positive %2 of %3, Negative %4 of %5)</source>
+        <translation>Balancierte Genauigkeit: %1 % (positiv %2 von %3, negativ %4 von %5)</translation>
+    </message>
+    <message>
+        <source>Cross-validation needs at least 2 reports of each class</source>
+        <translation>Die Kreuzvalidierung braucht mindestens 2 Berichte jeder Klasse</translation>
+    </message>
+    <message>
+        <source>Cross-validation was skipped.</source>
+        <translation>Die Kreuzvalidierung wurde übersprungen.</translation>
+    </message>
+    <message>
+        <source>The network is weak: no start told its own training reports apart, and it was kept only because that was asked for; every classification with it will say so.</source>
+        <translation>Das Netz ist schwach: Kein Start hat seine eigenen Trainingsberichte unterschieden, und es wurde nur behalten, weil das verlangt war; jede Klassifizierung damit sagt es.</translation>
+    </message>
+    <message>
+        <source>The network calls %1 of its %2 training reports wrongly: this start did not separate them.</source>
+        <translation>Das Netz ordnet %1 seiner %2 Trainingsberichte falsch ein: Dieser Start hat sie nicht getrennt.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 folds could not be trained (a sensor does not vary within the other folds, or no start told their reports apart); their reports count as called wrongly.</source>
+        <translation>%1 von %2 Teilmengen konnten nicht trainiert werden (ein Sensor ändert sich in den anderen Teilmengen nicht, oder kein Start hat ihre Berichte unterschieden); ihre Berichte gelten als falsch eingeordnet.</translation>
+    </message>
+    <message>
+        <source>The training accuracy (%1 %) is far below the cross-validated accuracy (%2 %): the kept network fits its own reports worse than the folds&apos; networks fitted theirs, so the cross-validated figure overstates it.</source>
+        <translation>Die Trainingsgenauigkeit (%1 %) liegt weit unter der kreuzvalidierten Genauigkeit (%2 %): Das behaltene Netz passt zu seinen eigenen Berichten schlechter als die Netze der Teilmengen zu ihren, die kreuzvalidierte Zahl überschätzt es also.</translation>
+    </message>
+    <message>
+        <source>The one start of the training gave a network that tells its own training reports apart (best balanced accuracy %1 %, P scores varying by %2 at most), so it was not kept.</source>
+        <translation>Der eine Start des Trainings hat kein Netz ergeben, das seine eigenen Trainingsberichte unterscheidet (beste balancierte Genauigkeit %1 %, P-Werte schwanken um höchstens %2), deshalb wurde es nicht behalten.</translation>
+    </message>
+    <message>
+        <source>None of the %1 starts of the training gave a network that tells its own training reports apart (best balanced accuracy %2 %, P scores varying by %3 at most), so it was not kept.</source>
+        <translation>Keiner der %1 Starts des Trainings hat ein Netz ergeben, das seine eigenen Trainingsberichte unterscheidet (beste balancierte Genauigkeit %2 %, P-Werte schwanken um höchstens %3), deshalb wurde es nicht behalten.</translation>
+    </message>
+    <message>
+        <source>Likely cause: the network gives every report nearly the same score, which a learning rate (%1) too large or too small for these reports does; or the selected sensors do not differ between the lists.</source>
+        <translation>Wahrscheinliche Ursache: Das Netz gibt jedem Bericht fast denselben Wert, was eine für diese Berichte zu große oder zu kleine Lernrate (%1) bewirkt; oder die ausgewählten Sensoren unterscheiden sich zwischen den Listen nicht.</translation>
+    </message>
+    <message>
+        <source>Likely cause: the Positive and Negative reports do not differ in the selected sensors, or many reports are in the wrong list.</source>
+        <translation>Wahrscheinliche Ursache: Die positiven und negativen Berichte unterscheiden sich in den ausgewählten Sensoren nicht, oder viele Berichte stehen in der falschen Liste.</translation>
+    </message>
+    <message>
+        <source>The training left weights that are not finite numbers, so the network was not kept; train with a smaller learning rate.</source>
+        <translation>Das Training hat Gewichte hinterlassen, die keine endlichen Zahlen sind, deshalb wurde das Netz nicht behalten; trainieren Sie mit einer kleineren Lernrate.</translation>
+    </message>
+    <message>
+        <source>Every start of the training left weights that are not finite numbers, so the network was not kept; train with a smaller learning rate.</source>
+        <translation>Jeder Start des Trainings hat Gewichte hinterlassen, die keine endlichen Zahlen sind, deshalb wurde das Netz nicht behalten; trainieren Sie mit einer kleineren Lernrate.</translation>
+    </message>
+    <message>
+        <source>it has %1 sensors, the training reports had %2</source>
+        <translation>er hat %1 Sensoren, die Trainingsberichte hatten %2</translation>
+    </message>
+    <message>
+        <source>its rate (%1 points per second) differs from the training reports&apos; (%2)</source>
+        <translation>seine Rate (%1 Punkte pro Sekunde) weicht von der der Trainingsberichte (%2) ab</translation>
+    </message>
+    <message>
+        <source>its phase durations (%1) differ from the training reports&apos; (%2)</source>
+        <translation>seine Phasendauern (%1) weichen von denen der Trainingsberichte (%2) ab</translation>
+    </message>
+    <message>
+        <source>its inputs of %1 lie far outside the range the network was trained on</source>
+        <translation>seine Eingaben von %1 liegen weit außerhalb des Bereichs, auf dem das Netz trainiert wurde</translation>
+    </message>
+    <message>
+        <source>its inputs of the humidity lie far outside the range the network was trained on</source>
+        <translation>seine Eingaben der Feuchte liegen weit außerhalb des Bereichs, auf dem das Netz trainiert wurde</translation>
+    </message>
+    <message>
+        <source>the network was saved weak: it did not tell its own training reports apart</source>
+        <translation>das Netz wurde schwach gespeichert: Es hat seine eigenen Trainingsberichte nicht unterschieden</translation>
+    </message>
+    <message>
+        <source>This computer uses a comma as decimal separator, as in &quot;%1&quot;.</source>
+        <translation>Dieser Computer verwendet ein Komma als Dezimaltrennzeichen, wie in „%1“.</translation>
+    </message>
+    <message>
+        <source>This computer uses a point as decimal separator, as in &quot;%1&quot;.</source>
+        <translation>Dieser Computer verwendet einen Punkt als Dezimaltrennzeichen, wie in „%1“.</translation>
+    </message>
+    <message>
+        <source>This computer uses &quot;%1&quot; as decimal separator, as in &quot;%2&quot;.</source>
+        <translation>Dieser Computer verwendet „%1“ als Dezimaltrennzeichen, wie in „%2“.</translation>
+    </message>
+</context>
+<context>
     <name>orvane::ui::Application</name>
     <message>
         <source>An unknown error occurred.</source>

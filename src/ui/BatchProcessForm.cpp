@@ -30,6 +30,7 @@
 #include "table/NumberText.h"
 #include "ui/Application.h"
 #include "ui/BackgroundWork.h"
+#include "ui/CoreText.h"
 #include "ui/Labels.h"
 #include "ui/Settings.h"
 #include "ui/WindowText.h"
@@ -339,7 +340,7 @@ void BatchProcessForm::ProcessBtn_Click() {
                 warning = run_->writeSummary(nativePath(path), DiskSync::Always,
                                              runFiles(watchedFiles, outputFolder));
             });
-            if (!warning.empty()) log(tr("Warning: %1").arg(QString::fromStdString(warning)));
+            if (!warning.empty()) log(tr("Warning: %1").arg(coreText(warning)));
             log(tr("Summary: %1 written").arg(summaryFileName));
             summaryPath_ = path;
             ShowTrendsBtn->setEnabled(true);
@@ -394,7 +395,7 @@ void BatchProcessForm::takeResult(const std::string& reportPath, ConvertResult& 
                                   QStringList& failures, bool unattended) {
     for (const std::string& line : result.log) log(QString::fromStdString(line));
     for (const std::string& warning : result.warnings) {
-        log(tr("Warning: %1").arg(QString::fromStdString(warning)));
+        log(tr("Warning: %1").arg(coreText(warning)));
     }
     // The calculations' notes go where they always went, in file order.
     if (!result.diagnostics.empty()) std::cerr << result.diagnostics << std::flush;

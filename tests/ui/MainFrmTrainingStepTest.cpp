@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <cmath>
 #include <functional>
 
@@ -23,6 +25,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
+#include "ui/Translation.h"
 
 using namespace orvane::test::mainfrm;
 
@@ -42,6 +45,7 @@ class MainFrmTrainingStepTest : public MainFrmTestBase {
     void addingAndDeletingTrainingFiles();
     void severalFilesAreDeletedAndPutBack();
     void trainingShowsItsEvidence();
+    void aGermanTrainingShowsItsEvidenceInGerman();
     void reportsItCannotTellApartAreRefused();
     void aNetworkWithNonFiniteWeightsIsNotKept();
     void networkSensorsAreTickedOnEveryReportOpened();
@@ -482,6 +486,43 @@ void MainFrmTrainingStepTest::trainingShowsItsEvidence() {
                  skipped.contains(QStringLiteral("skipped")),
              qPrintable(skipped));
     QVERIFY(!f.window->networkCard()->cross_validation);
+}
+
+void MainFrmTrainingStepTest::aGermanTrainingShowsItsEvidenceInGerman() {
+    struct German {
+        QList<QTranslator*> installed = orvane::ui::installTranslations(
+            *QCoreApplication::instance(), QLocale(QStringLiteral("de_DE")),
+            orvane::ui::translationFolder());
+        ~German() { orvane::ui::removeTranslations(*QCoreApplication::instance(), installed); }
+    } german;
+    QVERIFY(!german.installed.isEmpty());
+    Fixture f;
+    f.open(report(QStringLiteral("german.txt")));
+    startFromRandomWeights(f);
+    trainOnTwoOfEach(*this, f, [this](const QString& name, const ReportContent& spec) {
+        return report(name, spec);
+    });
+    QVERIFY2(f.dialogs.messages.empty(), qPrintable(f.messageTexts().join('\n')));
+    const QStringList lines = f.child<QLabel>("NNTrainEvidenceLbl")->text().split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[1], QStringLiteral("Trainingsgenauigkeit: 100.0 % (4 von 4 Berichten)"));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("Kreuzvalidierte Genauigkeit: ")) &&
+                 lines[2].endsWith(QStringLiteral(" von 4 Berichten, 2-fach)")),
+             qPrintable(lines[2]));
+    QVERIFY2(lines[3].startsWith(QStringLiteral("Verwechslungen (wahr P: erkannt als P, N; ")),
+             qPrintable(lines[3]));
+    QVERIFY2(lines[4].startsWith(QStringLiteral("Balancierte Genauigkeit: ")) &&
+                 lines[4].contains(QStringLiteral("(positiv ")),
+             qPrintable(lines[4]));
+
+    // A refusal of the core, in German too.
+    const QString same = report(QStringLiteral("german-same.txt"));
+    ReportContent other;
+    other.name = "Other run";
+    f.train(same, report(QStringLiteral("german-other.txt"), other));
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    QVERIFY2(f.dialogs.messages[0].text.contains(QStringLiteral("deshalb wurde es nicht behalten")),
+             qPrintable(f.dialogs.messages[0].text));
 }
 
 void MainFrmTrainingStepTest::reportsItCannotTellApartAreRefused() {

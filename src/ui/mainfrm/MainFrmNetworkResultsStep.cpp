@@ -7,6 +7,7 @@
 #include "nn/ModelCard.h"
 #include "nn/NNReport.h"
 #include "nn/Training.h"
+#include "ui/CoreText.h"
 #include "ui/MainFrm.h"
 #include "ui/Style.h"
 
@@ -68,7 +69,7 @@ void MainFrm::printPrediction() {
     if (!result.p_score) {
         // No score for a report the network was not built for, and none left from before.
         resetPrediction();
-        dialogs_.error(this, QString::fromStdString(result.error));
+        dialogs_.error(this, coreText(result.error));
         return;
     }
     const double p = *result.p_score;
@@ -77,10 +78,8 @@ void MainFrm::printPrediction() {
     if (!result.warnings.empty()) {
         // The verdict is still given; the warning says why it may not hold.
         shown +=
-            QLatin1Char('\n') +
-            tr("Warning: %1: %2").arg(name, QString::fromStdString(warningsText(result.warnings)));
-        setStatus(
-            tr("Warning: %1: %2").arg(name, QString::fromStdString(warningsText(result.warnings))));
+            QLatin1Char('\n') + tr("Warning: %1: %2").arg(name, coreWarningsText(result.warnings));
+        setStatus(tr("Warning: %1: %2").arg(name, coreWarningsText(result.warnings)));
     }
     NNResultsReportLbl->setText(shown);
     NNResultPScoreLbl->setText(tr("P score: ") + QString::fromStdString(regional_.formatNumber(p)));
@@ -89,9 +88,8 @@ void MainFrm::printPrediction() {
     const std::optional<double> threshold = parseRegionalDouble(NNReportThresholdBox->text());
     if (!threshold) {
         // The verdict label is this box's message; it also tells the decimal separator to type.
-        setVerdict(
-            tr("Wrong threshold\n") + QString::fromStdString(regional_.decimalSeparatorNote()),
-            kNegativeVerdictColour);
+        setVerdict(tr("Wrong threshold\n") + coreText(regional_.decimalSeparatorNote()),
+                   kNegativeVerdictColour);
         NNReportThresholdBox->setFocus(Qt::OtherFocusReason);
         NNReportThresholdBox->selectAll();
         return;

@@ -22,6 +22,7 @@
 #include "nn/WeightsFileCheck.h"
 #include "ui/BackgroundWork.h"
 #include "ui/ControlBlock.h"
+#include "ui/CoreText.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
 #include "ui/WindowText.h"
@@ -258,7 +259,7 @@ bool MainFrm::trainNetwork(double learningRate) {
         // Stopped, refused or failed: the network held before stays, with its lines.
         showEvidence();
         if (outcome.stopped) setStatus(tr("Training cancelled: the network held before stays."));
-        if (!outcome.stopped) dialogs_.error(this, QString::fromStdString(outcome.error));
+        if (!outcome.stopped) dialogs_.error(this, coreText(outcome.error));
         return false;
     }
 
@@ -273,7 +274,7 @@ bool MainFrm::trainNetwork(double learningRate) {
     showEvidence();
     if (!outcome.warnings.empty()) {
         QStringList lines;
-        for (const std::string& w : outcome.warnings) lines << QString::fromStdString(w);
+        for (const std::string& w : outcome.warnings) lines << coreText(w);
         dialogs_.message(this,
                          lines.join(QLatin1Char(' ')) +
                              tr(" Train again: every training starts from a new seed."),
@@ -311,13 +312,13 @@ void MainFrm::showEvidence() {
     const ModelCard& card = *NNCard_;
     QStringList lines;
     lines << tr("Seed: %1").arg(card.kept_seed);
-    lines << QString::fromStdString(trainingAccuracyLine(card.training));
+    lines << coreText(trainingAccuracyLine(card.training));
     if (card.cross_validation) {
-        lines << QString::fromStdString(crossValidatedAccuracyLine(*card.cross_validation));
-        lines << QString::fromStdString(confusionLine(card.cross_validation->confusion));
-        lines << QString::fromStdString(balancedAccuracyLine(card.cross_validation->confusion));
+        lines << coreText(crossValidatedAccuracyLine(*card.cross_validation));
+        lines << coreText(confusionLine(card.cross_validation->confusion));
+        lines << coreText(balancedAccuracyLine(card.cross_validation->confusion));
     } else if (!card.cross_validation_note.empty()) {
-        lines << QString::fromStdString(card.cross_validation_note);
+        lines << coreText(card.cross_validation_note);
     }
     NNTrainEvidenceLbl->setText(lines.join(QLatin1Char('\n')));
 }
@@ -429,8 +430,7 @@ void MainFrm::loadNetworkFile(const QString& path) {
     networkUnsaved_ = false;
     tickNetworkSensors();
     showEvidence();
-    dialogs_.message(this, QString::fromStdString(card.warning), tr("Warning"),
-                     Dialogs::Icon::Warning);
+    dialogs_.message(this, coreText(card.warning), tr("Warning"), Dialogs::Icon::Warning);
     printPrediction();
     selectStep(ApplStep::NNShowResultsStep);
 }

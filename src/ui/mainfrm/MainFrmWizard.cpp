@@ -21,6 +21,7 @@
 
 #include "ui/Application.h"
 #include "ui/BatchProcessForm.h"
+#include "ui/CoreText.h"
 #include "ui/DataTableModel.h"
 #include "ui/MainFrm.h"
 
@@ -111,9 +112,9 @@ std::optional<double> MainFrm::parseRegionalDouble(const QString& text) const {
 }
 
 void MainFrm::refuseNumber(QLineEdit* box, const QString& message, bool decimal) {
-    dialogs_.error(this, decimal ? message + QLatin1Char('\n') +
-                                       QString::fromStdString(regional_.decimalSeparatorNote())
-                                 : message);
+    dialogs_.error(
+        this, decimal ? message + QLatin1Char('\n') + coreText(regional_.decimalSeparatorNote())
+                      : message);
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
 }

@@ -1,0 +1,173 @@
+#include "ui/CoreText.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace orvane::ui {
+
+namespace {
+
+// One sentence shape of the core: the whole sentence as a regular expression whose groups are
+// its variable parts, and the window's wording with %1, %2 ... for those groups in order.
+struct Shape {
+    const char* pattern;
+    const char* text;
+};
+
+constexpr const char* kContext = "CoreText";
+
+// clang-format off
+constexpr std::array kShapes{
+    // The training's evidence.
+    Shape{R"(Training accuracy: (\S+) % \((\d+) of (\d+) reports?\))",
+          QT_TRANSLATE_NOOP("CoreText", "Training accuracy: %1 % (%2 of %3 reports)")},
+    Shape{R"(Cross-validated accuracy: (\S+) % \((\d+) of (\d+) reports?, (\d+)-fold\))",
+          QT_TRANSLATE_NOOP("CoreText",
+                            "Cross-validated accuracy: %1 % (%2 of %3 reports, %4-fold)")},
+    Shape{R"(Confusion \(true P: called P, N; true N: called P, N\): (\d+) (\d+); (\d+) (\d+))",
+          QT_TRANSLATE_NOOP("CoreText",
+                            "Confusion (true P: called P, N; true N: called P, N): %1 %2; %3 %4")},
+    Shape{R"(Balanced accuracy: (\S+) % \(Positive (\d+) of (\d+), Negative (\d+) of (\d+)\))",
+          QT_TRANSLATE_NOOP("CoreText",
+                            "Balanced accuracy: %1 % (Positive %2 of %3, Negative %4 of %5)")},
+    Shape{R"(Cross-validation needs at least 2 reports of each class)",
+          QT_TRANSLATE_NOOP("CoreText", "Cross-validation needs at least 2 reports of each class")},
+    Shape{R"(Cross-validation was skipped\.)",
+          QT_TRANSLATE_NOOP("CoreText", "Cross-validation was skipped.")},
+    // The training's warnings.
+    Shape{R"(The network is weak: no start told its own training reports apart, and it was kept only because that was asked for; every classification with it will say so\.)",
+          QT_TRANSLATE_NOOP("CoreText", "The network is weak: no start told its own training reports apart, and it was kept only because that was asked for; every classification with it will say so.")},
+    Shape{R"(The network calls (\d+) of its (\d+) training reports? wrongly: this start did not separate them\.)",
+          QT_TRANSLATE_NOOP("CoreText", "The network calls %1 of its %2 training reports wrongly: this start did not separate them.")},
+    Shape{R"((\d+) of (\d+) folds could not be trained \(a sensor does not vary within the other folds, or no start told their reports apart\); their reports count as called wrongly\.)",
+          QT_TRANSLATE_NOOP("CoreText", "%1 of %2 folds could not be trained (a sensor does not vary within the other folds, or no start told their reports apart); their reports count as called wrongly.")},
+    Shape{R"(The training accuracy \((\S+) %\) is far below the cross-validated accuracy \((\S+) %\): the kept network fits its own reports worse than the folds' networks fitted theirs, so the cross-validated figure overstates it\.)",
+          QT_TRANSLATE_NOOP("CoreText", "The training accuracy (%1 %) is far below the cross-validated accuracy (%2 %): the kept network fits its own reports worse than the folds' networks fitted theirs, so the cross-validated figure overstates it.")},
+    // The training's refusals.
+    Shape{R"(The one start of the training gave a network that tells its own training reports apart \(best balanced accuracy (\S+) %, P scores varying by (\S+) at most\), so it was not kept\.)",
+          QT_TRANSLATE_NOOP("CoreText", "The one start of the training gave a network that tells its own training reports apart (best balanced accuracy %1 %, P scores varying by %2 at most), so it was not kept.")},
+    Shape{R"(None of the (\d+) starts of the training gave a network that tells its own training reports apart \(best balanced accuracy (\S+) %, P scores varying by (\S+) at most\), so it was not kept\.)",
+          QT_TRANSLATE_NOOP("CoreText", "None of the %1 starts of the training gave a network that tells its own training reports apart (best balanced accuracy %2 %, P scores varying by %3 at most), so it was not kept.")},
+    Shape{R"(Likely cause: the network gives every report nearly the same score, which a learning rate \((\S+)\) too large or too small for these reports does; or the selected sensors do not differ between the lists\.)",
+          QT_TRANSLATE_NOOP("CoreText", "Likely cause: the network gives every report nearly the same score, which a learning rate (%1) too large or too small for these reports does; or the selected sensors do not differ between the lists.")},
+    Shape{R"(Likely cause: the Positive and Negative reports do not differ in the selected sensors, or many reports are in the wrong list\.)",
+          QT_TRANSLATE_NOOP("CoreText", "Likely cause: the Positive and Negative reports do not differ in the selected sensors, or many reports are in the wrong list.")},
+    Shape{R"(The training left weights that are not finite numbers, so the network was not kept; train with a smaller learning rate\.)",
+          QT_TRANSLATE_NOOP("CoreText", "The training left weights that are not finite numbers, so the network was not kept; train with a smaller learning rate.")},
+    Shape{R"(Every start of the training left weights that are not finite numbers, so the network was not kept; train with a smaller learning rate\.)",
+          QT_TRANSLATE_NOOP("CoreText", "Every start of the training left weights that are not finite numbers, so the network was not kept; train with a smaller learning rate.")},
+    // Why a classification may not hold.
+    Shape{R"(it has (\d+) sensors?, the training reports had (\d+))",
+          QT_TRANSLATE_NOOP("CoreText", "it has %1 sensors, the training reports had %2")},
+    Shape{R"(its rate \((\S+) points per second\) differs from the training reports' \((\S+)\))",
+          QT_TRANSLATE_NOOP("CoreText", "its rate (%1 points per second) differs from the training reports' (%2)")},
+    Shape{R"(its phase durations \((.+)\) differ from the training reports' \((.+)\))",
+          QT_TRANSLATE_NOOP("CoreText", "its phase durations (%1) differ from the training reports' (%2)")},
+    Shape{R"(its inputs of (Sensor-\d+) lie far outside the range the network was trained on)",
+          QT_TRANSLATE_NOOP("CoreText", "its inputs of %1 lie far outside the range the network was trained on")},
+    Shape{R"(its inputs of the humidity lie far outside the range the network was trained on)",
+          QT_TRANSLATE_NOOP("CoreText", "its inputs of the humidity lie far outside the range the network was trained on")},
+    Shape{R"(the network was saved weak: it did not tell its own training reports apart)",
+          QT_TRANSLATE_NOOP("CoreText", "the network was saved weak: it did not tell its own training reports apart")},
+    // The decimal separator a number box expects.
+    Shape{R"x(This computer uses a comma as decimal separator, as in "(.*)"\.)x",
+          QT_TRANSLATE_NOOP("CoreText", "This computer uses a comma as decimal separator, as in \"%1\".")},
+    Shape{R"x(This computer uses a point as decimal separator, as in "(.*)"\.)x",
+          QT_TRANSLATE_NOOP("CoreText", "This computer uses a point as decimal separator, as in \"%1\".")},
+    Shape{R"x(This computer uses "(.*)" as decimal separator, as in "(.*)"\.)x",
+          QT_TRANSLATE_NOOP("CoreText", "This computer uses \"%1\" as decimal separator, as in \"%2\".")},
+};
+// clang-format on
+
+const std::vector<QRegularExpression>& expressions() {
+    static const std::vector<QRegularExpression> compiled = [] {
+        std::vector<QRegularExpression> out;
+        out.reserve(kShapes.size());
+        for (const Shape& shape : kShapes) {
+            out.emplace_back(QRegularExpression::anchoredPattern(QString::fromUtf8(shape.pattern)));
+        }
+        return out;
+    }();
+    return compiled;
+}
+
+// `wording` with each %n (n = 1 ... 9) replaced by group n of `match` in one pass, so that a
+// group holding "%2" (a file name, say) stays as it is.
+QString fill(const QString& wording, const QRegularExpressionMatch& match) {
+    QString out;
+    out.reserve(wording.size() + 32);
+    for (qsizetype i = 0; i < wording.size(); ++i) {
+        const QChar c = wording[i];
+        if (c == QLatin1Char('%') && i + 1 < wording.size() && wording[i + 1] >= QLatin1Char('1') &&
+            wording[i + 1] <= QLatin1Char('9')) {
+            const int group = wording[i + 1].digitValue();
+            if (group <= match.lastCapturedIndex()) {
+                out += match.captured(group);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The sentence in the window's language, or nothing when its shape is not known or the window
+// has no wording for it other than the core's.
+std::optional<QString> known(const QString& sentence) {
+    const std::vector<QRegularExpression>& shapes = expressions();
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const QRegularExpressionMatch match = shapes[i].match(sentence);
+        if (!match.hasMatch()) continue;
+        const QString wording = QCoreApplication::translate(kContext, kShapes[i].text);
+        if (wording == QString::fromUtf8(kShapes[i].text)) return std::nullopt;
+        return fill(wording, match);
+    }
+    return std::nullopt;
+}
+
+// `text` split at `separator` (a regular expression), each part worded by `word`; nothing when
+// no part was worded anew.
+template <typename Word>
+std::optional<QString> byParts(const QString& text, const QRegularExpression& separator,
+                               const QString& joiner, Word word) {
+    const QStringList parts = text.split(separator);
+    if (parts.size() < 2) return std::nullopt;
+    bool changed = false;
+    QStringList out;
+    for (const QString& part : parts) {
+        const std::optional<QString> worded = word(part);
+        changed = changed || worded.has_value();
+        out << worded.value_or(part);
+    }
+    if (!changed) return std::nullopt;
+    return out.join(joiner);
+}
+
+std::optional<QString> sentenceOrParts(const QString& sentence) {
+    if (std::optional<QString> whole = known(sentence)) return whole;
+    static const QRegularExpression semicolon(QStringLiteral("; "));
+    return byParts(sentence, semicolon, QStringLiteral("; "), known);
+}
+
+}  // namespace
+
+QString coreText(const std::string& text) {
+    const QString english = QString::fromStdString(text);
+    if (std::optional<QString> whole = sentenceOrParts(english)) return *whole;
+    // Sentences end at a full stop followed by a space and a capital letter ("0.5" is no end).
+    static const QRegularExpression sentenceEnd(QStringLiteral(R"((?<=\.) (?=\p{Lu}))"));
+    return byParts(english, sentenceEnd, QStringLiteral(" "), sentenceOrParts).value_or(english);
+}
+
+QString coreWarningsText(const std::vector<std::string>& warnings) {
+    QStringList out;
+    for (const std::string& w : warnings) out << coreText(w);
+    return out.join(QStringLiteral("; "));
+}
+
+}  // namespace orvane::ui

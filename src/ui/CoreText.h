@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace orvane::ui {
+
+// A sentence of the platform-free core (training evidence, training warnings and refusals, the
+// warnings of a classification, the decimal separator note) in the window's language. The core
+// words them in English for the command-line tool too; the window knows their shapes and words
+// each known one anew from its variable parts. A text of several sentences, or of parts joined
+// by "; ", is worded part by part. Anything not known, and everything while the window speaks
+// English, is returned as it stands.
+QString coreText(const std::string& text);
+
+// The warnings of a classification, each worded by coreText, joined by "; " as the core's
+// warningsText joins them.
+QString coreWarningsText(const std::vector<std::string>& warnings);
+
+}  // namespace orvane::ui

@@ -1,0 +1,217 @@
+// The core's English sentences in the German window: each known shape, made by the core function
+// that words it, comes out in German under the German translation and unchanged without it.
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTest>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "QtWarnings.h"
+#include "nn/InputPreparation.h"
+#include "nn/Training.h"
+#include "nn/TrainingRun.h"
+#include "table/RegionalFormat.h"
+#include "ui/CoreText.h"
+#include "ui/Translation.h"
+
+using orvane::Confusion;
+using orvane::CrossValidation;
+using orvane::NNReport;
+using orvane::ui::coreText;
+using orvane::ui::coreWarningsText;
+
+namespace {
+
+// Both classes the same readings: no start tells them apart.
+std::vector<NNReport> indistinguishable() {
+    std::vector<NNReport> set;
+    for (int label : {1, 1, 0, 0}) {
+        std::vector<std::vector<double>> rows(10, std::vector<double>(2));
+        for (std::size_t t = 0; t < rows.size(); ++t) {
+            rows[t] = {std::sin(0.3 * static_cast<double>(t)), 0.1 * static_cast<double>(t)};
+        }
+        set.emplace_back(label, rows);
+    }
+    return set;
+}
+
+orvane::TrainingSettings quickSettings() {
+    orvane::TrainingSettings s;
+    s.epochs = 5;
+    s.restarts = 1;
+    s.start = orvane::StartKind::Random;
+    return s;
+}
+
+std::string refusal(const orvane::TrainingSettings& settings) {
+    try {
+        orvane::trainNetwork(indistinguishable(), {0, 1}, settings);
+    } catch (const orvane::TrainingError& e) {
+        return e.what();
+    }
+    return "kept";
+}
+
+// The warnings of a classification of a report unlike the training reports in every respect.
+std::vector<std::string> guardWarnings() {
+    orvane::InputSpec spec;
+    spec.profile.points_per_second = 2;
+    spec.profile.phases = orvane::PhaseDurations{10, 20, 30, 40, 50, 60};
+    spec.profile.report_sensors = 2;
+    spec.profile.input_min = {0.0, 0.0};
+    spec.profile.input_max = {1.0, 1.0};
+    orvane::ReportProfile profile;
+    profile.points_per_second = 1;
+    profile.phases = {10, 20, 30, 40, 50, 61};
+    profile.sensors = 3;
+    const NNReport prepared(0, std::vector<std::vector<double>>{{0.5, 9.0}});
+    return orvane::profileWarnings(spec, prepared, profile, {4});
+}
+
+}  // namespace
+
+class CoreTextTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { orvane::test::failOnQtWarnings(); }
+    void knownSentencesAreWordedInGerman_data();
+    void knownSentencesAreWordedInGerman();
+    void unknownTextPassesUnchanged();
+};
+
+void CoreTextTest::knownSentencesAreWordedInGerman_data() {
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("german");
+    const auto row = [](const char* name, const std::string& english, const char* german) {
+        QTest::newRow(name) << QString::fromStdString(english) << QString::fromUtf8(german);
+    };
+    const Confusion c{3, 1, 0, 2};
+    CrossValidation cv;
+    cv.folds = 2;
+    cv.confusion = {4, 0, 0, 2};
+    row("training accuracy", orvane::trainingAccuracyLine(c),
+        "Trainingsgenauigkeit: 83.3 % (5 von 6 Berichten)");
+    row("one report", orvane::trainingAccuracyLine({1, 0, 0, 0}),
+        "Trainingsgenauigkeit: 100.0 % (1 von 1 Berichten)");
+    row("cross-validated accuracy", orvane::crossValidatedAccuracyLine(cv),
+        "Kreuzvalidierte Genauigkeit: 100.0 % (6 von 6 Berichten, 2-fach)");
+    row("confusion", orvane::confusionLine(c),
+        "Verwechslungen (wahr P: erkannt als P, N; wahr N: erkannt als P, N): 3 1; 0 2");
+    row("balanced accuracy", orvane::balancedAccuracyLine(c),
+        "Balancierte Genauigkeit: 87.5 % (positiv 3 von 4, negativ 2 von 2)");
+    row("too few for cross-validation", orvane::crossValidationTooFewText(),
+        "Die Kreuzvalidierung braucht mindestens 2 Berichte jeder Klasse");
+    row("reports called wrongly", orvane::trainingAccuracyWarning(c),
+        "Das Netz ordnet 1 seiner 6 Trainingsberichte falsch ein: Dieser Start hat sie nicht "
+        "getrennt.");
+    row("training far below cross-validation",
+        orvane::trainingBelowCrossValidationWarning({1, 1, 1, 1}, cv),
+        "Die Trainingsgenauigkeit (50.0 %) liegt weit unter der kreuzvalidierten Genauigkeit "
+        "(100.0 %): Das behaltene Netz passt zu seinen eigenen Berichten schlechter als die Netze "
+        "der Teilmengen zu ihren, die kreuzvalidierte Zahl überschätzt es also.");
+
+    // Refusals of two sentences, worded sentence by sentence.
+    orvane::TrainingSettings weak = quickSettings();
+    const std::string weakRefusal = refusal(weak);
+    QVERIFY2(weakRefusal.starts_with("None of the "), weakRefusal.c_str());
+    const std::size_t starts = weakRefusal.find(" starts");
+    const std::string count = weakRefusal.substr(12, starts - 12);
+    const std::size_t by = weakRefusal.find("varying by ") + 11;
+    const std::string spread = weakRefusal.substr(by, weakRefusal.find(" at most") - by);
+    const std::size_t rateAt = weakRefusal.find("learning rate (") + 15;
+    QVERIFY2(rateAt > 15, weakRefusal.c_str());
+    const std::string rate = weakRefusal.substr(rateAt, weakRefusal.find(')', rateAt) - rateAt);
+    QTest::newRow("weak network refused")
+        << QString::fromStdString(weakRefusal)
+        << QStringLiteral(
+               "Keiner der %1 Starts des Trainings hat ein Netz ergeben, das seine "
+               "eigenen Trainingsberichte unterscheidet (beste balancierte Genauigkeit "
+               "50.0 %, P-Werte schwanken um höchstens %2), deshalb wurde es nicht "
+               "behalten. Wahrscheinliche Ursache: Das Netz gibt jedem Bericht fast "
+               "denselben Wert, was eine für diese Berichte zu große oder zu kleine "
+               "Lernrate (%3) bewirkt; oder die ausgewählten Sensoren unterscheiden "
+               "sich zwischen den Listen nicht.")
+               .arg(QString::fromStdString(count), QString::fromStdString(spread),
+                    QString::fromStdString(rate));
+    orvane::TrainingSettings huge = quickSettings();
+    huge.learning_rate = 1e308;
+    row("weights not finite", refusal(huge),
+        "Das Training hat Gewichte hinterlassen, die keine endlichen Zahlen sind, deshalb wurde "
+        "das Netz nicht behalten; trainieren Sie mit einer kleineren Lernrate.");
+
+    // A weak network kept on request: its warning holds a "; " of its own.
+    weak.allow_weak = true;
+    orvane::TrainingSet set;
+    set.samples = indistinguishable();
+    set.sensors = {0, 1};
+    set.positive_count = 2;
+    const auto kept = orvane::runTraining(set, weak, std::string("skipped"));
+    QVERIFY(kept && !kept->warnings.empty());
+    row("weak network kept", kept->warnings.front(),
+        "Das Netz ist schwach: Kein Start hat seine eigenen Trainingsberichte unterschieden, und "
+        "es wurde nur behalten, weil das verlangt war; jede Klassifizierung damit sagt es.");
+
+    // The warnings of a classification, joined by "; " as the results page shows them.
+    const std::vector<std::string> guards = guardWarnings();
+    QCOMPARE(guards.size(), std::size_t{4});
+    // The phase durations are named as the report format names them, in German too.
+    const std::string& phases = guards[2];
+    const std::size_t own = phases.find('(') + 1, theirs = phases.rfind('(') + 1;
+    const QString ownPhases = QString::fromStdString(phases.substr(own, phases.find(')') - own));
+    const QString theirPhases =
+        QString::fromStdString(phases.substr(theirs, phases.size() - 1 - theirs));
+    QTest::newRow("classification warnings")
+        << QString::fromStdString(orvane::warningsText(guards))
+        << QStringLiteral(
+               "er hat 3 Sensoren, die Trainingsberichte hatten 2; seine Rate (1 Punkte pro "
+               "Sekunde) weicht von der der Trainingsberichte (2) ab; seine Phasendauern (%1) "
+               "weichen von denen der Trainingsberichte (%2) ab; seine Eingaben der Feuchte "
+               "liegen weit außerhalb des Bereichs, auf dem das Netz trainiert wurde")
+               .arg(ownPhases, theirPhases);
+    row("decimal comma", orvane::RegionalFormat::decimalComma().decimalSeparatorNote(),
+        "Dieser Computer verwendet ein Komma als Dezimaltrennzeichen, wie in „0,5“.");
+    row("decimal point", orvane::RegionalFormat::invariant().decimalSeparatorNote(),
+        "Dieser Computer verwendet einen Punkt als Dezimaltrennzeichen, wie in „0.5“.");
+}
+
+void CoreTextTest::knownSentencesAreWordedInGerman() {
+    QFETCH(QString, english);
+    QFETCH(QString, german);
+    // Without the translation the window shows the core's words as they are.
+    QCOMPARE(coreText(english.toStdString()), english);
+    const QList<QTranslator*> installed = orvane::ui::installTranslations(
+        *QCoreApplication::instance(), QLocale(QStringLiteral("de_DE")),
+        orvane::ui::translationFolder());
+    QVERIFY(!installed.isEmpty());
+    const QString worded = coreText(english.toStdString());
+    orvane::ui::removeTranslations(*QCoreApplication::instance(), installed);
+    QCOMPARE(worded, german);
+}
+
+void CoreTextTest::unknownTextPassesUnchanged() {
+    const QList<QTranslator*> installed = orvane::ui::installTranslations(
+        *QCoreApplication::instance(), QLocale(QStringLiteral("de_DE")),
+        orvane::ui::translationFolder());
+    // Not known, or known only in part: the unknown part stays English, group text and all.
+    QCOMPARE(coreText("The file is gone."), QStringLiteral("The file is gone."));
+    QCOMPARE(coreText("The file is gone. Cross-validation was skipped."),
+             QStringLiteral("The file is gone. Die Kreuzvalidierung wurde übersprungen."));
+    // A sentence that only begins like a known one is not taken for it.
+    QCOMPARE(coreText("Training accuracy: 90.0 % (9 of 10 reports) on Monday"),
+             QStringLiteral("Training accuracy: 90.0 % (9 of 10 reports) on Monday"));
+    // A variable part that looks like a placeholder stays as it is.
+    QCOMPARE(coreWarningsText({"its inputs of Sensor-%2 lie far outside the range the network "
+                               "was trained on",
+                               "its inputs of Sensor-7 lie far outside the range the network was "
+                               "trained on"}),
+             QStringLiteral("its inputs of Sensor-%2 lie far outside the range the network was "
+                            "trained on; seine Eingaben von Sensor-7 liegen weit außerhalb des "
+                            "Bereichs, auf dem das Netz trainiert wurde"));
+    orvane::ui::removeTranslations(*QCoreApplication::instance(), installed);
+}
+
+QTEST_MAIN(CoreTextTest)
+#include "CoreTextTest.moc"
