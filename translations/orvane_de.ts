@@ -103,6 +103,50 @@
         <source>This computer uses &quot;%1&quot; as decimal separator, as in &quot;%2&quot;.</source>
         <translation>Dieser Computer verwendet „%1“ als Dezimaltrennzeichen, wie in „%2“.</translation>
     </message>
+    <message>
+        <source>report file &quot;%1&quot; not found</source>
+        <translation>Berichtsdatei „%1“ nicht gefunden</translation>
+    </message>
+    <message>
+        <source>cannot open report file &quot;%1&quot;: the folder &quot;%2&quot; does not exist</source>
+        <translation>Berichtsdatei „%1“ kann nicht geöffnet werden: Der Ordner „%2“ existiert nicht</translation>
+    </message>
+    <message>
+        <source>cannot open report file &quot;%1&quot;: not a regular file</source>
+        <translation>Berichtsdatei „%1“ kann nicht geöffnet werden: keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>cannot open report file &quot;%1&quot;: the path holds a NUL character</source>
+        <translation>Berichtsdatei „%1“ kann nicht geöffnet werden: Der Pfad enthält ein NUL-Zeichen</translation>
+    </message>
+    <message>
+        <source>cannot open report file &quot;%1&quot;: %2</source>
+        <translation>Berichtsdatei „%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot read report file &quot;%1&quot;: %2</source>
+        <translation>Berichtsdatei „%1“ kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Report: %1 converted</source>
+        <translation>Bericht: %1 umgewandelt</translation>
+    </message>
+    <message>
+        <source>Process: %1 done</source>
+        <translation>Verarbeitung: %1 fertig</translation>
+    </message>
+    <message>
+        <source>Done: %1 reports converted, %2 up to date, %3 skipped (no data points), %4 failed</source>
+        <translation>Fertig: %1 Berichte umgewandelt, %2 aktuell, %3 übersprungen (keine Datenpunkte), %4 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Done: %1 reports converted, %2 skipped (no data points), %3 failed</source>
+        <translation>Fertig: %1 Berichte umgewandelt, %2 übersprungen (keine Datenpunkte), %3 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1: Opened report doesn&apos;t contains a sensor values</source>
+        <translation>%1: Der geöffnete Bericht enthält keine Sensorwerte</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

@@ -257,7 +257,7 @@ void BatchProcessForm::ProcessBtn_Click() {
         dialogs_.error(this, QString::fromStdString(printable(e.what())));
         return;
     }
-    for (const std::string& line : skippedEntries) log(QString::fromStdString(line));
+    for (const std::string& line : skippedEntries) log(coreText(line));
     if (files.empty() && !KeepWatchingCheckBox->isChecked()) return;
 
     const bool keepWatching = KeepWatchingCheckBox->isChecked();
@@ -356,7 +356,7 @@ void BatchProcessForm::ProcessBtn_Click() {
         startWatching(std::move(writing), watchedFiles);
         return;
     }
-    const QString done = QString::fromStdString(run_->doneLine());
+    const QString done = coreText(run_->doneLine());
     log(done);
     if (failures.isEmpty()) {
         dialogs_.message(this, done + QLatin1Char('.'), windowTitleText(),
@@ -387,13 +387,13 @@ bool BatchProcessForm::startRun(bool summary, bool keepWatching) {
     if (keepWatching && summary) {
         run_->readIndexBeside(nativePath(QDir(*OutputFolderPath).filePath(summaryFileName)));
     }
-    if (!run_->networkWarning().empty()) log(QString::fromStdString(run_->networkWarning()));
+    if (!run_->networkWarning().empty()) log(coreText(run_->networkWarning()));
     return true;
 }
 
 void BatchProcessForm::takeResult(const std::string& reportPath, ConvertResult& result,
                                   QStringList& failures, bool unattended) {
-    for (const std::string& line : result.log) log(QString::fromStdString(line));
+    for (const std::string& line : result.log) log(coreText(line));
     for (const std::string& warning : result.warnings) {
         log(tr("Warning: %1").arg(coreText(warning)));
     }
@@ -402,6 +402,8 @@ void BatchProcessForm::takeResult(const std::string& reportPath, ConvertResult& 
     const ConvertStatus status = result.status;
     const std::string failure =
         status == ConvertStatus::Failed ? failureLine(reportPath, result) : std::string();
+    // The reason alone, so that the window can word it in its language after the file's name.
+    const std::string reason = status == ConvertStatus::Failed ? result.reason : std::string();
     const std::optional<double> p = result.summary.pScore;
     if (const std::optional<Verdict> verdict = run_->take(reportPath, result)) {
         log(tr("Verdict: %1: %2 (P score %3)")
@@ -412,14 +414,17 @@ void BatchProcessForm::takeResult(const std::string& reportPath, ConvertResult& 
     if (status == ConvertStatus::NoDataPoints &&
         (unattended || !StopForNoDataCheckBox->isChecked())) {
         // Nobody may be watching: the log says it, and the run goes on at once.
-        log(QString::fromStdString(noDataPointsLine(reportPath)));
+        log(coreText(noDataPointsLine(reportPath)));
     } else if (status == ConvertStatus::NoDataPoints) {
         // Nothing was written or logged for this file; the run goes on once the box is closed.
-        dialogs_.error(this, QString::fromStdString(noDataPointsLine(reportPath)));
+        dialogs_.error(this, coreText(noDataPointsLine(reportPath)));
     } else if (status == ConvertStatus::Failed) {
         // The run goes on with the next report; the failure is logged here and listed at the
         // end.
-        const QString error = QString::fromStdString(failure);
+        const QString error = reason.empty()
+                                  ? QString::fromStdString(failure)
+                                  : QString::fromStdString(printable(reportFileName(reportPath))) +
+                                        QStringLiteral(": ") + coreText(reason);
         log(tr("Failed: %1").arg(error));
         failures << error;
     }
@@ -538,7 +543,7 @@ void BatchProcessForm::stopWatching() {
     stopWatch_ = true;
     if (watchThread_.joinable()) runInBackground([this] { watchThread_.join(); });
     watching_ = false;
-    log(QString::fromStdString(run_->doneLine()));
+    log(coreText(run_->doneLine()));
     blockedWhileWatching_.restore();
     KeepWatchingCheckBox->setEnabled(true);
     if (KeepWatchingCheckBox->isChecked()) {

@@ -3,15 +3,19 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "QtWarnings.h"
+#include "batch/BatchJob.h"
+#include "batch/BatchRun.h"
 #include "nn/InputPreparation.h"
 #include "nn/Training.h"
 #include "nn/TrainingRun.h"
+#include "report/ReportFile.h"
 #include "table/RegionalFormat.h"
 #include "ui/CoreText.h"
 #include "ui/Translation.h"
@@ -43,6 +47,22 @@ orvane::TrainingSettings quickSettings() {
     s.restarts = 1;
     s.start = orvane::StartKind::Random;
     return s;
+}
+
+// The reader's error for `path`.
+std::string readerError(const std::string& path) {
+    try {
+        orvane::openReport(path);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "read";
+}
+
+std::string doneLine(bool countUpToDate) {
+    orvane::BatchRunOptions options;
+    options.countUpToDate = countUpToDate;
+    return orvane::BatchRun(options).doneLine();
 }
 
 std::string refusal(const orvane::TrainingSettings& settings) {
@@ -171,6 +191,39 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
                "weichen von denen der Trainingsberichte (%2) ab; seine Eingaben der Feuchte "
                "liegen weit außerhalb des Bereichs, auf dem das Netz trainiert wurde")
                .arg(ownPhases, theirPhases);
+    // Why a report file could not be read; the system's own reason stays as it reads.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::string dir = folder.path().toStdString();
+    QTest::newRow("report not found")
+        << QString::fromStdString(readerError(dir + "/gone.txt"))
+        << QStringLiteral("Berichtsdatei „%1/gone.txt“ nicht gefunden").arg(folder.path());
+    QTest::newRow("report folder missing")
+        << QString::fromStdString(readerError(dir + "/none/gone.txt"))
+        << QStringLiteral(
+               "Berichtsdatei „%1/none/gone.txt“ kann nicht geöffnet werden: Der "
+               "Ordner „%1/none“ existiert nicht")
+               .arg(folder.path());
+    const std::string folderError = readerError(dir);
+    const std::string opening = "cannot open report file \"" + dir + "\": ";
+    QVERIFY2(folderError.starts_with(opening), folderError.c_str());
+    QTest::newRow("report is a folder")
+        << QString::fromStdString(folderError)
+        << QStringLiteral("Berichtsdatei „%1“ kann nicht geöffnet werden: %2")
+               .arg(folder.path(), QString::fromStdString(folderError.substr(opening.size())));
+
+    // The lines of a conversion run.
+    row("converted", orvane::convertedLine("Pos-1"), "Bericht: Pos-1.xlsx umgewandelt");
+    row("results written", orvane::doneLine("Pos-1", ".csv"),
+        "Verarbeitung: Pos-1.report.csv fertig");
+    row("run done", doneLine(false),
+        "Fertig: 0 Berichte umgewandelt, 0 übersprungen (keine Datenpunkte), 0 fehlgeschlagen");
+    row("run done, up to date counted", doneLine(true),
+        "Fertig: 0 Berichte umgewandelt, 0 aktuell, 0 übersprungen (keine Datenpunkte), 0 "
+        "fehlgeschlagen");
+    row("no data points", orvane::noDataPointsLine("/r/Empty: 1.txt"),
+        "Empty: 1.txt: Der geöffnete Bericht enthält keine Sensorwerte");
+
     row("decimal comma", orvane::RegionalFormat::decimalComma().decimalSeparatorNote(),
         "Dieser Computer verwendet ein Komma als Dezimaltrennzeichen, wie in „0,5“.");
     row("decimal point", orvane::RegionalFormat::invariant().decimalSeparatorNote(),

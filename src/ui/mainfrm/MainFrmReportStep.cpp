@@ -24,6 +24,7 @@
 #include "report/CodePages.h"
 #include "report/ReportContent.h"
 #include "ui/Application.h"
+#include "ui/CoreText.h"
 #include "ui/DataTableModel.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
@@ -43,7 +44,8 @@ QString noSensorValuesText() {
 
 // A reader's error as a message box tells it: the file's name first, then the reader's words.
 QString readerErrorText(const QString& path, std::exception_ptr error) {
-    return QFileInfo(path).fileName() + QStringLiteral(": ") + errorDescription(error);
+    return QFileInfo(path).fileName() + QStringLiteral(": ") +
+           coreText(errorDescription(error).toStdString());
 }
 
 }  // namespace
