@@ -147,6 +147,34 @@
         <source>%1: Opened report doesn&apos;t contains a sensor values</source>
         <translation>%1: Der geöffnete Bericht enthält keine Sensorwerte</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot;: %2 data-point line(s) hold no tab (the first is line %3) although the &quot;Data Points&quot; line names %4 sensor(s): their readings read as 0. Are the columns separated by spaces?</source>
+        <translation>„%1“: %2 Datenpunktzeile(n) ohne Tabulator (die erste ist Zeile %3), obwohl die Zeile „Data Points“ %4 Sensor(en) nennt: Ihre Messwerte werden als 0 gelesen. Sind die Spalten durch Leerzeichen getrennt?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: read as UTF-16 without a byte-order mark, but its first bytes are not UTF-16 text (8-bit text before UTF-16?): they read as other characters</source>
+        <translation>„%1“: als UTF-16 ohne Bytereihenfolge-Markierung gelesen, aber die ersten Bytes sind kein UTF-16-Text (8-Bit-Text vor UTF-16?): Sie werden als andere Zeichen gelesen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: the text ends at a NUL character at byte %2 of %3; the rest of the file is not read</source>
+        <translation>„%1“: Der Text endet an einem NUL-Zeichen bei Byte %2 von %3; der Rest der Datei wird nicht gelesen</translation>
+    </message>
+    <message>
+        <source>The network &quot;%1&quot; was trained on sensors %2 (its model card &quot;%3&quot; says so), but sensors %4 were selected</source>
+        <translation>Das Netz „%1“ wurde mit den Sensoren %2 trainiert (so steht es in seiner Modellkarte „%3“), ausgewählt sind aber die Sensoren %4</translation>
+    </message>
+    <message>
+        <source>The network &quot;%1&quot; was trained on sensors %2 (its model card &quot;%3&quot; says so), but no sensor was selected</source>
+        <translation>Das Netz „%1“ wurde mit den Sensoren %2 trainiert (so steht es in seiner Modellkarte „%3“), ausgewählt ist aber kein Sensor</translation>
+    </message>
+    <message>
+        <source>The network was trained on sensors %1 (its model card says so), but sensors %2 were selected</source>
+        <translation>Das Netz wurde mit den Sensoren %1 trainiert (so steht es in seiner Modellkarte), ausgewählt sind aber die Sensoren %2</translation>
+    </message>
+    <message>
+        <source>The network was trained on sensors %1 (its model card says so), but no sensor was selected</source>
+        <translation>Das Netz wurde mit den Sensoren %1 trainiert (so steht es in seiner Modellkarte), ausgewählt ist aber kein Sensor</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

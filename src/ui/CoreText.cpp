@@ -86,6 +86,22 @@ constexpr std::array kShapes{
           QT_TRANSLATE_NOOP("CoreText", "cannot open report file \"%1\": %2")},
     Shape{R"x(cannot read report file "(.*)": (.+))x",
           QT_TRANSLATE_NOOP("CoreText", "cannot read report file \"%1\": %2")},
+    // What looked wrong in a report that was read all the same.
+    Shape{R"x("(.*)": (\d+) data-point line\(s\) hold no tab \(the first is line (\d+)\) although the "Data Points" line names (\d+) sensor\(s\): their readings read as 0\. Are the columns separated by spaces\?)x",
+          QT_TRANSLATE_NOOP("CoreText", "\"%1\": %2 data-point line(s) hold no tab (the first is line %3) although the \"Data Points\" line names %4 sensor(s): their readings read as 0. Are the columns separated by spaces?")},
+    Shape{R"x("(.*)": read as UTF-16 without a byte-order mark, but its first bytes are not UTF-16 text \(8-bit text before UTF-16\?\): they read as other characters)x",
+          QT_TRANSLATE_NOOP("CoreText", "\"%1\": read as UTF-16 without a byte-order mark, but its first bytes are not UTF-16 text (8-bit text before UTF-16?): they read as other characters")},
+    Shape{R"x("(.*)": the text ends at a NUL character at byte (\d+) of (\d+); the rest of the file is not read)x",
+          QT_TRANSLATE_NOOP("CoreText", "\"%1\": the text ends at a NUL character at byte %2 of %3; the rest of the file is not read")},
+    // Ticks that differ from the sensors the network was trained on (the advice follows "; ").
+    Shape{R"x(The network "(.*)" was trained on sensors ([\d, ]+) \(its model card "(.*)" says so\), but sensors ([\d, ]+) were selected)x",
+          QT_TRANSLATE_NOOP("CoreText", "The network \"%1\" was trained on sensors %2 (its model card \"%3\" says so), but sensors %4 were selected")},
+    Shape{R"x(The network "(.*)" was trained on sensors ([\d, ]+) \(its model card "(.*)" says so\), but no sensor was selected)x",
+          QT_TRANSLATE_NOOP("CoreText", "The network \"%1\" was trained on sensors %2 (its model card \"%3\" says so), but no sensor was selected")},
+    Shape{R"(The network was trained on sensors ([\d, ]+) \(its model card says so\), but sensors ([\d, ]+) were selected)",
+          QT_TRANSLATE_NOOP("CoreText", "The network was trained on sensors %1 (its model card says so), but sensors %2 were selected")},
+    Shape{R"(The network was trained on sensors ([\d, ]+) \(its model card says so\), but no sensor was selected)",
+          QT_TRANSLATE_NOOP("CoreText", "The network was trained on sensors %1 (its model card says so), but no sensor was selected")},
     // The lines of a conversion run.
     Shape{R"(Report: (.+) converted)",
           QT_TRANSLATE_NOOP("CoreText", "Report: %1 converted")},

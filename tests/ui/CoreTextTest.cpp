@@ -2,6 +2,7 @@
 // that words it, comes out in German under the German translation and unchanged without it.
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,9 +14,11 @@
 #include "batch/BatchJob.h"
 #include "batch/BatchRun.h"
 #include "nn/InputPreparation.h"
+#include "nn/ModelCard.h"
 #include "nn/Training.h"
 #include "nn/TrainingRun.h"
 #include "report/ReportFile.h"
+#include "support/EncodedReports.h"
 #include "table/RegionalFormat.h"
 #include "ui/CoreText.h"
 #include "ui/Translation.h"
@@ -57,6 +60,16 @@ std::string readerError(const std::string& path) {
         return e.what();
     }
     return "read";
+}
+
+// The warning of reading `bytes` as a report file at `path`.
+std::string damagedReportWarning(const std::string& path, const std::string& bytes) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return "not written";
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    const orvane::ReportRead read = orvane::readReport(path);
+    return read.warnings.size() == 1 ? read.warnings.front() : "not one warning";
 }
 
 std::string doneLine(bool countUpToDate) {
@@ -211,6 +224,53 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
         << QString::fromStdString(folderError)
         << QStringLiteral("Berichtsdatei „%1“ kann nicht geöffnet werden: %2")
                .arg(folder.path(), QString::fromStdString(folderError.substr(opening.size())));
+
+    // What looked wrong in a report that was read all the same.
+    for (const orvane::test::DamagedCase& damaged : orvane::test::damagedCases()) {
+        const std::string name = damaged.name;
+        const std::string path = dir + "/" + name + ".txt";
+        const QString quoted = QStringLiteral("„%1“: ").arg(QString::fromStdString(path));
+        if (name == "SpacesInsteadOfTabs") {
+            QTest::newRow("no tab")
+                << QString::fromStdString(damagedReportWarning(path, damaged.bytes))
+                << quoted + QStringLiteral(
+                                "2 Datenpunktzeile(n) ohne Tabulator (die erste ist Zeile 15), "
+                                "obwohl die Zeile „Data Points“ 2 Sensor(en) nennt: Ihre "
+                                "Messwerte werden als 0 gelesen. Sind die Spalten durch "
+                                "Leerzeichen getrennt?");
+        } else if (name == "EightBitTextBeforeUtf16") {
+            QTest::newRow("8-bit text before UTF-16")
+                << QString::fromStdString(damagedReportWarning(path, damaged.bytes))
+                << quoted + QStringLiteral(
+                                "als UTF-16 ohne Bytereihenfolge-Markierung gelesen, "
+                                "aber die ersten Bytes sind kein UTF-16-Text (8-Bit-"
+                                "Text vor UTF-16?): Sie werden als andere Zeichen "
+                                "gelesen");
+        } else if (name == "TableCutAtANul") {
+            QTest::newRow("cut at a NUL")
+                << QString::fromStdString(damagedReportWarning(path, damaged.bytes))
+                << quoted + QStringLiteral(
+                                "Der Text endet an einem NUL-Zeichen bei Byte %1 von "
+                                "%2; der Rest der Datei wird nicht gelesen")
+                                .arg(damaged.bytes.find('\0'))
+                                .arg(damaged.bytes.size());
+        }
+    }
+
+    // Ticks that differ from the network's sensors; the window's advice follows as it is.
+    orvane::ModelCard card;
+    card.sensors = {0, 3, 6};
+    QTest::newRow("ticks differ")
+        << QString::fromStdString(
+               *orvane::sensorSelectionConflict(card, {1, 2, 4}, "/n/net.nn", "tick them."))
+        << QStringLiteral(
+               "Das Netz „/n/net.nn“ wurde mit den Sensoren 0, 3, 6 trainiert (so steht "
+               "es in seiner Modellkarte „%1“), ausgewählt sind aber die Sensoren 1, 2, "
+               "4; tick them.")
+               .arg(QString::fromStdString(orvane::modelCardPath("/n/net.nn")));
+    row("nothing ticked", *orvane::sensorSelectionConflict(card, {}, "", "tick them."),
+        "Das Netz wurde mit den Sensoren 0, 3, 6 trainiert (so steht es in seiner Modellkarte), "
+        "ausgewählt ist aber kein Sensor; tick them.");
 
     // The lines of a conversion run.
     row("converted", orvane::convertedLine("Pos-1"), "Bericht: Pos-1.xlsx umgewandelt");

@@ -50,7 +50,7 @@ std::optional<QString> MainFrm::tickConflict() const {
         *NNCard_, GetEnabledSensorList(), NNPath_.toStdString(),
         tr("tick the network's sensors on the first page to classify with it.").toStdString());
     if (!conflict) return std::nullopt;
-    return QString::fromStdString(*conflict);
+    return coreText(*conflict);
 }
 
 void MainFrm::printPrediction() {

@@ -93,7 +93,7 @@ void MainFrm::openReportFile(const QString& path) {
     clearComputedPages();
     rememberRecentReport(path);
     QStringList warnings;
-    for (const std::string& warning : read.warnings) warnings << QString::fromStdString(warning);
+    for (const std::string& warning : read.warnings) warnings << coreText(warning);
     reportWarningLbl->setText(warnings.join(QLatin1Char('\n')));
     reportWarningLbl->setVisible(!warnings.isEmpty());
     reportFileLbl->setFullText(path);
