@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QLocale>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include "TestSupport.h"
 #include "table/RegionalFormat.h"
@@ -20,6 +22,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Labels.h"
 #include "ui/Settings.h"
+#include "ui/Translation.h"
 
 using orvane::RegionalFormat;
 using orvane::test::ReportContent;
@@ -110,6 +113,7 @@ class BatchProcessFormTest : public QObject {
     void init() { orvane::ui::userSettings().clear(); }
     void windowStartsWithTheFolderChain();
     void unattendedRunLogsReportsWithoutDataPoints();
+    void aGermanRunLogsInGerman();
     void sizePlaceAndFoldersAreRemembered();
     void longLinesWrapWithTheirTooltip();
     void foldersEnableTheNextStep();
@@ -189,6 +193,30 @@ void BatchProcessFormTest::unattendedRunLogsReportsWithoutDataPoints() {
     // The choice is kept for the next window.
     Batch again;
     QVERIFY(!again.child<QCheckBox>("StopForNoDataCheckBox")->isChecked());
+}
+
+void BatchProcessFormTest::aGermanRunLogsInGerman() {
+    struct German {
+        QList<QTranslator*> installed = orvane::ui::installTranslations(
+            *QCoreApplication::instance(), QLocale(QStringLiteral("de_DE")),
+            orvane::ui::translationFolder());
+        ~German() { orvane::ui::removeTranslations(*QCoreApplication::instance(), installed); }
+    } german;
+    QVERIFY(!german.installed.isEmpty());
+    QTemporaryDir in, out;
+    writeReport(in.filePath(QStringLiteral("a.txt")));
+    writeReport(in.filePath(QStringLiteral("b.txt")), noDataPoints());
+    Batch b;
+    b.child<QCheckBox>("StopForNoDataCheckBox")->setChecked(false);
+    b.choose(in.path(), out.path());
+    b.click("ProcessBtn");
+    const QString done = QStringLiteral(
+        "Fertig: 1 Berichte umgewandelt, 1 übersprungen (keine Datenpunkte), 0 fehlgeschlagen");
+    QCOMPARE(b.messageTexts(), QStringList{done + "."});
+    QCOMPARE(
+        b.lines(),
+        (QStringList{"Bericht: a.txt.xlsx umgewandelt", "Verarbeitung: a.txt.report.xlsx fertig",
+                     "b.txt: Der geöffnete Bericht enthält keine Sensorwerte", done}));
 }
 
 void BatchProcessFormTest::sizePlaceAndFoldersAreRemembered() {
