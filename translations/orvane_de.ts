@@ -175,6 +175,46 @@
         <source>The network was trained on sensors %1 (its model card says so), but no sensor was selected</source>
         <translation>Das Netz wurde mit den Sensoren %1 trainiert (so steht es in seiner Modellkarte), ausgewählt ist aber kein Sensor</translation>
     </message>
+    <message>
+        <source>The weights file &quot;%1&quot; has no model card &quot;%2&quot; beside it: the sensors the network was trained on cannot be checked.</source>
+        <translation>Neben der Gewichtsdatei „%1“ liegt keine Modellkarte „%2“: Die Sensoren, mit denen das Netz trainiert wurde, lassen sich nicht prüfen.</translation>
+    </message>
+    <message>
+        <source>The model card &quot;%1&quot; cannot be used (%2) and is ignored: the sensors the network was trained on cannot be checked.</source>
+        <translation>Die Modellkarte „%1“ ist nicht verwendbar (%2) und wird übergangen: Die Sensoren, mit denen das Netz trainiert wurde, lassen sich nicht prüfen.</translation>
+    </message>
+    <message>
+        <source>The model card &quot;%1&quot; describes another weights file (the SHA-256 of &quot;%2&quot; does not match it) and is ignored: the sensors the network was trained on cannot be checked.</source>
+        <translation>Die Modellkarte „%1“ beschreibt eine andere Gewichtsdatei (die SHA-256 von „%2“ passt nicht zu ihr) und wird übergangen: Die Sensoren, mit denen das Netz trainiert wurde, lassen sich nicht prüfen.</translation>
+    </message>
+    <message>
+        <source>The model card &quot;%1&quot; describes a network of %2 sensors, %3 data points and %4 hidden neurons, which is not the network in &quot;%5&quot;, and is ignored: the sensors the network was trained on cannot be checked.</source>
+        <translation>Die Modellkarte „%1“ beschreibt ein Netz aus %2 Sensoren, %3 Datenpunkten und %4 verdeckten Neuronen, das nicht das Netz in „%5“ ist, und wird übergangen: Die Sensoren, mit denen das Netz trainiert wurde, lassen sich nicht prüfen.</translation>
+    </message>
+    <message>
+        <source>The weights file &quot;%1&quot; holds %2 numbers; a network of %3 sensors, %4 data points and %5 hidden neurons needs %6.</source>
+        <translation>Die Gewichtsdatei „%1“ enthält %2 Zahlen; ein Netz aus %3 Sensoren, %4 Datenpunkten und %5 verdeckten Neuronen braucht %6.</translation>
+    </message>
+    <message>
+        <source>The weights file &quot;%1&quot; holds %2 numbers before text that is not a number; a network of %3 sensors, %4 data points and %5 hidden neurons needs %6.</source>
+        <translation>Die Gewichtsdatei „%1“ enthält %2 Zahlen vor einem Text, der keine Zahl ist; ein Netz aus %3 Sensoren, %4 Datenpunkten und %5 verdeckten Neuronen braucht %6.</translation>
+    </message>
+    <message>
+        <source>The last %1 values of the network were left as they were.</source>
+        <translation>Die letzten %1 Werte des Netzes blieben, wie sie waren.</translation>
+    </message>
+    <message>
+        <source>It was probably saved for another network.</source>
+        <translation>Sie wurde wahrscheinlich für ein anderes Netz gespeichert.</translation>
+    </message>
+    <message>
+        <source>The weights file &apos;%1&apos; was saved for a network of %2 sensors, %3 data points and %4 hidden neurons; the network in use has %5 sensors, %6 data points and %7 hidden neurons.</source>
+        <translation>Die Gewichtsdatei „%1“ wurde für ein Netz aus %2 Sensoren, %3 Datenpunkten und %4 verdeckten Neuronen gespeichert; das verwendete Netz hat %5 Sensoren, %6 Datenpunkte und %7 verdeckte Neuronen.</translation>
+    </message>
+    <message>
+        <source>Nothing was loaded.</source>
+        <translation>Es wurde nichts geladen.</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

@@ -15,8 +15,11 @@
 #include "batch/BatchRun.h"
 #include "nn/InputPreparation.h"
 #include "nn/ModelCard.h"
+#include "nn/NeuralNetwork.h"
 #include "nn/Training.h"
 #include "nn/TrainingRun.h"
+#include "nn/WeightsFile.h"
+#include "nn/WeightsFileCheck.h"
 #include "report/ReportFile.h"
 #include "support/EncodedReports.h"
 #include "table/RegionalFormat.h"
@@ -256,6 +259,58 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
                                 .arg(damaged.bytes.size());
         }
     }
+
+    // A weights file without its model card, or with one that cannot be read.
+    const std::string weights = dir + "/net.nn";
+    const std::string cardPath = orvane::modelCardPath(weights);
+    QVERIFY(orvane::NeuralNetwork(2, 3, 5, 1).save_weights(weights).error.empty());
+    const QString cardText = QString::fromStdString(cardPath);
+    QTest::newRow("no model card")
+        << QString::fromStdString(orvane::loadModelCard(weights).warning)
+        << QStringLiteral(
+               "Neben der Gewichtsdatei „%1“ liegt keine Modellkarte „%2“: Die "
+               "Sensoren, mit denen das Netz trainiert wurde, lassen sich nicht prüfen.")
+               .arg(QString::fromStdString(weights), cardText);
+    {
+        QFile card(cardText);
+        QVERIFY(card.open(QIODevice::WriteOnly));
+        card.write("{");
+    }
+    const std::string unusable = orvane::loadModelCard(weights).warning;
+    const std::size_t reasonAt = unusable.find(" (") + 2;
+    const std::string reason = unusable.substr(reasonAt, unusable.find(") and") - reasonAt);
+    QTest::newRow("model card unusable")
+        << QString::fromStdString(unusable)
+        << QStringLiteral(
+               "Die Modellkarte „%1“ ist nicht verwendbar (%2) und wird übergangen: Die "
+               "Sensoren, mit denen das Netz trainiert wurde, lassen sich nicht prüfen.")
+               .arg(cardText, QString::fromStdString(reason));
+    QTest::newRow("weights of another shape")
+        << QString::fromStdString(*orvane::weightsFileRefusal(weights, "net.nn", {3, 3, 5}))
+        << QStringLiteral(
+               "Die Gewichtsdatei „net.nn“ wurde für ein Netz aus 2 Sensoren, 3 "
+               "Datenpunkten und 5 verdeckten Neuronen gespeichert; das verwendete Netz "
+               "hat 3 Sensoren, 3 Datenpunkte und 5 verdeckte Neuronen. Es wurde nichts "
+               "geladen.");
+    orvane::LoadWeightsResult shortFile;
+    shortFile.network_shape = {2, 3, 5};
+    shortFile.opened = true;
+    shortFile.numbers_needed = 60;
+    shortFile.numbers_read = 40;
+    shortFile.numbers_in_file = 40;
+    shortFile.stopped_at_text = true;
+    row("weights file too short", shortFile.message("net.nn"),
+        "Die Gewichtsdatei „net.nn“ enthält 40 Zahlen vor einem Text, der keine Zahl ist; ein "
+        "Netz aus 2 Sensoren, 3 Datenpunkten und 5 verdeckten Neuronen braucht 60. Die letzten 20 "
+        "Werte des Netzes blieben, wie sie waren.");
+    orvane::LoadWeightsResult longFile = shortFile;
+    longFile.numbers_read = 60;
+    longFile.numbers_in_file = 70;
+    longFile.stopped_at_text = false;
+    row("weights file too long", longFile.message("net.nn"),
+        "Die Gewichtsdatei „net.nn“ enthält 70 Zahlen; ein Netz aus 2 Sensoren, 3 Datenpunkten "
+        "und 5 verdeckten Neuronen braucht 60. Sie wurde wahrscheinlich für ein anderes Netz "
+        "gespeichert.");
 
     // Ticks that differ from the network's sensors; the window's advice follows as it is.
     orvane::ModelCard card;

@@ -375,13 +375,12 @@ void MainFrm::loadNetworkFile(const QString& path) {
         auto sized =
             std::make_unique<NeuralNetwork>(s.num_sensors, s.num_measurements, s.hidden_layer_size);
         if (const auto refusal = weightsFileRefusal(bytes, path.toStdString(), sized->shape())) {
-            dialogs_.error(this, QString::fromStdString(*refusal));
+            dialogs_.error(this, coreText(*refusal));
             return;
         }
         const LoadWeightsResult loaded = sized->load_weights(bytes);
         if (!loaded.matches_shape()) {
-            dialogs_.error(
-                this, QString::fromStdString(loaded.opened ? loaded.message(bytes) : loaded.error));
+            dialogs_.error(this, coreText(loaded.opened ? loaded.message(bytes) : loaded.error));
             return;
         }
         NN = std::move(sized);
@@ -411,7 +410,7 @@ void MainFrm::loadNetworkFile(const QString& path) {
         candidate = std::move(sized.network);
     }
     if (const auto refusal = weightsFileRefusal(bytes, path.toStdString(), candidate->shape())) {
-        dialogs_.error(this, QString::fromStdString(*refusal));
+        dialogs_.error(this, coreText(*refusal));
         return;
     }
     const LoadWeightsResult loaded = candidate->load_weights(bytes);
@@ -421,7 +420,7 @@ void MainFrm::loadNetworkFile(const QString& path) {
         return;
     }
     if (!loaded.matches_shape()) {
-        dialogs_.error(this, QString::fromStdString(loaded.message(bytes)));
+        dialogs_.error(this, coreText(loaded.message(bytes)));
         return;
     }
     NN = std::move(candidate);
