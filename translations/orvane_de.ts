@@ -215,6 +215,50 @@
         <source>Nothing was loaded.</source>
         <translation>Es wurde nichts geladen.</translation>
     </message>
+    <message>
+        <source>line %1: %2: the key before &quot;=&quot; is empty</source>
+        <translation>Zeile %1: %2: Der Schlüssel vor „=“ ist leer</translation>
+    </message>
+    <message>
+        <source>line %1: %2: the value after &quot;=&quot; is empty</source>
+        <translation>Zeile %1: %2: Der Wert nach „=“ ist leer</translation>
+    </message>
+    <message>
+        <source>line %1: value of %2 (%3) is not a whole number</source>
+        <translation>Zeile %1: Der Wert von %2 (%3) ist keine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>line %1: value of %2 (%3) is outside the 32-bit range</source>
+        <translation>Zeile %1: Der Wert von %2 (%3) liegt außerhalb des 32-Bit-Bereichs</translation>
+    </message>
+    <message>
+        <source>line %1: humidity of data point %2 (%3) is not a number</source>
+        <translation>Zeile %1: Die Feuchte von Datenpunkt %2 (%3) ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>line %1: humidity of data point %2 (%3) is too large for a double</source>
+        <translation>Zeile %1: Die Feuchte von Datenpunkt %2 (%3) ist zu groß für eine Gleitkommazahl</translation>
+    </message>
+    <message>
+        <source>line %1: reading %2 of data point %3 (%4) is not a number</source>
+        <translation>Zeile %1: Messwert %2 von Datenpunkt %3 (%4) ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>line %1: reading %2 of data point %3 (%4) is too large for a double</source>
+        <translation>Zeile %1: Messwert %2 von Datenpunkt %3 (%4) ist zu groß für eine Gleitkommazahl</translation>
+    </message>
+    <message>
+        <source>line %1: blank line in the data-point table (expected a data point or &quot;End of iteration.&quot;)</source>
+        <translation>Zeile %1: Leerzeile in der Datenpunkttabelle (erwartet: ein Datenpunkt oder „End of iteration.“)</translation>
+    </message>
+    <message>
+        <source>line %1: data point id %2 is not a number</source>
+        <translation>Zeile %1: Die Nummer des Datenpunkts %2 ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>line %1: data point id %2 is outside the 32-bit range</source>
+        <translation>Zeile %1: Die Nummer des Datenpunkts %2 liegt außerhalb des 32-Bit-Bereichs</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "nn/WeightsFileCheck.h"
 #include "report/ReportFile.h"
 #include "support/EncodedReports.h"
+#include "support/Reports.h"
 #include "table/RegionalFormat.h"
 #include "ui/CoreText.h"
 #include "ui/Translation.h"
@@ -73,6 +75,21 @@ std::string damagedReportWarning(const std::string& path, const std::string& byt
     file.close();
     const orvane::ReportRead read = orvane::readReport(path);
     return read.warnings.size() == 1 ? read.warnings.front() : "not one warning";
+}
+
+// The reader's error for a file holding `bytes`.
+std::string readerErrorOf(const std::string& path, const std::string& bytes) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return "not written";
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    return readerError(path);
+}
+
+// The line number (from 1) of the line of `text` that begins at `at`.
+int lineAt(const std::string& text, std::size_t at) {
+    return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) +
+           1;
 }
 
 std::string doneLine(bool countUpToDate) {
@@ -227,6 +244,32 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
         << QString::fromStdString(folderError)
         << QStringLiteral("Berichtsdatei „%1“ kann nicht geöffnet werden: %2")
                .arg(folder.path(), QString::fromStdString(folderError.substr(opening.size())));
+
+    // A line the reader cannot read.
+    const std::string good = orvane::test::reportText(orvane::test::ReportContent());
+    const std::size_t header = good.find("BaseLine=");
+    // (Built from parts: replace and insert trip a false warning of GCC 12.)
+    const std::string badHeader =
+        good.substr(0, header) + "BaseLine=ten" + good.substr(good.find('\n', header));
+    QTest::newRow("header value not a number")
+        << QString::fromStdString(readerErrorOf(dir + "/header.txt", badHeader))
+        << QStringLiteral("Zeile %1: Der Wert von \"BaseLine\" (\"ten\") ist keine ganze Zahl")
+               .arg(lineAt(good, header));
+    const std::size_t firstRow = good.find('\n', good.find("Data Points")) + 1;
+    const std::size_t reading = good.find('\t', firstRow) + 1;
+    const std::string badReading =
+        good.substr(0, reading) + "x1" + good.substr(good.find('\t', reading));
+    QTest::newRow("reading not a number")
+        << QString::fromStdString(readerErrorOf(dir + "/reading.txt", badReading))
+        << QStringLiteral("Zeile %1: Messwert 1 von Datenpunkt 1 (\"x1\") ist keine Zahl")
+               .arg(lineAt(good, firstRow));
+    const std::string blank = good.substr(0, firstRow) + "\n" + good.substr(firstRow);
+    QTest::newRow("blank line in the table")
+        << QString::fromStdString(readerErrorOf(dir + "/blank.txt", blank))
+        << QStringLiteral(
+               "Zeile %1: Leerzeile in der Datenpunkttabelle (erwartet: ein "
+               "Datenpunkt oder „End of iteration.“)")
+               .arg(lineAt(good, firstRow));
 
     // What looked wrong in a report that was read all the same.
     for (const orvane::test::DamagedCase& damaged : orvane::test::damagedCases()) {
