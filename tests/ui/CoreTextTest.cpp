@@ -207,6 +207,29 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
         "Das Netz ist schwach: Kein Start hat seine eigenen Trainingsberichte unterschieden, und "
         "es wurde nur behalten, weil das verlangt war; jede Klassifizierung damit sagt es.");
 
+    // A fold that cannot train: the second sensor varies in one report alone.
+    orvane::TrainingSet folds;
+    for (int label : {1, 1, 0, 0}) {
+        std::vector<std::vector<double>> rows(10, std::vector<double>(2, 0.0));
+        for (std::size_t t = 0; t < rows.size(); ++t) {
+            rows[t][0] = (label ? 1.5 : 1.0) * static_cast<double>(t);
+            if (folds.samples.empty()) rows[t][1] = static_cast<double>(t);
+        }
+        folds.samples.emplace_back(label, rows);
+    }
+    folds.sensors = {0, 1};
+    folds.positive_count = 2;
+    const auto run = orvane::runTraining(folds, weak, std::nullopt);
+    QVERIFY(run);
+    std::string failedFolds;
+    for (const std::string& w : run->warnings) {
+        if (w.find("folds could not be trained") != std::string::npos) failedFolds = w;
+    }
+    row("folds not trained", failedFolds,
+        "1 von 2 Teilmengen konnten nicht trainiert werden (ein Sensor ändert sich in den anderen "
+        "Teilmengen nicht, oder kein Start hat ihre Berichte unterschieden); ihre Berichte gelten "
+        "als falsch eingeordnet.");
+
     // The warnings of a classification, joined by "; " as the results page shows them.
     const std::vector<std::string> guards = guardWarnings();
     QCOMPARE(guards.size(), std::size_t{4});
