@@ -514,6 +514,10 @@ void MainFrmTrainingStepTest::aGermanTrainingShowsItsEvidenceInGerman() {
     QVERIFY2(lines[4].startsWith(QStringLiteral("Balancierte Genauigkeit: ")) &&
                  lines[4].contains(QStringLiteral("(positiv ")),
              qPrintable(lines[4]));
+    // The longer German lines still let the window shrink to a 1600 x 1000 screen at scale 2.
+    const QSize minimum = f.window->minimumSizeHint().expandedTo(f.window->minimumSize());
+    QVERIFY2(minimum.width() <= 800 && minimum.height() <= 440,
+             qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
 
     // A refusal of the core, in German too.
     const QString same = report(QStringLiteral("german-same.txt"));
