@@ -259,6 +259,74 @@
         <source>line %1: data point id %2 is outside the 32-bit range</source>
         <translation>Zeile %1: Die Nummer des Datenpunkts %2 liegt außerhalb des 32-Bit-Bereichs</translation>
     </message>
+    <message>
+        <source>Cannot save &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Could not save the weights file &quot;%1&quot;: %2.</source>
+        <translation>Die Gewichtsdatei „%1“ konnte nicht gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>The weights were saved to &quot;%1&quot;, but the model card &quot;%2&quot; could not be: %3.</source>
+        <translation>Die Gewichte wurden in „%1“ gespeichert, die Modellkarte „%2“ aber nicht: %3.</translation>
+    </message>
+    <message>
+        <source>the file could not be replaced (%1)</source>
+        <translation>die Datei konnte nicht ersetzt werden (%1)</translation>
+    </message>
+    <message>
+        <source>writing failed</source>
+        <translation>das Schreiben ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>no permission to write there</source>
+        <translation>keine Berechtigung, dort zu schreiben</translation>
+    </message>
+    <message>
+        <source>no such folder</source>
+        <translation>diesen Ordner gibt es nicht</translation>
+    </message>
+    <message>
+        <source>the disk is full (no space left on the device)</source>
+        <translation>der Datenträger ist voll (kein Platz mehr auf dem Gerät)</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>das Dateisystem ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>the path is a folder</source>
+        <translation>der Pfad ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>a part of the path is not a folder</source>
+        <translation>ein Teil des Pfads ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>the file name is too long</source>
+        <translation>der Dateiname ist zu lang</translation>
+    </message>
+    <message>
+        <source>the file would be larger than the file system or the file size limit allows</source>
+        <translation>die Datei wäre größer, als das Dateisystem oder die Dateigrößenbeschränkung erlaubt</translation>
+    </message>
+    <message>
+        <source>too many open files</source>
+        <translation>zu viele offene Dateien</translation>
+    </message>
+    <message>
+        <source>input/output error on the device</source>
+        <translation>Ein-/Ausgabefehler auf dem Gerät</translation>
+    </message>
+    <message>
+        <source>a folder of that name is in the way</source>
+        <translation>ein Ordner dieses Namens steht im Weg</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; does not exist</source>
+        <translation>der Ordner „%1“ existiert nicht</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

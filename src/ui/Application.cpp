@@ -4,6 +4,7 @@
 #include <iostream>
 #include <new>
 
+#include "ui/CoreText.h"
 #include "ui/FocusFrame.h"
 
 namespace orvane::ui {
@@ -24,7 +25,7 @@ QString errorDescription(std::exception_ptr error) {
         return QCoreApplication::translate("orvane::ui::Application",
                                            "There is not enough memory to complete the operation.");
     } catch (const std::exception& e) {
-        const QString text = QString::fromUtf8(e.what());
+        const QString text = coreText(e.what());
         return text.isEmpty() ? unknownErrorText() : text;
     } catch (...) {
         return unknownErrorText();

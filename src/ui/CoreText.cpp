@@ -146,6 +146,29 @@ constexpr std::array kShapes{
           QT_TRANSLATE_NOOP("CoreText", "The weights file '%1' was saved for a network of %2 sensors, %3 data points and %4 hidden neurons; the network in use has %5 sensors, %6 data points and %7 hidden neurons.")},
     Shape{R"(Nothing was loaded\.)",
           QT_TRANSLATE_NOOP("CoreText", "Nothing was loaded.")},
+    // Why a file could not be saved; the reason is worded on its own where it is known.
+    Shape{R"x(Cannot save "(.*)": (.+))x",
+          QT_TRANSLATE_NOOP("CoreText", "Cannot save \"%1\": %2")},
+    Shape{R"x(Could not save the weights file "(.*)": (.+)\.)x",
+          QT_TRANSLATE_NOOP("CoreText", "Could not save the weights file \"%1\": %2.")},
+    Shape{R"x(The weights were saved to "(.*)", but the model card "(.*)" could not be: (.+)\.)x",
+          QT_TRANSLATE_NOOP("CoreText", "The weights were saved to \"%1\", but the model card \"%2\" could not be: %3.")},
+    Shape{R"(the file could not be replaced \((.+)\))",
+          QT_TRANSLATE_NOOP("CoreText", "the file could not be replaced (%1)")},
+    Shape{R"x(the folder "(.*)" does not exist)x",
+          QT_TRANSLATE_NOOP("CoreText", "the folder \"%1\" does not exist")},
+    Shape{R"(writing failed)", QT_TRANSLATE_NOOP("CoreText", "writing failed")},
+    Shape{R"(no permission to write there)", QT_TRANSLATE_NOOP("CoreText", "no permission to write there")},
+    Shape{R"(no such folder)", QT_TRANSLATE_NOOP("CoreText", "no such folder")},
+    Shape{R"(the disk is full \(no space left on the device\))", QT_TRANSLATE_NOOP("CoreText", "the disk is full (no space left on the device)")},
+    Shape{R"(the file system is read-only)", QT_TRANSLATE_NOOP("CoreText", "the file system is read-only")},
+    Shape{R"(the path is a folder)", QT_TRANSLATE_NOOP("CoreText", "the path is a folder")},
+    Shape{R"(a part of the path is not a folder)", QT_TRANSLATE_NOOP("CoreText", "a part of the path is not a folder")},
+    Shape{R"(the file name is too long)", QT_TRANSLATE_NOOP("CoreText", "the file name is too long")},
+    Shape{R"(the file would be larger than the file system or the file size limit allows)", QT_TRANSLATE_NOOP("CoreText", "the file would be larger than the file system or the file size limit allows")},
+    Shape{R"(too many open files)", QT_TRANSLATE_NOOP("CoreText", "too many open files")},
+    Shape{R"(input/output error on the device)", QT_TRANSLATE_NOOP("CoreText", "input/output error on the device")},
+    Shape{R"(a folder of that name is in the way)", QT_TRANSLATE_NOOP("CoreText", "a folder of that name is in the way")},
     // The lines of a conversion run.
     Shape{R"(Report: (.+) converted)",
           QT_TRANSLATE_NOOP("CoreText", "Report: %1 converted")},
@@ -179,8 +202,11 @@ const std::vector<QRegularExpression>& expressions() {
     return compiled;
 }
 
+std::optional<QString> known(const QString& sentence);
+
 // `wording` with each %n (n = 1 ... 9) replaced by group n of `match` in one pass, so that a
-// group holding "%2" (a file name, say) stays as it is.
+// group holding "%2" (a file name, say) stays as it is. A group that is itself a known sentence
+// (the reason after "Cannot save ...: ") is worded too.
 QString fill(const QString& wording, const QRegularExpressionMatch& match) {
     QString out;
     out.reserve(wording.size() + 32);
@@ -190,7 +216,8 @@ QString fill(const QString& wording, const QRegularExpressionMatch& match) {
             wording[i + 1] <= QLatin1Char('9')) {
             const int group = wording[i + 1].digitValue();
             if (group <= match.lastCapturedIndex()) {
-                out += match.captured(group);
+                const QString part = match.captured(group);
+                out += known(part).value_or(part);
                 ++i;
                 continue;
             }

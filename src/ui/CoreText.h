@@ -8,7 +8,8 @@ namespace orvane::ui {
 
 // A sentence of the platform-free core (training evidence, training warnings and refusals, the
 // warnings of a classification, the decimal separator note, why a report file could not be
-// read, a line of it that cannot be read and what looked wrong in one that was read, a weights file
+// read, a line of it that cannot be read and what looked wrong in one that was read, a file that
+// could not be saved, a weights file
 // or model card that does not fit, ticks that differ from the network's sensors, the lines of a
 // conversion run) in the window's language. The core words them in English for the command-line
 // tool too; the window knows their shapes and words each known one anew from its variable parts. A

@@ -14,6 +14,8 @@
 #include "QtWarnings.h"
 #include "batch/BatchJob.h"
 #include "batch/BatchRun.h"
+#include "export/ExcelWrapper.h"
+#include "io/SaveFailure.h"
 #include "nn/InputPreparation.h"
 #include "nn/ModelCard.h"
 #include "nn/NeuralNetwork.h"
@@ -377,6 +379,20 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
         "Die Gewichtsdatei „net.nn“ enthält 70 Zahlen; ein Netz aus 2 Sensoren, 3 Datenpunkten "
         "und 5 verdeckten Neuronen braucht 60. Sie wurde wahrscheinlich für ein anderes Netz "
         "gespeichert.");
+
+    // A file that could not be saved: the sentence, and in it the reason, each worded.
+    row("workbook not saved",
+        orvane::ExportError("/o/a.xlsx", orvane::io::saveFailureText(EACCES)).what(),
+        "„/o/a.xlsx“ kann nicht gespeichert werden: keine Berechtigung, dort zu schreiben");
+    row("reason not known", orvane::ExportError("/o/a.xlsx", "the moon is full").what(),
+        "„/o/a.xlsx“ kann nicht gespeichert werden: the moon is full");
+    const std::string unsaved = dir + "/none/net.nn";
+    QTest::newRow("weights not saved")
+        << QString::fromStdString(orvane::NeuralNetwork(2, 3, 5, 1).save_weights(unsaved).error)
+        << QStringLiteral(
+               "Die Gewichtsdatei „%1/none/net.nn“ konnte nicht gespeichert werden: "
+               "der Ordner „%1/none“ existiert nicht.")
+               .arg(folder.path());
 
     // Ticks that differ from the network's sensors; the window's advice follows as it is.
     orvane::ModelCard card;

@@ -44,8 +44,7 @@ QString noSensorValuesText() {
 
 // A reader's error as a message box tells it: the file's name first, then the reader's words.
 QString readerErrorText(const QString& path, std::exception_ptr error) {
-    return QFileInfo(path).fileName() + QStringLiteral(": ") +
-           coreText(errorDescription(error).toStdString());
+    return QFileInfo(path).fileName() + QStringLiteral(": ") + errorDescription(error);
 }
 
 }  // namespace

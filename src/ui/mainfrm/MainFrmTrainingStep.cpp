@@ -340,10 +340,11 @@ void MainFrm::NNTrainSaveDatasetBtn_LinkClicked() {
     }
     if (!saved) setStatus(tr("Not saved: %1").arg(path));
     if (!saved && NNCard_) {
-        dialogs_.error(this, QString::fromStdString(saved.error));
+        dialogs_.error(this, coreText(saved.error));
     } else if (!saved) {
-        dialogs_.error(this, tr("The network could not be saved to '%1': %2")
-                                 .arg(path, QString::fromStdString(saved.error)));
+        dialogs_.error(
+            this,
+            tr("The network could not be saved to '%1': %2").arg(path, coreText(saved.error)));
     }
 }
 
