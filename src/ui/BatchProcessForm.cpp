@@ -254,7 +254,7 @@ void BatchProcessForm::ProcessBtn_Click() {
     try {
         files = listReportFiles(nativePath(*InputFolderPath), skippedEntries);
     } catch (const BatchError& e) {
-        dialogs_.error(this, QString::fromStdString(printable(e.what())));
+        dialogs_.error(this, coreText(printable(e.what())));
         return;
     }
     for (const std::string& line : skippedEntries) log(coreText(line));
@@ -346,8 +346,8 @@ void BatchProcessForm::ProcessBtn_Click() {
             ShowTrendsBtn->setEnabled(true);
         } catch (const ExportError& e) {
             run_->countFailure();
-            failures << QString::fromStdString(e.what());
-            log(tr("Failed: %1").arg(QString::fromStdString(e.what())));
+            failures << coreText(e.what());
+            log(tr("Failed: %1").arg(coreText(e.what())));
         }
     }
 
@@ -381,7 +381,7 @@ bool BatchProcessForm::startRun(bool summary, bool keepWatching) {
     try {
         run_ = std::make_unique<BatchRun>(std::move(options));
     } catch (const BatchError& e) {
-        dialogs_.error(this, QString::fromStdString(e.what()));
+        dialogs_.error(this, coreText(e.what()));
         return false;
     }
     if (keepWatching && summary) {
@@ -453,7 +453,7 @@ bool BatchProcessForm::startFolderWatch(std::vector<std::string>& files,
     try {
         watch_ = std::make_unique<FolderWatch>(nativePath(*InputFolderPath), false, settle_);
     } catch (const BatchError& e) {
-        dialogs_.error(this, QString::fromStdString(e.what()));
+        dialogs_.error(this, coreText(e.what()));
         return false;
     }
     std::vector<ReportInput> complete;
@@ -496,7 +496,7 @@ void BatchProcessForm::watchOne(const ReportInput& report, const std::string& ou
     try {
         run_->writeSummary(summary, DiskSync::Always, runFiles(files, outputFolder));
     } catch (const ExportError& e) {
-        failed = QString::fromStdString(e.what());
+        failed = coreText(e.what());
     }
     if (failed.isEmpty()) return;
     QMetaObject::invokeMethod(

@@ -10,6 +10,7 @@
 #include "map/MapFeatures.h"
 #include "ui/BackgroundWork.h"
 #include "ui/ControlBlock.h"
+#include "ui/CoreText.h"
 #include "ui/Labels.h"
 #include "ui/MainFrm.h"
 #include "ui/WindowText.h"
@@ -120,7 +121,7 @@ void MainFrm::NNTrainShowMapBtn_LinkClicked() {
         try {
             std::rethrow_exception(failure);
         } catch (const MapError& e) {
-            dialogs_.error(this, QString::fromStdString(e.what()));
+            dialogs_.error(this, coreText(e.what()));
             return;
         }
     }

@@ -1,6 +1,7 @@
 // MainFrm: the "Trends" window of a folder's summary, from page 0 or after a batch run.
 #include "trend/SummaryTrend.h"
 #include "ui/Application.h"
+#include "ui/CoreText.h"
 #include "ui/MainFrm.h"
 #include "ui/chart/TrendChartWindow.h"
 
@@ -20,7 +21,7 @@ void MainFrm::showTrends(const QString& summaryPath, const QString& reportsFolde
         window->openSummary(summaryPath, reportsFolder);
     } catch (const trend::TrendError& e) {
         delete window;
-        dialogs_.error(this, QString::fromStdString(e.what()));
+        dialogs_.error(this, coreText(e.what()));
         return;
     }
     connect(window, &TrendChartWindow::reportRequested, this, [this](const QString& report) {

@@ -9,6 +9,7 @@
 #include "nn/Sha256.h"
 #include "nn/WeightsFile.h"
 #include "ui/BackgroundWork.h"
+#include "ui/CoreText.h"
 #include "ui/MainFrm.h"
 #include "ui/WindowText.h"
 #include "ui/pdf/VerdictPdf.h"
@@ -63,7 +64,7 @@ void MainFrm::NNResultsPdfBtn_Click() {
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& e) {
-            dialogs_.error(this, QString::fromStdString(e.what()));
+            dialogs_.error(this, coreText(e.what()));
             return;
         }
     }
