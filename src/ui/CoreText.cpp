@@ -202,12 +202,20 @@ const std::vector<QRegularExpression>& expressions() {
     return compiled;
 }
 
-std::optional<QString> known(const QString& sentence);
+std::optional<QString> known(const QString& sentence, const QString& decimal);
+
+// A decimal number of the core ("83.3"), which a worded sentence writes with `decimal`.
+QString numberPart(const QString& part, const QString& decimal) {
+    static const QRegularExpression number(QStringLiteral(R"(^-?\d+\.\d+$)"));
+    if (decimal.isEmpty() || !number.match(part).hasMatch()) return part;
+    QString out = part;
+    return out.replace(QLatin1Char('.'), decimal);
+}
 
 // `wording` with each %n (n = 1 ... 9) replaced by group n of `match` in one pass, so that a
 // group holding "%2" (a file name, say) stays as it is. A group that is itself a known sentence
-// (the reason after "Cannot save ...: ") is worded too.
-QString fill(const QString& wording, const QRegularExpressionMatch& match) {
+// (the reason after "Cannot save ...: ") is worded too, and a decimal number takes `decimal`.
+QString fill(const QString& wording, const QRegularExpressionMatch& match, const QString& decimal) {
     QString out;
     out.reserve(wording.size() + 32);
     for (qsizetype i = 0; i < wording.size(); ++i) {
@@ -217,7 +225,7 @@ QString fill(const QString& wording, const QRegularExpressionMatch& match) {
             const int group = wording[i + 1].digitValue();
             if (group <= match.lastCapturedIndex()) {
                 const QString part = match.captured(group);
-                out += known(part).value_or(part);
+                out += known(part, decimal).value_or(numberPart(part, decimal));
                 ++i;
                 continue;
             }
@@ -229,14 +237,14 @@ QString fill(const QString& wording, const QRegularExpressionMatch& match) {
 
 // The sentence in the window's language, or nothing when its shape is not known or the window
 // has no wording for it other than the core's.
-std::optional<QString> known(const QString& sentence) {
+std::optional<QString> known(const QString& sentence, const QString& decimal) {
     const std::vector<QRegularExpression>& shapes = expressions();
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const QRegularExpressionMatch match = shapes[i].match(sentence);
         if (!match.hasMatch()) continue;
         const QString wording = QCoreApplication::translate(kContext, kShapes[i].text);
         if (wording == QString::fromUtf8(kShapes[i].text)) return std::nullopt;
-        return fill(wording, match);
+        return fill(wording, match, decimal);
     }
     return std::nullopt;
 }
@@ -259,25 +267,31 @@ std::optional<QString> byParts(const QString& text, const QRegularExpression& se
     return out.join(joiner);
 }
 
-std::optional<QString> sentenceOrParts(const QString& sentence) {
-    if (std::optional<QString> whole = known(sentence)) return whole;
+std::optional<QString> sentenceOrParts(const QString& sentence, const QString& decimal) {
+    if (std::optional<QString> whole = known(sentence, decimal)) return whole;
     static const QRegularExpression semicolon(QStringLiteral("; "));
-    return byParts(sentence, semicolon, QStringLiteral("; "), known);
+    return byParts(sentence, semicolon, QStringLiteral("; "),
+                   [&decimal](const QString& part) { return known(part, decimal); });
 }
 
 }  // namespace
 
-QString coreText(const std::string& text) {
+QString coreText(const std::string& text, const QString& decimalSeparator) {
     const QString english = QString::fromStdString(text);
-    if (std::optional<QString> whole = sentenceOrParts(english)) return *whole;
+    if (std::optional<QString> whole = sentenceOrParts(english, decimalSeparator)) return *whole;
     // Sentences end at a full stop followed by a space and a capital letter ("0.5" is no end).
     static const QRegularExpression sentenceEnd(QStringLiteral(R"((?<=\.) (?=\p{Lu}))"));
-    return byParts(english, sentenceEnd, QStringLiteral(" "), sentenceOrParts).value_or(english);
+    return byParts(english, sentenceEnd, QStringLiteral(" "),
+                   [&decimalSeparator](const QString& sentence) {
+                       return sentenceOrParts(sentence, decimalSeparator);
+                   })
+        .value_or(english);
 }
 
-QString coreWarningsText(const std::vector<std::string>& warnings) {
+QString coreWarningsText(const std::vector<std::string>& warnings,
+                         const QString& decimalSeparator) {
     QStringList out;
-    for (const std::string& w : warnings) out << coreText(w);
+    for (const std::string& w : warnings) out << coreText(w, decimalSeparator);
     return out.join(QStringLiteral("; "));
 }
 

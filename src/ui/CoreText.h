@@ -15,10 +15,13 @@ namespace orvane::ui {
 // tool too; the window knows their shapes and words each known one anew from its variable parts. A
 // text of several sentences, or of parts joined by "; ", is worded part by part. Anything not
 // known, and everything while the window speaks English, is returned as it stands.
-QString coreText(const std::string& text);
+// A decimal number in a worded sentence ("83.3 %") is written with `decimalSeparator` when one
+// is given (the window's regional one); the core's text is returned with its point unchanged.
+QString coreText(const std::string& text, const QString& decimalSeparator = QString());
 
 // The warnings of a classification, each worded by coreText, joined by "; " as the core's
 // warningsText joins them.
-QString coreWarningsText(const std::vector<std::string>& warnings);
+QString coreWarningsText(const std::vector<std::string>& warnings,
+                         const QString& decimalSeparator = QString());
 
 }  // namespace orvane::ui

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -135,6 +136,7 @@ class CoreTextTest : public QObject {
     void knownSentencesAreWordedInGerman_data();
     void knownSentencesAreWordedInGerman();
     void unknownTextPassesUnchanged();
+    void decimalNumbersTakeTheWindowsSeparator();
 };
 
 void CoreTextTest::knownSentencesAreWordedInGerman_data() {
@@ -461,6 +463,23 @@ void CoreTextTest::unknownTextPassesUnchanged() {
                             "trained on; seine Eingaben von Sensor-7 liegen weit außerhalb des "
                             "Bereichs, auf dem das Netz trainiert wurde"));
     orvane::ui::removeTranslations(*QCoreApplication::instance(), installed);
+}
+
+void CoreTextTest::decimalNumbersTakeTheWindowsSeparator() {
+    const std::string line = orvane::balancedAccuracyLine({3, 1, 0, 2});
+    const QString comma = QStringLiteral(",");
+    // English stays the core's text, point and all.
+    QCOMPARE(coreText(line, comma), QString::fromStdString(line));
+    const QList<QTranslator*> installed = orvane::ui::installTranslations(
+        *QCoreApplication::instance(), QLocale(QStringLiteral("de_DE")),
+        orvane::ui::translationFolder());
+    const QString worded = coreText(line, comma);
+    // Whole numbers and a file name with a point keep theirs.
+    const QString name = coreText(orvane::convertedLine("Pos-1.5"), comma);
+    orvane::ui::removeTranslations(*QCoreApplication::instance(), installed);
+    QCOMPARE(worded, QStringLiteral("Balancierte Genauigkeit: 87,5 % (positiv 3 von 4, negativ 2 "
+                                    "von 2)"));
+    QCOMPARE(name, QStringLiteral("Bericht: Pos-1.5.xlsx umgewandelt"));
 }
 
 QTEST_MAIN(CoreTextTest)

@@ -505,7 +505,8 @@ void MainFrmTrainingStepTest::aGermanTrainingShowsItsEvidenceInGerman() {
     QVERIFY2(f.dialogs.messages.empty(), qPrintable(f.messageTexts().join('\n')));
     const QStringList lines = f.child<QLabel>("NNTrainEvidenceLbl")->text().split('\n');
     QCOMPARE(lines.size(), 5);
-    QCOMPARE(lines[1], QStringLiteral("Trainingsgenauigkeit: 100.0 % (4 von 4 Berichten)"));
+    // The percentages with the window's decimal comma, as its other numbers.
+    QCOMPARE(lines[1], QStringLiteral("Trainingsgenauigkeit: 100,0 % (4 von 4 Berichten)"));
     QVERIFY2(lines[2].startsWith(QStringLiteral("Kreuzvalidierte Genauigkeit: ")) &&
                  lines[2].endsWith(QStringLiteral(" von 4 Berichten, 2-fach)")),
              qPrintable(lines[2]));

@@ -259,7 +259,9 @@ bool MainFrm::trainNetwork(double learningRate) {
         // Stopped, refused or failed: the network held before stays, with its lines.
         showEvidence();
         if (outcome.stopped) setStatus(tr("Training cancelled: the network held before stays."));
-        if (!outcome.stopped) dialogs_.error(this, coreText(outcome.error));
+        if (!outcome.stopped)
+            dialogs_.error(
+                this, coreText(outcome.error, QString::fromStdString(regional_.decimalSeparator)));
         return false;
     }
 
@@ -274,7 +276,8 @@ bool MainFrm::trainNetwork(double learningRate) {
     showEvidence();
     if (!outcome.warnings.empty()) {
         QStringList lines;
-        for (const std::string& w : outcome.warnings) lines << coreText(w);
+        for (const std::string& w : outcome.warnings)
+            lines << coreText(w, QString::fromStdString(regional_.decimalSeparator));
         dialogs_.message(this,
                          lines.join(QLatin1Char(' ')) +
                              tr(" Train again: every training starts from a new seed."),
@@ -310,13 +313,15 @@ void MainFrm::showEvidence() {
         return;
     }
     const ModelCard& card = *NNCard_;
+    // The percentages with the decimal separator of the window's other numbers.
+    const QString decimal = QString::fromStdString(regional_.decimalSeparator);
     QStringList lines;
     lines << tr("Seed: %1").arg(card.kept_seed);
-    lines << coreText(trainingAccuracyLine(card.training));
+    lines << coreText(trainingAccuracyLine(card.training), decimal);
     if (card.cross_validation) {
-        lines << coreText(crossValidatedAccuracyLine(*card.cross_validation));
+        lines << coreText(crossValidatedAccuracyLine(*card.cross_validation), decimal);
         lines << coreText(confusionLine(card.cross_validation->confusion));
-        lines << coreText(balancedAccuracyLine(card.cross_validation->confusion));
+        lines << coreText(balancedAccuracyLine(card.cross_validation->confusion), decimal);
     } else if (!card.cross_validation_note.empty()) {
         lines << coreText(card.cross_validation_note);
     }
