@@ -327,6 +327,46 @@
         <source>the folder &quot;%1&quot; does not exist</source>
         <translation>der Ordner „%1“ existiert nicht</translation>
     </message>
+    <message>
+        <source>Could not open the weights file &quot;%1&quot;: %2.</source>
+        <translation>Die Gewichtsdatei „%1“ konnte nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a weights file: %2.</source>
+        <translation>Die Datei „%1“ ist keine Gewichtsdatei: %2.</translation>
+    </message>
+    <message>
+        <source>The weights file &apos;%1&apos; cannot be loaded: %2.</source>
+        <translation>Die Gewichtsdatei „%1“ kann nicht geladen werden: %2.</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>sie ist leer</translation>
+    </message>
+    <message>
+        <source>it holds binary data, not numbers</source>
+        <translation>sie enthält Binärdaten, keine Zahlen</translation>
+    </message>
+    <message>
+        <source>it holds text, not numbers (line %1 has %2)</source>
+        <translation>sie enthält Text, keine Zahlen (Zeile %1 enthält %2)</translation>
+    </message>
+    <message>
+        <source>line %1 holds %2 numbers where %3 were expected</source>
+        <translation>Zeile %1 enthält %2 Zahlen, wo %3 erwartet wurden</translation>
+    </message>
+    <message>
+        <source>it has %1 lines of numbers, a weights file at least 4</source>
+        <translation>sie hat %1 Zeilen mit Zahlen, eine Gewichtsdatei mindestens 4</translation>
+    </message>
+    <message>
+        <source>its first line holds no normalisation values</source>
+        <translation>ihre erste Zeile enthält keine Normalisierungswerte</translation>
+    </message>
+    <message>
+        <source>with %1 sensors it needs at least %2 lines, it has %3</source>
+        <translation>mit %1 Sensoren braucht sie mindestens %2 Zeilen, sie hat %3</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

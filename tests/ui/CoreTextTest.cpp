@@ -362,6 +362,19 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
                "Datenpunkten und 5 verdeckten Neuronen gespeichert; das verwendete Netz "
                "hat 3 Sensoren, 3 Datenpunkte und 5 verdeckte Neuronen. Es wurde nichts "
                "geladen.");
+    const auto refusedWeights = [&dir](const char* name, const QByteArray& text) {
+        const std::string path = dir + "/" + name;
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::WriteOnly)) return std::string("not written");
+        file.write(text);
+        file.close();
+        return orvane::weightsFileRefusal(path, name, {2, 3, 5}).value_or("loaded");
+    };
+    row("weights file empty", refusedWeights("empty.nn", ""),
+        "Die Gewichtsdatei „empty.nn“ kann nicht geladen werden: sie ist leer.");
+    row("weights file of text", refusedWeights("text.nn", "hello\n"),
+        "Die Gewichtsdatei „text.nn“ kann nicht geladen werden: sie enthält Text, keine Zahlen "
+        "(Zeile 1 enthält \"hello\").");
     orvane::LoadWeightsResult shortFile;
     shortFile.network_shape = {2, 3, 5};
     shortFile.opened = true;
