@@ -139,9 +139,8 @@ class CoreTextTest : public QObject {
     void decimalNumbersTakeTheWindowsSeparator();
 };
 
-void CoreTextTest::knownSentencesAreWordedInGerman_data() {
-    QTest::addColumn<QString>("english");
-    QTest::addColumn<QString>("german");
+// The rows of knownSentencesAreWordedInGerman, by where the sentences come from.
+static void evidenceRows() {
     const auto row = [](const char* name, const std::string& english, const char* german) {
         QTest::newRow(name) << QString::fromStdString(english) << QString::fromUtf8(german);
     };
@@ -169,7 +168,12 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
         "Die Trainingsgenauigkeit (50.0 %) liegt weit unter der kreuzvalidierten Genauigkeit "
         "(100.0 %): Das behaltene Netz passt zu seinen eigenen Berichten schlechter als die Netze "
         "der Teilmengen zu ihren, die kreuzvalidierte Zahl überschätzt es also.");
+}
 
+static void trainingRefusalRows() {
+    const auto row = [](const char* name, const std::string& english, const char* german) {
+        QTest::newRow(name) << QString::fromStdString(english) << QString::fromUtf8(german);
+    };
     // Refusals of two sentences, worded sentence by sentence.
     orvane::TrainingSettings weak = quickSettings();
     const std::string weakRefusal = refusal(weak);
@@ -233,7 +237,9 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
         "1 von 2 Teilmengen konnten nicht trainiert werden (ein Sensor ändert sich in den anderen "
         "Teilmengen nicht, oder kein Start hat ihre Berichte unterschieden); ihre Berichte gelten "
         "als falsch eingeordnet.");
+}
 
+static void classificationRows() {
     // The warnings of a classification, joined by "; " as the results page shows them.
     const std::vector<std::string> guards = guardWarnings();
     QCOMPARE(guards.size(), std::size_t{4});
@@ -251,6 +257,126 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
                "weichen von denen der Trainingsberichte (%2) ab; seine Eingaben der Feuchte "
                "liegen weit außerhalb des Bereichs, auf dem das Netz trainiert wurde")
                .arg(ownPhases, theirPhases);
+}
+
+// Messages of weights files, model cards, saves, ticks and conversions; `dir` a scratch folder.
+static void weightsSaveAndRunRows(const std::string& dir, const QString& folderPath) {
+    const auto row = [](const char* name, const std::string& english, const char* german) {
+        QTest::newRow(name) << QString::fromStdString(english) << QString::fromUtf8(german);
+    };
+    // A weights file without its model card, or with one that cannot be read.
+    const std::string weights = dir + "/net.nn";
+    const std::string cardPath = orvane::modelCardPath(weights);
+    QVERIFY(orvane::NeuralNetwork(2, 3, 5, 1).save_weights(weights).error.empty());
+    const QString cardText = QString::fromStdString(cardPath);
+    QTest::newRow("no model card")
+        << QString::fromStdString(orvane::loadModelCard(weights).warning)
+        << QStringLiteral(
+               "Neben der Gewichtsdatei „%1“ liegt keine Modellkarte „%2“: Die "
+               "Sensoren, mit denen das Netz trainiert wurde, lassen sich nicht prüfen.")
+               .arg(QString::fromStdString(weights), cardText);
+    {
+        QFile card(cardText);
+        QVERIFY(card.open(QIODevice::WriteOnly));
+        card.write("{");
+    }
+    const std::string unusable = orvane::loadModelCard(weights).warning;
+    const std::size_t reasonAt = unusable.find(" (") + 2;
+    const std::string reason = unusable.substr(reasonAt, unusable.find(") and") - reasonAt);
+    QTest::newRow("model card unusable")
+        << QString::fromStdString(unusable)
+        << QStringLiteral(
+               "Die Modellkarte „%1“ ist nicht verwendbar (%2) und wird übergangen: Die "
+               "Sensoren, mit denen das Netz trainiert wurde, lassen sich nicht prüfen.")
+               .arg(cardText, QString::fromStdString(reason));
+    QTest::newRow("weights of another shape")
+        << QString::fromStdString(*orvane::weightsFileRefusal(weights, "net.nn", {3, 3, 5}))
+        << QStringLiteral(
+               "Die Gewichtsdatei „net.nn“ wurde für ein Netz aus 2 Sensoren, 3 "
+               "Datenpunkten und 5 verdeckten Neuronen gespeichert; das verwendete Netz "
+               "hat 3 Sensoren, 3 Datenpunkte und 5 verdeckte Neuronen. Es wurde nichts "
+               "geladen.");
+    const auto refusedWeights = [&dir](const char* name, const QByteArray& text) {
+        const std::string path = dir + "/" + name;
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::WriteOnly)) return std::string("not written");
+        file.write(text);
+        file.close();
+        return orvane::weightsFileRefusal(path, name, {2, 3, 5}).value_or("loaded");
+    };
+    row("weights file empty", refusedWeights("empty.nn", ""),
+        "Die Gewichtsdatei „empty.nn“ kann nicht geladen werden: sie ist leer.");
+    row("weights file of text", refusedWeights("text.nn", "hello\n"),
+        "Die Gewichtsdatei „text.nn“ kann nicht geladen werden: sie enthält Text, keine Zahlen "
+        "(Zeile 1 enthält \"hello\").");
+    orvane::LoadWeightsResult shortFile;
+    shortFile.network_shape = {2, 3, 5};
+    shortFile.opened = true;
+    shortFile.numbers_needed = 60;
+    shortFile.numbers_read = 40;
+    shortFile.numbers_in_file = 40;
+    shortFile.stopped_at_text = true;
+    row("weights file too short", shortFile.message("net.nn"),
+        "Die Gewichtsdatei „net.nn“ enthält 40 Zahlen vor einem Text, der keine Zahl ist; ein "
+        "Netz aus 2 Sensoren, 3 Datenpunkten und 5 verdeckten Neuronen braucht 60. Die letzten 20 "
+        "Werte des Netzes blieben, wie sie waren.");
+    orvane::LoadWeightsResult longFile = shortFile;
+    longFile.numbers_read = 60;
+    longFile.numbers_in_file = 70;
+    longFile.stopped_at_text = false;
+    row("weights file too long", longFile.message("net.nn"),
+        "Die Gewichtsdatei „net.nn“ enthält 70 Zahlen; ein Netz aus 2 Sensoren, 3 Datenpunkten "
+        "und 5 verdeckten Neuronen braucht 60. Sie wurde wahrscheinlich für ein anderes Netz "
+        "gespeichert.");
+
+    // A file that could not be saved: the sentence, and in it the reason, each worded.
+    row("workbook not saved",
+        orvane::ExportError("/o/a.xlsx", orvane::io::saveFailureText(EACCES)).what(),
+        "„/o/a.xlsx“ kann nicht gespeichert werden: keine Berechtigung, dort zu schreiben");
+    row("reason not known", orvane::ExportError("/o/a.xlsx", "the moon is full").what(),
+        "„/o/a.xlsx“ kann nicht gespeichert werden: the moon is full");
+    const std::string unsaved = dir + "/none/net.nn";
+    QTest::newRow("weights not saved")
+        << QString::fromStdString(orvane::NeuralNetwork(2, 3, 5, 1).save_weights(unsaved).error)
+        << QStringLiteral(
+               "Die Gewichtsdatei „%1/none/net.nn“ konnte nicht gespeichert werden: "
+               "der Ordner „%1/none“ existiert nicht.")
+               .arg(folderPath);
+
+    // Ticks that differ from the network's sensors; the window's advice follows as it is.
+    orvane::ModelCard card;
+    card.sensors = {0, 3, 6};
+    QTest::newRow("ticks differ")
+        << QString::fromStdString(
+               *orvane::sensorSelectionConflict(card, {1, 2, 4}, "/n/net.nn", "tick them."))
+        << QStringLiteral(
+               "Das Netz „/n/net.nn“ wurde mit den Sensoren 0, 3, 6 trainiert (so steht "
+               "es in seiner Modellkarte „%1“), ausgewählt sind aber die Sensoren 1, 2, "
+               "4; tick them.")
+               .arg(QString::fromStdString(orvane::modelCardPath("/n/net.nn")));
+    row("nothing ticked", *orvane::sensorSelectionConflict(card, {}, "", "tick them."),
+        "Das Netz wurde mit den Sensoren 0, 3, 6 trainiert (so steht es in seiner Modellkarte), "
+        "ausgewählt ist aber kein Sensor; tick them.");
+
+    // The lines of a conversion run.
+    row("converted", orvane::convertedLine("Pos-1"), "Bericht: Pos-1.xlsx umgewandelt");
+    row("results written", orvane::doneLine("Pos-1", ".csv"),
+        "Verarbeitung: Pos-1.report.csv fertig");
+    row("run done", doneLine(false),
+        "Fertig: 0 Berichte umgewandelt, 0 übersprungen (keine Datenpunkte), 0 fehlgeschlagen");
+    row("run done, up to date counted", doneLine(true),
+        "Fertig: 0 Berichte umgewandelt, 0 aktuell, 0 übersprungen (keine Datenpunkte), 0 "
+        "fehlgeschlagen");
+    row("no data points", orvane::noDataPointsLine("/r/Empty: 1.txt"),
+        "Empty: 1.txt: Der geöffnete Bericht enthält keine Sensorwerte");
+
+    row("decimal comma", orvane::RegionalFormat::decimalComma().decimalSeparatorNote(),
+        "Dieser Computer verwendet ein Komma als Dezimaltrennzeichen, wie in „0,5“.");
+    row("decimal point", orvane::RegionalFormat::invariant().decimalSeparatorNote(),
+        "Dieser Computer verwendet einen Punkt als Dezimaltrennzeichen, wie in „0.5“.");
+}
+
+static void fileRows() {
     // Why a report file could not be read; the system's own reason stays as it reads.
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -330,116 +456,16 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
         }
     }
 
-    // A weights file without its model card, or with one that cannot be read.
-    const std::string weights = dir + "/net.nn";
-    const std::string cardPath = orvane::modelCardPath(weights);
-    QVERIFY(orvane::NeuralNetwork(2, 3, 5, 1).save_weights(weights).error.empty());
-    const QString cardText = QString::fromStdString(cardPath);
-    QTest::newRow("no model card")
-        << QString::fromStdString(orvane::loadModelCard(weights).warning)
-        << QStringLiteral(
-               "Neben der Gewichtsdatei „%1“ liegt keine Modellkarte „%2“: Die "
-               "Sensoren, mit denen das Netz trainiert wurde, lassen sich nicht prüfen.")
-               .arg(QString::fromStdString(weights), cardText);
-    {
-        QFile card(cardText);
-        QVERIFY(card.open(QIODevice::WriteOnly));
-        card.write("{");
-    }
-    const std::string unusable = orvane::loadModelCard(weights).warning;
-    const std::size_t reasonAt = unusable.find(" (") + 2;
-    const std::string reason = unusable.substr(reasonAt, unusable.find(") and") - reasonAt);
-    QTest::newRow("model card unusable")
-        << QString::fromStdString(unusable)
-        << QStringLiteral(
-               "Die Modellkarte „%1“ ist nicht verwendbar (%2) und wird übergangen: Die "
-               "Sensoren, mit denen das Netz trainiert wurde, lassen sich nicht prüfen.")
-               .arg(cardText, QString::fromStdString(reason));
-    QTest::newRow("weights of another shape")
-        << QString::fromStdString(*orvane::weightsFileRefusal(weights, "net.nn", {3, 3, 5}))
-        << QStringLiteral(
-               "Die Gewichtsdatei „net.nn“ wurde für ein Netz aus 2 Sensoren, 3 "
-               "Datenpunkten und 5 verdeckten Neuronen gespeichert; das verwendete Netz "
-               "hat 3 Sensoren, 3 Datenpunkte und 5 verdeckte Neuronen. Es wurde nichts "
-               "geladen.");
-    const auto refusedWeights = [&dir](const char* name, const QByteArray& text) {
-        const std::string path = dir + "/" + name;
-        QFile file(QString::fromStdString(path));
-        if (!file.open(QIODevice::WriteOnly)) return std::string("not written");
-        file.write(text);
-        file.close();
-        return orvane::weightsFileRefusal(path, name, {2, 3, 5}).value_or("loaded");
-    };
-    row("weights file empty", refusedWeights("empty.nn", ""),
-        "Die Gewichtsdatei „empty.nn“ kann nicht geladen werden: sie ist leer.");
-    row("weights file of text", refusedWeights("text.nn", "hello\n"),
-        "Die Gewichtsdatei „text.nn“ kann nicht geladen werden: sie enthält Text, keine Zahlen "
-        "(Zeile 1 enthält \"hello\").");
-    orvane::LoadWeightsResult shortFile;
-    shortFile.network_shape = {2, 3, 5};
-    shortFile.opened = true;
-    shortFile.numbers_needed = 60;
-    shortFile.numbers_read = 40;
-    shortFile.numbers_in_file = 40;
-    shortFile.stopped_at_text = true;
-    row("weights file too short", shortFile.message("net.nn"),
-        "Die Gewichtsdatei „net.nn“ enthält 40 Zahlen vor einem Text, der keine Zahl ist; ein "
-        "Netz aus 2 Sensoren, 3 Datenpunkten und 5 verdeckten Neuronen braucht 60. Die letzten 20 "
-        "Werte des Netzes blieben, wie sie waren.");
-    orvane::LoadWeightsResult longFile = shortFile;
-    longFile.numbers_read = 60;
-    longFile.numbers_in_file = 70;
-    longFile.stopped_at_text = false;
-    row("weights file too long", longFile.message("net.nn"),
-        "Die Gewichtsdatei „net.nn“ enthält 70 Zahlen; ein Netz aus 2 Sensoren, 3 Datenpunkten "
-        "und 5 verdeckten Neuronen braucht 60. Sie wurde wahrscheinlich für ein anderes Netz "
-        "gespeichert.");
+    weightsSaveAndRunRows(dir, folder.path());
+}
 
-    // A file that could not be saved: the sentence, and in it the reason, each worded.
-    row("workbook not saved",
-        orvane::ExportError("/o/a.xlsx", orvane::io::saveFailureText(EACCES)).what(),
-        "„/o/a.xlsx“ kann nicht gespeichert werden: keine Berechtigung, dort zu schreiben");
-    row("reason not known", orvane::ExportError("/o/a.xlsx", "the moon is full").what(),
-        "„/o/a.xlsx“ kann nicht gespeichert werden: the moon is full");
-    const std::string unsaved = dir + "/none/net.nn";
-    QTest::newRow("weights not saved")
-        << QString::fromStdString(orvane::NeuralNetwork(2, 3, 5, 1).save_weights(unsaved).error)
-        << QStringLiteral(
-               "Die Gewichtsdatei „%1/none/net.nn“ konnte nicht gespeichert werden: "
-               "der Ordner „%1/none“ existiert nicht.")
-               .arg(folder.path());
-
-    // Ticks that differ from the network's sensors; the window's advice follows as it is.
-    orvane::ModelCard card;
-    card.sensors = {0, 3, 6};
-    QTest::newRow("ticks differ")
-        << QString::fromStdString(
-               *orvane::sensorSelectionConflict(card, {1, 2, 4}, "/n/net.nn", "tick them."))
-        << QStringLiteral(
-               "Das Netz „/n/net.nn“ wurde mit den Sensoren 0, 3, 6 trainiert (so steht "
-               "es in seiner Modellkarte „%1“), ausgewählt sind aber die Sensoren 1, 2, "
-               "4; tick them.")
-               .arg(QString::fromStdString(orvane::modelCardPath("/n/net.nn")));
-    row("nothing ticked", *orvane::sensorSelectionConflict(card, {}, "", "tick them."),
-        "Das Netz wurde mit den Sensoren 0, 3, 6 trainiert (so steht es in seiner Modellkarte), "
-        "ausgewählt ist aber kein Sensor; tick them.");
-
-    // The lines of a conversion run.
-    row("converted", orvane::convertedLine("Pos-1"), "Bericht: Pos-1.xlsx umgewandelt");
-    row("results written", orvane::doneLine("Pos-1", ".csv"),
-        "Verarbeitung: Pos-1.report.csv fertig");
-    row("run done", doneLine(false),
-        "Fertig: 0 Berichte umgewandelt, 0 übersprungen (keine Datenpunkte), 0 fehlgeschlagen");
-    row("run done, up to date counted", doneLine(true),
-        "Fertig: 0 Berichte umgewandelt, 0 aktuell, 0 übersprungen (keine Datenpunkte), 0 "
-        "fehlgeschlagen");
-    row("no data points", orvane::noDataPointsLine("/r/Empty: 1.txt"),
-        "Empty: 1.txt: Der geöffnete Bericht enthält keine Sensorwerte");
-
-    row("decimal comma", orvane::RegionalFormat::decimalComma().decimalSeparatorNote(),
-        "Dieser Computer verwendet ein Komma als Dezimaltrennzeichen, wie in „0,5“.");
-    row("decimal point", orvane::RegionalFormat::invariant().decimalSeparatorNote(),
-        "Dieser Computer verwendet einen Punkt als Dezimaltrennzeichen, wie in „0.5“.");
+void CoreTextTest::knownSentencesAreWordedInGerman_data() {
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("german");
+    evidenceRows();
+    trainingRefusalRows();
+    classificationRows();
+    fileRows();
 }
 
 void CoreTextTest::knownSentencesAreWordedInGerman() {
