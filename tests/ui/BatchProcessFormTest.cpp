@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "Language.h"
 #include "TestSupport.h"
 #include "table/RegionalFormat.h"
 #include "ui/Application.h"
@@ -196,13 +197,8 @@ void BatchProcessFormTest::unattendedRunLogsReportsWithoutDataPoints() {
 }
 
 void BatchProcessFormTest::aGermanRunLogsInGerman() {
-    struct German {
-        QList<QTranslator*> installed = orvane::ui::installTranslations(
-            *QCoreApplication::instance(), QLocale(QStringLiteral("de_DE")),
-            orvane::ui::translationFolder());
-        ~German() { orvane::ui::removeTranslations(*QCoreApplication::instance(), installed); }
-    } german;
-    QVERIFY(!german.installed.isEmpty());
+    const orvane::test::Language german(QLocale(QStringLiteral("de_DE")));
+    QVERIFY(!german.installed().isEmpty());
     QTemporaryDir in, out;
     writeReport(in.filePath(QStringLiteral("a.txt")));
     writeReport(in.filePath(QStringLiteral("b.txt")), noDataPoints());

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 
+#include "Language.h"
 #include "MainFrmFixture.h"
 #include "TestSupport.h"
 #include "nn/WeightsFile.h"
@@ -489,13 +490,8 @@ void MainFrmTrainingStepTest::trainingShowsItsEvidence() {
 }
 
 void MainFrmTrainingStepTest::aGermanTrainingShowsItsEvidenceInGerman() {
-    struct German {
-        QList<QTranslator*> installed = orvane::ui::installTranslations(
-            *QCoreApplication::instance(), QLocale(QStringLiteral("de_DE")),
-            orvane::ui::translationFolder());
-        ~German() { orvane::ui::removeTranslations(*QCoreApplication::instance(), installed); }
-    } german;
-    QVERIFY(!german.installed.isEmpty());
+    const orvane::test::Language german(QLocale(QStringLiteral("de_DE")));
+    QVERIFY(!german.installed().isEmpty());
     Fixture f;
     f.open(report(QStringLiteral("german.txt")));
     startFromRandomWeights(f);

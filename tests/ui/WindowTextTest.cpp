@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "Language.h"
 #include "TestSupport.h"
 #include "nn/Training.h"
 #include "table/RegionalFormat.h"
@@ -35,6 +36,7 @@
 #include "ui/chart/TrendChartWindow.h"
 
 using orvane::RegionalFormat;
+using orvane::test::Language;
 using orvane::ui::BatchProcessForm;
 using orvane::ui::CurveChartWindow;
 using orvane::ui::LinkLabel;
@@ -45,21 +47,6 @@ using orvane::ui::TrendChartWindow;
 using orvane::ui::withoutMnemonic;
 
 namespace {
-
-// The window's translation for `locale` while the object lives.
-class Language {
-  public:
-    explicit Language(const QLocale& locale)
-        : installed_(orvane::ui::installTranslations(*QCoreApplication::instance(), locale,
-                                                     orvane::ui::translationFolder())) {}
-    ~Language() { orvane::ui::removeTranslations(*QCoreApplication::instance(), installed_); }
-    Language(const Language&) = delete;
-    Language& operator=(const Language&) = delete;
-    const QList<QTranslator*>& installed() const { return installed_; }
-
-  private:
-    QList<QTranslator*> installed_;
-};
 
 // The text of each control that Alt and a letter reach in `window` as it is shown now: buttons,
 // check boxes, links, the captions of boxes and the menu bar's menus.
