@@ -159,6 +159,28 @@ struct Start {
     }
 };
 
+// An untrained network of the samples' shape from `seed`, with their normalisation values.
+Start freshStart(const Prepared& p, std::uint32_t seed) {
+    Start start;
+    start.network = std::make_unique<NeuralNetwork>(p.sensors, p.points, kHiddenLayerSize, seed);
+    start.network->norm_means = p.means;
+    start.network->norm_stddevs = p.stddevs;
+    return start;
+}
+
+// The kept start as the caller receives it: start `index` of `starts`, from `seed`.
+TrainedNetwork keptNetwork(Start&& start, unsigned index, unsigned starts, std::uint32_t seed) {
+    TrainedNetwork result;
+    result.start = index;
+    result.starts = starts;
+    result.seed = seed;
+    result.loss = start.loss;
+    result.training = start.training;
+    result.spread = start.spread;
+    result.network = std::move(start.network);
+    return result;
+}
+
 // Sets a trained start's loss, its calls of its own training reports and the spread of its
 // scores over them.
 void judge(Start& start, const Prepared& p) {
@@ -182,10 +204,7 @@ void judge(Start& start, const Prepared& p) {
 std::optional<Start> runStart(const Prepared& p, const TrainingSettings& settings,
                               std::uint32_t seed,
                               const std::function<bool(std::uint64_t, double)>& epoch_done) {
-    Start start;
-    start.network = std::make_unique<NeuralNetwork>(p.sensors, p.points, kHiddenLayerSize, seed);
-    start.network->norm_means = p.means;
-    start.network->norm_stddevs = p.stddevs;
+    Start start = freshStart(p, seed);
     for (std::uint64_t e = 0; e < settings.epochs; ++e) {
         const double loss = start.network->train_epoch(
             visits(p), settings.learning_rate, settings.weight_decay, settings.label_smoothing);
@@ -203,11 +222,7 @@ std::optional<Start> linearStart(const Prepared& p, const TrainingSettings& sett
     const std::optional<LinearFit> fit =
         fitLogistic(p.samples, settings.linear_penalty, settings.label_smoothing);
     if (!fit) return std::nullopt;
-    Start start;
-    start.network =
-        std::make_unique<NeuralNetwork>(p.sensors, p.points, kHiddenLayerSize, settings.seed);
-    start.network->norm_means = p.means;
-    start.network->norm_stddevs = p.stddevs;
+    Start start = freshStart(p, settings.seed);
     setLinearStart(*start.network, *fit, p.samples);
     judge(start, p);
     return start;
@@ -301,14 +316,8 @@ std::optional<TrainedNetwork> trainNetwork(const std::vector<NNReport>& samples,
     if (settings.start == StartKind::LinearFit) {
         if (std::optional<Start> linear = linearStart(p, settings);
             linear && linear->finite && !linear->weak()) {
-            TrainedNetwork result;
-            result.starts = 1;
-            result.seed = settings.seed;
-            result.loss = linear->loss;
-            result.training = linear->training;
-            result.spread = linear->spread;
+            TrainedNetwork result = keptNetwork(std::move(*linear), 0, 1, settings.seed);
             result.linear_fit = true;
-            result.network = std::move(linear->network);
             return result;
         }
         // A fit that does not tell the reports apart: random starts, as without it.
@@ -337,15 +346,10 @@ std::optional<TrainedNetwork> trainNetwork(const std::vector<NNReport>& samples,
         weak = true;
     }
 
-    TrainedNetwork result;
-    result.start = static_cast<unsigned>(*best);
-    result.starts = static_cast<unsigned>(starts.size());
-    result.seed = settings.seed + result.start;
-    result.loss = starts[*best].loss;
-    result.training = starts[*best].training;
-    result.spread = starts[*best].spread;
+    const auto kept = static_cast<unsigned>(*best);
+    TrainedNetwork result = keptNetwork(std::move(starts[*best]), kept,
+                                        static_cast<unsigned>(starts.size()), settings.seed + kept);
     result.weak = weak;
-    result.network = std::move(starts[*best].network);
     return result;
 }
 
