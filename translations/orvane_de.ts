@@ -367,6 +367,242 @@
         <source>with %1 sensors it needs at least %2 lines, it has %3</source>
         <translation>mit %1 Sensoren braucht sie mindestens %2 Zeilen, sie hat %3</translation>
     </message>
+    <message>
+        <source>the saved weights file cannot be read back (%1)</source>
+        <translation>die gespeicherte Gewichtsdatei lässt sich nicht zurücklesen (%1)</translation>
+    </message>
+    <message>
+        <source>cannot write the file: %1</source>
+        <translation>die Datei kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>the path holds a NUL character</source>
+        <translation>der Pfad enthält ein NUL-Zeichen</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>die Datei existiert nicht</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>it is a device, not a regular file</source>
+        <translation>es ist ein Gerät, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it is a pipe (FIFO), not a regular file</source>
+        <translation>es ist eine Pipe (FIFO), keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a regular file</source>
+        <translation>es ist ein Socket, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it is longer than %1 bytes, more than a report can be</source>
+        <translation>sie ist länger als %1 Bytes, mehr, als ein Bericht haben kann</translation>
+    </message>
+    <message>
+        <source>it is longer than %1 bytes, more than a model card can be</source>
+        <translation>sie ist länger als %1 Bytes, mehr, als eine Modellkarte haben kann</translation>
+    </message>
+    <message>
+        <source>it is longer than %1 bytes, more than a weights file can be</source>
+        <translation>sie ist länger als %1 Bytes, mehr, als eine Gewichtsdatei haben kann</translation>
+    </message>
+    <message>
+        <source>it is longer than %1 bytes, more than a workbook can be</source>
+        <translation>sie ist länger als %1 Bytes, mehr, als eine Arbeitsmappe haben kann</translation>
+    </message>
+    <message>
+        <source>it is longer than %1 bytes, more than a summary can be</source>
+        <translation>sie ist länger als %1 Bytes, mehr, als eine Zusammenfassung haben kann</translation>
+    </message>
+    <message>
+        <source>it is longer than %1 bytes, more than this file can be</source>
+        <translation>sie ist länger als %1 Bytes, mehr, als diese Datei haben kann</translation>
+    </message>
+    <message>
+        <source>the report has %1 sensors, more than the %2 that are read</source>
+        <translation>der Bericht hat %1 Sensoren, mehr als die %2, die gelesen werden</translation>
+    </message>
+    <message>
+        <source>the report has more than %1 data points, the most that are read</source>
+        <translation>der Bericht hat mehr als %1 Datenpunkte, so viele werden höchstens gelesen</translation>
+    </message>
+    <message>
+        <source>the report has %1 sensors; a worksheet holds at most %2 columns (%3 sensors beside the ID and Humidity columns)</source>
+        <translation>der Bericht hat %1 Sensoren; ein Arbeitsblatt fasst höchstens %2 Spalten (%3 Sensoren neben den Spalten ID und Humidity)</translation>
+    </message>
+    <message>
+        <source>the report has more than %1 data points; a worksheet holds at most %2 rows (%3 below the header)</source>
+        <translation>der Bericht hat mehr als %1 Datenpunkte; ein Arbeitsblatt fasst höchstens %2 Zeilen (%3 unter der Kopfzeile)</translation>
+    </message>
+    <message>
+        <source>line %1: the data-point lines hold far fewer readings than the %2 sensors of the &quot;Data Points&quot; line; read as 0, the missing ones would take more than %3 times the table&apos;s size in memory</source>
+        <translation>Zeile %1: Die Datenpunktzeilen enthalten weit weniger Messwerte als die %2 Sensoren der Zeile „Data Points“; als 0 gelesen, bräuchten die fehlenden mehr als das %3-Fache der Größe der Tabelle im Speicher</translation>
+    </message>
+    <message>
+        <source>the &quot;Data Points&quot; line names %1 sensors over only %2 data-point line(s): their results would take more than %3 times the table&apos;s size in memory</source>
+        <translation>die Zeile „Data Points“ nennt %1 Sensoren über nur %2 Datenpunktzeile(n): Ihre Ergebnisse bräuchten mehr als das %3-Fache der Größe der Tabelle im Speicher</translation>
+    </message>
+    <message>
+        <source>the report does not parse: %1</source>
+        <translation>der Bericht lässt sich nicht lesen: %1</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>nicht genug Speicher</translation>
+    </message>
+    <message>
+        <source>Cannot list the folder &quot;%1&quot;: %2</source>
+        <translation>Der Inhalt des Ordners „%1“ kann nicht aufgelistet werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot watch &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht beobachtet werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>it is neither a report file nor a folder</source>
+        <translation>es ist weder eine Berichtsdatei noch ein Ordner</translation>
+    </message>
+    <message>
+        <source>%1: skipped: %2</source>
+        <translation>%1: übersprungen: %2</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a symbolic link that loops</source>
+        <translation>eine symbolische Verknüpfung, die im Kreis führt</translation>
+    </message>
+    <message>
+        <source>a symbolic link to nothing</source>
+        <translation>eine symbolische Verknüpfung ins Leere</translation>
+    </message>
+    <message>
+        <source>a symbolic link that cannot be followed (%1)</source>
+        <translation>eine symbolische Verknüpfung, der nicht gefolgt werden kann (%1)</translation>
+    </message>
+    <message>
+        <source>not a regular file (a pipe, socket or device)</source>
+        <translation>keine gewöhnliche Datei (eine Pipe, ein Socket oder ein Gerät)</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Datei oder Ordner nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Keine Berechtigung</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Vorgang nicht zulässig</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>Directory not empty</source>
+        <translation>Ordner nicht leer</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>Kein Platz mehr auf dem Gerät</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Speicherkontingent überschritten</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Dateisystem nur lesbar</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Ein-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Zu viele offene Dateien</translation>
+    </message>
+    <message>
+        <source>Too many open files in system</source>
+        <translation>Zu viele offene Dateien im System</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Datei existiert bereits</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Dateiname zu lang</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Datei zu groß</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Zu viele Ebenen symbolischer Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>Speicher kann nicht zugewiesen werden</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Gerät oder Ressource belegt</translation>
+    </message>
+    <message>
+        <source>Text file busy</source>
+        <translation>Programmdatei belegt</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>Gerät oder Adresse nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>Gerät nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>Ressource vorübergehend nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Invalid argument</source>
+        <translation>Ungültiges Argument</translation>
+    </message>
+    <message>
+        <source>Stale file handle</source>
+        <translation>Veralteter Dateiverweis</translation>
+    </message>
+    <message>
+        <source>Operation not supported</source>
+        <translation>Vorgang nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Connection timed out</source>
+        <translation>Zeitüberschreitung der Verbindung</translation>
+    </message>
+    <message>
+        <source>Value too large for defined data type</source>
+        <translation>Wert zu groß für den Datentyp</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

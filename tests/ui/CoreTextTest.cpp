@@ -2,12 +2,14 @@
 // that words it, comes out in German under the German translation and unchanged without it.
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "batch/BatchJob.h"
 #include "batch/BatchRun.h"
 #include "export/ExcelWrapper.h"
+#include "io/ErrnoText.h"
 #include "io/SaveFailure.h"
 #include "nn/InputPreparation.h"
 #include "nn/ModelCard.h"
@@ -25,6 +28,7 @@
 #include "nn/WeightsFile.h"
 #include "nn/WeightsFileCheck.h"
 #include "report/ReportFile.h"
+#include "report/measurements.h"
 #include "support/EncodedReports.h"
 #include "support/Reports.h"
 #include "table/RegionalFormat.h"
@@ -87,6 +91,37 @@ std::string readerErrorOf(const std::string& path, const std::string& bytes) {
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     file.close();
     return readerError(path);
+}
+
+// The reader's error for `bytes` read with the bounds the window reads with.
+std::string boundedReaderErrorOf(const std::string& path, const std::string& bytes) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return "not written";
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    try {
+        orvane::ReportLimits limits;
+        limits.boundResults = true;
+        orvane::openReportWithin(path, limits);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "read";
+}
+
+// A report whose "Data Points" line names `sensors` sensors over `rows` lines of ids only.
+std::string wideReport(std::size_t sensors, std::size_t rows) {
+    std::string text = "Data Points";
+    for (std::size_t s = 0; s < sensors; ++s) text += "\tS";
+    text += '\n';
+    for (std::size_t r = 1; r <= rows; ++r) text += std::to_string(r) + "\n";
+    return text + "End of iteration.\n";
+}
+
+// A sparse file of `bytes` bytes at `path`.
+bool sparseFile(const std::string& path, std::uintmax_t bytes) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::WriteOnly) && file.resize(static_cast<qint64>(bytes));
 }
 
 // The line number (from 1) of the line of `text` that begins at `at`.
@@ -377,7 +412,7 @@ static void weightsSaveAndRunRows(const std::string& dir, const QString& folderP
 }
 
 static void fileRows() {
-    // Why a report file could not be read; the system's own reason stays as it reads.
+    // Why a report file could not be read, the system's own reason too.
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const std::string dir = folder.path().toStdString();
@@ -395,8 +430,8 @@ static void fileRows() {
     QVERIFY2(folderError.starts_with(opening), folderError.c_str());
     QTest::newRow("report is a folder")
         << QString::fromStdString(folderError)
-        << QStringLiteral("Berichtsdatei „%1“ kann nicht geöffnet werden: %2")
-               .arg(folder.path(), QString::fromStdString(folderError.substr(opening.size())));
+        << QStringLiteral("Berichtsdatei „%1“ kann nicht geöffnet werden: Ist ein Ordner")
+               .arg(folder.path());
 
     // A line the reader cannot read.
     const std::string good = orvane::test::reportText(orvane::test::ReportContent());
@@ -459,6 +494,153 @@ static void fileRows() {
     weightsSaveAndRunRows(dir, folder.path());
 }
 
+// Files that are not read, reports too large to read, and the system's own reasons.
+static void limitRows() {
+    const auto row = [](const char* name, const std::string& english, const QString& german) {
+        QTest::newRow(name) << QString::fromStdString(english) << german;
+    };
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::string dir = folder.path().toStdString();
+    const QString at = folder.path();
+
+    // The system's reason inside the reader's sentence.
+    QVERIFY(sparseFile(dir + "/plain.txt", 10));
+    row("report path through a file", readerError(dir + "/plain.txt/r.txt"),
+        QStringLiteral("Berichtsdatei „%1/plain.txt/r.txt“ kann nicht geöffnet werden: Ist kein "
+                       "Ordner")
+            .arg(at));
+    QVERIFY(sparseFile(dir + "/huge.txt", (std::uintmax_t{64} << 30) + 1));
+    row("report too long", readerError(dir + "/huge.txt"),
+        QStringLiteral("Berichtsdatei „%1/huge.txt“ kann nicht geöffnet werden: sie ist länger "
+                       "als 68719476736 Bytes, mehr, als ein Bericht haben kann")
+            .arg(at));
+
+    // A model card that is too long, or a folder.
+    const std::string weights = dir + "/net.nn";
+    QVERIFY(orvane::NeuralNetwork(2, 3, 5, 1).save_weights(weights).error.empty());
+    const std::string card = orvane::modelCardPath(weights);
+    QVERIFY(sparseFile(card, (std::uintmax_t{8} << 20) + 1));
+    const QString unchecked = QStringLiteral(
+        " und wird übergangen: Die Sensoren, mit denen das Netz trainiert wurde, lassen sich "
+        "nicht prüfen.");
+    row("model card too long", orvane::loadModelCard(weights).warning,
+        QStringLiteral("Die Modellkarte „%1“ ist nicht verwendbar (sie ist länger als 8388608 "
+                       "Bytes, mehr, als eine Modellkarte haben kann)")
+                .arg(QString::fromStdString(card)) +
+            unchecked);
+    QVERIFY(QFile::remove(QString::fromStdString(card)));
+    QVERIFY(QDir().mkdir(QString::fromStdString(card)));
+    row("model card a folder", orvane::loadModelCard(weights).warning,
+        QStringLiteral("Die Modellkarte „%1“ ist nicht verwendbar (es ist ein Ordner)")
+                .arg(QString::fromStdString(card)) +
+            unchecked);
+    row("weights file missing", orvane::read_weights_file(dir + "/gone.nn").error,
+        QStringLiteral("Die Gewichtsdatei „%1/gone.nn“ konnte nicht geöffnet werden: die Datei "
+                       "existiert nicht.")
+            .arg(at));
+    row("weights file a device", orvane::read_weights_file("/dev/zero").error,
+        QStringLiteral("Die Gewichtsdatei „/dev/zero“ konnte nicht geöffnet werden: es ist ein "
+                       "Gerät, keine gewöhnliche Datei."));
+
+    // Reports larger than the reader takes.
+    row("too many sensors",
+        orvane::ReportTooLarge(orvane::ReportTooLarge::Limit::Sensors, 20000, 16382).what(),
+        QStringLiteral("der Bericht hat 20000 Sensoren, mehr als die 16382, die gelesen werden"));
+    row("too many data points",
+        orvane::ReportTooLarge(orvane::ReportTooLarge::Limit::DataPoints, 1048576, 1048575).what(),
+        QStringLiteral("der Bericht hat mehr als 1048575 Datenpunkte, so viele werden höchstens "
+                       "gelesen"));
+    row("readings far fewer than sensors",
+        boundedReaderErrorOf(dir + "/ids.txt", wideReport(100000, 100)),
+        QStringLiteral("Zeile 85: Die Datenpunktzeilen enthalten weit weniger Messwerte als die "
+                       "100,000 Sensoren der Zeile „Data Points“; als 0 gelesen, bräuchten die "
+                       "fehlenden mehr als das 8-Fache der Größe der Tabelle im Speicher"));
+    row("results far larger than the table",
+        boundedReaderErrorOf(dir + "/wide.txt", wideReport(20000, 1)),
+        QStringLiteral("die Zeile „Data Points“ nennt 20,000 Sensoren über nur 1 "
+                       "Datenpunktzeile(n): Ihre Ergebnisse bräuchten mehr als das 8-Fache der "
+                       "Größe der Tabelle im Speicher"));
+    QDir().mkdir(at + QStringLiteral("/in"));
+    QDir().mkdir(at + QStringLiteral("/out"));
+    {
+        QFile wide(at + QStringLiteral("/in/wide.txt"));
+        QVERIFY(wide.open(QIODevice::WriteOnly));
+        wide.write(QByteArray::fromStdString(wideReport(16383, 2)));
+    }
+    const orvane::ConvertResult tooWide = orvane::convertReport(dir + "/in/wide.txt", dir + "/out");
+    row("too wide for a worksheet", tooWide.reason,
+        QStringLiteral(
+            "„%1/out/wide.txt.xlsx“ kann nicht gespeichert werden: der Bericht hat 16,383 "
+            "Sensoren; ein Arbeitsblatt fasst höchstens 16,384 Spalten (16,382 "
+            "Sensoren neben den Spalten ID und Humidity)")
+            .arg(at));
+
+    // Entries of a folder that are not taken, and a folder that cannot be listed.
+    QDir().mkdir(at + QStringLiteral("/list"));
+    QDir().mkdir(at + QStringLiteral("/list/a.txt"));
+    QVERIFY(QFile::link(at + QStringLiteral("/list/none"), at + QStringLiteral("/list/b.txt")));
+    std::vector<std::string> skipped;
+    orvane::listReportFiles(dir + "/list", skipped);
+    QCOMPARE(skipped.size(), std::size_t{2});
+    row("skipped folder", skipped[0], QStringLiteral("a.txt: übersprungen: ein Ordner"));
+    row("skipped link", skipped[1],
+        QStringLiteral("b.txt: übersprungen: eine symbolische Verknüpfung ins Leere"));
+    std::string unlisted;
+    try {
+        orvane::listReportFiles(dir + "/gone");
+    } catch (const orvane::BatchError& e) {
+        unlisted = e.what();
+    }
+    row("folder not listed", unlisted,
+        QStringLiteral("Der Inhalt des Ordners „%1/gone“ kann nicht aufgelistet werden: Datei oder "
+                       "Ordner nicht vorhanden")
+            .arg(at));
+}
+
+// The system's reasons that are worded, as the core words every errno value.
+static void systemReasonRows() {
+    const std::vector<std::pair<int, const char*>> reasons{
+        {ENOENT, "Datei oder Ordner nicht vorhanden"},
+        {EACCES, "Keine Berechtigung"},
+        {EPERM, "Vorgang nicht zulässig"},
+        {EISDIR, "Ist ein Ordner"},
+        {ENOTDIR, "Ist kein Ordner"},
+        {ENOTEMPTY, "Ordner nicht leer"},
+        {ENOSPC, "Kein Platz mehr auf dem Gerät"},
+        {EDQUOT, "Speicherkontingent überschritten"},
+        {EROFS, "Dateisystem nur lesbar"},
+        {EIO, "Ein-/Ausgabefehler"},
+        {EMFILE, "Zu viele offene Dateien"},
+        {ENFILE, "Zu viele offene Dateien im System"},
+        {EEXIST, "Datei existiert bereits"},
+        {ENAMETOOLONG, "Dateiname zu lang"},
+        {EFBIG, "Datei zu groß"},
+        {ELOOP, "Zu viele Ebenen symbolischer Verknüpfungen"},
+        {ENOMEM, "Speicher kann nicht zugewiesen werden"},
+        {EBUSY, "Gerät oder Ressource belegt"},
+        {ETXTBSY, "Programmdatei belegt"},
+        {ENXIO, "Gerät oder Adresse nicht vorhanden"},
+        {ENODEV, "Gerät nicht vorhanden"},
+        {EAGAIN, "Ressource vorübergehend nicht verfügbar"},
+        {EINVAL, "Ungültiges Argument"},
+        {ESTALE, "Veralteter Dateiverweis"},
+        {EOPNOTSUPP, "Vorgang nicht unterstützt"},
+        {ETIMEDOUT, "Zeitüberschreitung der Verbindung"},
+        {EOVERFLOW, "Wert zu groß für den Datentyp"},
+    };
+    for (const auto& [err, german] : reasons) {
+        const std::string english = orvane::io::errnoText(err);
+        QTest::newRow(("errno " + english).c_str())
+            << QString::fromStdString(english) << QString::fromUtf8(german);
+    }
+    // Inside a sentence, where a save failure has no words of its own.
+    QTest::newRow("save refused by the system")
+        << QString::fromStdString(
+               orvane::ExportError("/o/a.xlsx", orvane::io::saveFailureText(EEXIST)).what())
+        << QStringLiteral("„/o/a.xlsx“ kann nicht gespeichert werden: Datei existiert bereits");
+}
+
 void CoreTextTest::knownSentencesAreWordedInGerman_data() {
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("german");
@@ -466,6 +648,8 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
     trainingRefusalRows();
     classificationRows();
     fileRows();
+    limitRows();
+    systemReasonRows();
 }
 
 void CoreTextTest::knownSentencesAreWordedInGerman() {
