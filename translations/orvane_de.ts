@@ -603,6 +603,173 @@
         <source>Value too large for defined data type</source>
         <translation>Wert zu groß für den Datentyp</translation>
     </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation>der Ordner existiert nicht</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>die Datei lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>it is longer than a weights file of the largest network this program builds (%1 sensors, %2 data points and %3 hidden neurons, %4 bytes)</source>
+        <translation>sie ist länger als eine Gewichtsdatei des größten Netzes, das dieses Programm baut (%1 Sensoren, %2 Datenpunkte und %3 verdeckte Neuronen, %4 Bytes)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be opened: %2</source>
+        <translation>„%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be read: %2</source>
+        <translation>„%1“ kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; holds no summary: it has no header row</source>
+        <translation>„%1“ enthält keine Zusammenfassung: Ihr fehlt die Kopfzeile</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; holds no summary: it has no column &quot;File&quot;</source>
+        <translation>„%1“ enthält keine Zusammenfassung: Ihr fehlt die Spalte „File“</translation>
+    </message>
+    <message>
+        <source>the summary has no column &quot;%1&quot;</source>
+        <translation>die Zusammenfassung hat keine Spalte „%1“</translation>
+    </message>
+    <message>
+        <source>its columns for a trend are %1</source>
+        <translation>ihre Spalten für einen Trend sind %1</translation>
+    </message>
+    <message>
+        <source>The weights file &quot;%1&quot; has no model card &quot;%2&quot; beside it: the network&apos;s Positive training reports are not known</source>
+        <translation>Neben der Gewichtsdatei „%1“ liegt keine Modellkarte „%2“: Die positiven Trainingsberichte des Netzes sind nicht bekannt</translation>
+    </message>
+    <message>
+        <source>The model card &quot;%1&quot; cannot be used (%2) and is ignored: the network&apos;s Positive training reports are not known</source>
+        <translation>Die Modellkarte „%1“ ist nicht verwendbar (%2) und wird übergangen: Die positiven Trainingsberichte des Netzes sind nicht bekannt</translation>
+    </message>
+    <message>
+        <source>The model card &quot;%1&quot; describes another weights file (the SHA-256 of &quot;%2&quot; does not match it) and is ignored: the network&apos;s Positive training reports are not known</source>
+        <translation>Die Modellkarte „%1“ beschreibt eine andere Gewichtsdatei (die SHA-256 von „%2“ passt nicht zu ihr) und wird übergangen: Die positiven Trainingsberichte des Netzes sind nicht bekannt</translation>
+    </message>
+    <message>
+        <source>The model card &quot;%1&quot; describes a network of %2 sensors, %3 data points and %4 hidden neurons, which is not the network in &quot;%5&quot;, and is ignored: the network&apos;s Positive training reports are not known</source>
+        <translation>Die Modellkarte „%1“ beschreibt ein Netz aus %2 Sensoren, %3 Datenpunkten und %4 verdeckten Neuronen, das nicht das Netz in „%5“ ist, und wird übergangen: Die positiven Trainingsberichte des Netzes sind nicht bekannt</translation>
+    </message>
+    <message>
+        <source>the model card of &apos;%1&apos; names no Positive report</source>
+        <translation>die Modellkarte von „%1“ nennt keinen positiven Bericht</translation>
+    </message>
+    <message>
+        <source>none of the network&apos;s Positive training reports (%1) is in the summary with a value in &quot;%2&quot;; convert them with the lot to use them as the reference</source>
+        <translation>keiner der positiven Trainingsberichte des Netzes (%1) steht mit einem Wert in „%2“ in der Zusammenfassung; wandeln Sie sie mit den anderen Berichten um, um sie als Referenz zu nehmen</translation>
+    </message>
+    <message>
+        <source>the reference holds %1 runs with a value in &quot;%2&quot;; control limits need at least 2</source>
+        <translation>Läufe mit einem Wert in „%2“ in der Referenz: %1; Kontrollgrenzen brauchen mindestens 2</translation>
+    </message>
+    <message>
+        <source>every run holds %1 runs with a value in &quot;%2&quot;; control limits need at least 2</source>
+        <translation>Läufe mit einem Wert in „%2“: %1; Kontrollgrenzen brauchen mindestens 2</translation>
+    </message>
+    <message>
+        <source>the first %1 runs holds %2 runs with a value in &quot;%3&quot;; control limits need at least 2</source>
+        <translation>Läufe mit einem Wert in „%3“ unter den ersten %1 Läufen: %2; Kontrollgrenzen brauchen mindestens 2</translation>
+    </message>
+    <message>
+        <source>the selected runs holds %1 runs with a value in &quot;%2&quot;; control limits need at least 2</source>
+        <translation>Läufe mit einem Wert in „%2“ unter den ausgewählten Läufen: %1; Kontrollgrenzen brauchen mindestens 2</translation>
+    </message>
+    <message>
+        <source>the network&apos;s Positive training reports holds %1 runs with a value in &quot;%2&quot;; control limits need at least 2</source>
+        <translation>Läufe mit einem Wert in „%2“ unter den positiven Trainingsberichten des Netzes: %1; Kontrollgrenzen brauchen mindestens 2</translation>
+    </message>
+    <message>
+        <source>Outside the limits</source>
+        <translation>Außerhalb der Grenzen</translation>
+    </message>
+    <message>
+        <source>2 of 3 beyond 2 sigma</source>
+        <translation>2 von 3 jenseits von 2 Sigma</translation>
+    </message>
+    <message>
+        <source>4 of 5 beyond 1 sigma</source>
+        <translation>4 von 5 jenseits von 1 Sigma</translation>
+    </message>
+    <message>
+        <source>7 in a row on one side</source>
+        <translation>7 in Folge auf einer Seite</translation>
+    </message>
+    <message>
+        <source>6 in a row rising or falling</source>
+        <translation>6 in Folge steigend oder fallend</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a workbook: %2</source>
+        <translation>„%1“ ist keine Arbeitsmappe: %2</translation>
+    </message>
+    <message>
+        <source>too short for a ZIP archive</source>
+        <translation>zu kurz für ein ZIP-Archiv</translation>
+    </message>
+    <message>
+        <source>no ZIP directory</source>
+        <translation>kein ZIP-Verzeichnis</translation>
+    </message>
+    <message>
+        <source>too big to read here</source>
+        <translation>zu groß, um hier gelesen zu werden</translation>
+    </message>
+    <message>
+        <source>a damaged ZIP directory</source>
+        <translation>ein beschädigtes ZIP-Verzeichnis</translation>
+    </message>
+    <message>
+        <source>no worksheet</source>
+        <translation>kein Arbeitsblatt</translation>
+    </message>
+    <message>
+        <source>it has no %1</source>
+        <translation>ihr fehlt %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: the part %2 is damaged</source>
+        <translation>„%1“: Der Teil %2 ist beschädigt</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: the part %2 is too big</source>
+        <translation>„%1“: Der Teil %2 ist zu groß</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: the part %2 is compressed in a way this reader does not know</source>
+        <translation>„%1“: Der Teil %2 ist auf eine Weise komprimiert, die dieses Programm nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: a cell of sheet &quot;%2&quot; names a text that is not there</source>
+        <translation>„%1“: Eine Zelle des Blatts „%2“ verweist auf einen Text, den es nicht gibt</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; has no sheet &quot;%2&quot;</source>
+        <translation>„%1“ hat kein Blatt „%2“</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: sheet &quot;%2&quot; is too sparse to read</source>
+        <translation>„%1“: Das Blatt „%2“ ist zu dünn besetzt, um es zu lesen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <comment>a name quoted in a list of names</comment>
+        <translation>„%1“</translation>
+    </message>
+    <message>
+        <source> to </source>
+        <comment>between the first and last name of a range</comment>
+        <translation> bis </translation>
+    </message>
+    <message>
+        <source> and </source>
+        <comment>before the last name of a list</comment>
+        <translation> und </translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

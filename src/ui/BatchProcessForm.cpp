@@ -422,7 +422,7 @@ void BatchProcessForm::takeResult(const std::string& reportPath, ConvertResult& 
         // The run goes on with the next report; the failure is logged here and listed at the
         // end.
         const QString error = reason.empty()
-                                  ? QString::fromStdString(failure)
+                                  ? coreText(failure)
                                   : QString::fromStdString(printable(reportFileName(reportPath))) +
                                         QStringLiteral(": ") + coreText(reason);
         log(tr("Failed: %1").arg(error));

@@ -230,6 +230,53 @@ constexpr std::array kShapes{
     Shape{R"(a symbolic link to nothing)", QT_TRANSLATE_NOOP("CoreText", "a symbolic link to nothing")},
     Shape{R"(a symbolic link that cannot be followed \((.+)\))", QT_TRANSLATE_NOOP("CoreText", "a symbolic link that cannot be followed (%1)")},
     Shape{R"(not a regular file \(a pipe, socket or device\))", QT_TRANSLATE_NOOP("CoreText", "not a regular file (a pipe, socket or device)")},
+    // Trends of a folder's summary: the summary, the reference and the rules.
+    Shape{R"x('(.*)' cannot be opened: (.+))x", QT_TRANSLATE_NOOP("CoreText", "'%1' cannot be opened: %2")},
+    Shape{R"x('(.*)' cannot be read: (.+))x", QT_TRANSLATE_NOOP("CoreText", "'%1' cannot be read: %2")},
+    Shape{R"x('(.*)' holds no summary: it has no header row)x", QT_TRANSLATE_NOOP("CoreText", "'%1' holds no summary: it has no header row")},
+    Shape{R"x('(.*)' holds no summary: it has no column "File")x", QT_TRANSLATE_NOOP("CoreText", "'%1' holds no summary: it has no column \"File\"")},
+    Shape{R"x(the summary has no column "([^"]*)")x", QT_TRANSLATE_NOOP("CoreText", "the summary has no column \"%1\"")},
+    Shape{R"x(its columns for a trend are (".*"))x", QT_TRANSLATE_NOOP("CoreText", "its columns for a trend are %1")},
+    Shape{R"x(The weights file "(.*)" has no model card "(.*)" beside it: the network's Positive training reports are not known)x",
+          QT_TRANSLATE_NOOP("CoreText", "The weights file \"%1\" has no model card \"%2\" beside it: the network's Positive training reports are not known")},
+    Shape{R"x(The model card "(.*)" cannot be used \((.*)\) and is ignored: the network's Positive training reports are not known)x",
+          QT_TRANSLATE_NOOP("CoreText", "The model card \"%1\" cannot be used (%2) and is ignored: the network's Positive training reports are not known")},
+    Shape{R"x(The model card "(.*)" describes another weights file \(the SHA-256 of "(.*)" does not match it\) and is ignored: the network's Positive training reports are not known)x",
+          QT_TRANSLATE_NOOP("CoreText", "The model card \"%1\" describes another weights file (the SHA-256 of \"%2\" does not match it) and is ignored: the network's Positive training reports are not known")},
+    Shape{R"x(The model card "(.*)" describes a network of (\d+) sensors, (\d+) data points and (\d+) hidden neurons, which is not the network in "(.*)", and is ignored: the network's Positive training reports are not known)x",
+          QT_TRANSLATE_NOOP("CoreText", "The model card \"%1\" describes a network of %2 sensors, %3 data points and %4 hidden neurons, which is not the network in \"%5\", and is ignored: the network's Positive training reports are not known")},
+    Shape{R"x(the model card of '(.*)' names no Positive report)x", QT_TRANSLATE_NOOP("CoreText", "the model card of '%1' names no Positive report")},
+    Shape{R"x(none of the network's Positive training reports \((.*)\) is in the summary with a value in "(.*)"; convert them with the lot to use them as the reference)x",
+          QT_TRANSLATE_NOOP("CoreText", "none of the network's Positive training reports (%1) is in the summary with a value in \"%2\"; convert them with the lot to use them as the reference")},
+    Shape{R"x(the reference holds (\d+) runs? with a value in "(.*)"; control limits need at least 2)x",
+          QT_TRANSLATE_NOOP("CoreText", "the reference holds %1 runs with a value in \"%2\"; control limits need at least 2")},
+    Shape{R"x(every run holds (\d+) runs? with a value in "(.*)"; control limits need at least 2)x",
+          QT_TRANSLATE_NOOP("CoreText", "every run holds %1 runs with a value in \"%2\"; control limits need at least 2")},
+    Shape{R"x(the first (\d+) runs holds (\d+) runs? with a value in "(.*)"; control limits need at least 2)x",
+          QT_TRANSLATE_NOOP("CoreText", "the first %1 runs holds %2 runs with a value in \"%3\"; control limits need at least 2")},
+    Shape{R"x(the selected runs holds (\d+) runs? with a value in "(.*)"; control limits need at least 2)x",
+          QT_TRANSLATE_NOOP("CoreText", "the selected runs holds %1 runs with a value in \"%2\"; control limits need at least 2")},
+    Shape{R"x(the network's Positive training reports holds (\d+) runs? with a value in "(.*)"; control limits need at least 2)x",
+          QT_TRANSLATE_NOOP("CoreText", "the network's Positive training reports holds %1 runs with a value in \"%2\"; control limits need at least 2")},
+    Shape{R"(Outside the limits)", QT_TRANSLATE_NOOP("CoreText", "Outside the limits")},
+    Shape{R"(2 of 3 beyond 2 sigma)", QT_TRANSLATE_NOOP("CoreText", "2 of 3 beyond 2 sigma")},
+    Shape{R"(4 of 5 beyond 1 sigma)", QT_TRANSLATE_NOOP("CoreText", "4 of 5 beyond 1 sigma")},
+    Shape{R"(7 in a row on one side)", QT_TRANSLATE_NOOP("CoreText", "7 in a row on one side")},
+    Shape{R"(6 in a row rising or falling)", QT_TRANSLATE_NOOP("CoreText", "6 in a row rising or falling")},
+    // A workbook that cannot be read back.
+    Shape{R"x('(.*)' is not a workbook: (.+))x", QT_TRANSLATE_NOOP("CoreText", "'%1' is not a workbook: %2")},
+    Shape{R"(too short for a ZIP archive)", QT_TRANSLATE_NOOP("CoreText", "too short for a ZIP archive")},
+    Shape{R"(no ZIP directory)", QT_TRANSLATE_NOOP("CoreText", "no ZIP directory")},
+    Shape{R"(too big to read here)", QT_TRANSLATE_NOOP("CoreText", "too big to read here")},
+    Shape{R"(a damaged ZIP directory)", QT_TRANSLATE_NOOP("CoreText", "a damaged ZIP directory")},
+    Shape{R"(no worksheet)", QT_TRANSLATE_NOOP("CoreText", "no worksheet")},
+    Shape{R"(it has no (\S+\.xml))", QT_TRANSLATE_NOOP("CoreText", "it has no %1")},
+    Shape{R"x('(.*)': the part (\S+) is damaged)x", QT_TRANSLATE_NOOP("CoreText", "'%1': the part %2 is damaged")},
+    Shape{R"x('(.*)': the part (\S+) is too big)x", QT_TRANSLATE_NOOP("CoreText", "'%1': the part %2 is too big")},
+    Shape{R"x('(.*)': the part (\S+) is compressed in a way this reader does not know)x", QT_TRANSLATE_NOOP("CoreText", "'%1': the part %2 is compressed in a way this reader does not know")},
+    Shape{R"x('(.*)': a cell of sheet "(.*)" names a text that is not there)x", QT_TRANSLATE_NOOP("CoreText", "'%1': a cell of sheet \"%2\" names a text that is not there")},
+    Shape{R"x('(.*)' has no sheet "(.*)")x", QT_TRANSLATE_NOOP("CoreText", "'%1' has no sheet \"%2\"")},
+    Shape{R"x('(.*)': sheet "(.*)" is too sparse to read)x", QT_TRANSLATE_NOOP("CoreText", "'%1': sheet \"%2\" is too sparse to read")},
     // The decimal separator a number box expects.
     Shape{R"x(This computer uses a comma as decimal separator, as in "(.*)"\.)x",
           QT_TRANSLATE_NOOP("CoreText", "This computer uses a comma as decimal separator, as in \"%1\".")},
@@ -291,6 +338,36 @@ QString numberPart(const QString& part, const QString& decimal) {
     return out.replace(QLatin1Char('.'), decimal);
 }
 
+// A list of quoted names as the core joins them (""Sensor-0" to "Sensor-8", "P score" and
+// "N score""), with the window's quotation marks and joining words; nothing when `part` is no
+// such list or the window words it as the core does.
+std::optional<QString> quotedList(const QString& part) {
+    static const QRegularExpression list(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"x("[^"]*"(?:(?: to |, | and )"[^"]*")+)x")));
+    if (!list.match(part).hasMatch()) return std::nullopt;
+    const QString quote =
+        QCoreApplication::translate("CoreText", "\"%1\"", "a name quoted in a list of names");
+    const QString to = QCoreApplication::translate("CoreText", " to ",
+                                                   "between the first and last name of a range");
+    const QString andWord =
+        QCoreApplication::translate("CoreText", " and ", "before the last name of a list");
+    if (quote == QLatin1String("\"%1\"") && to == QLatin1String(" to ") &&
+        andWord == QLatin1String(" and ")) {
+        return std::nullopt;
+    }
+    static const QRegularExpression item(QStringLiteral(R"x("([^"]*)"( to |, | and )?)x"));
+    QString out;
+    for (QRegularExpressionMatchIterator it = item.globalMatch(part); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += quote.arg(m.captured(1));
+        const QString joint = m.captured(2);
+        out += joint == QLatin1String(" to ")    ? to
+               : joint == QLatin1String(" and ") ? andWord
+                                                 : joint;
+    }
+    return out;
+}
+
 // `wording` with each %n (n = 1 ... 9) replaced by group n of `match` in one pass, so that a
 // group holding "%2" (a file name, say) stays as it is. A group that is itself a known sentence
 // (the reason after "Cannot save ...: ") is worded too, and a decimal number takes `decimal`.
@@ -304,7 +381,9 @@ QString fill(const QString& wording, const QRegularExpressionMatch& match, const
             const int group = wording[i + 1].digitValue();
             if (group <= match.lastCapturedIndex()) {
                 const QString part = match.captured(group);
-                out += known(part, decimal).value_or(numberPart(part, decimal));
+                std::optional<QString> worded = quotedList(part);
+                if (!worded) worded = known(part, decimal);
+                out += worded.value_or(numberPart(part, decimal));
                 ++i;
                 continue;
             }

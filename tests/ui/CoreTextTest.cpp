@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Language.h"
 #include "QtWarnings.h"
 #include "batch/BatchJob.h"
 #include "batch/BatchRun.h"
@@ -32,14 +33,20 @@
 #include "support/EncodedReports.h"
 #include "support/Reports.h"
 #include "table/RegionalFormat.h"
+#include "trend/ControlChart.h"
+#include "trend/SummaryTrend.h"
 #include "ui/CoreText.h"
+#include "ui/Dialogs.h"
 #include "ui/Translation.h"
+#include "ui/chart/TrendChartWindow.h"
 
 using orvane::Confusion;
 using orvane::CrossValidation;
 using orvane::NNReport;
+using orvane::test::Language;
 using orvane::ui::coreText;
 using orvane::ui::coreWarningsText;
+using orvane::ui::TrendChartWindow;
 
 namespace {
 
@@ -124,6 +131,35 @@ bool sparseFile(const std::string& path, std::uintmax_t bytes) {
     return file.open(QIODevice::WriteOnly) && file.resize(static_cast<qint64>(bytes));
 }
 
+// The error of reading `path` as a summary.
+std::string summaryError(const std::string& path) {
+    try {
+        orvane::trend::readSummary(path);
+    } catch (const orvane::trend::TrendError& e) {
+        return e.what();
+    }
+    return "read";
+}
+
+// A summary of nine runs a day apart in `dir`: the P score steady but for the eighth, the ninth
+// without one; the second sensor's column has a value in the first run alone.
+std::string writeTrendSummary(const std::string& dir) {
+    const std::string path = dir + "/summary.csv";
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return "not written";
+    file.write("File,Date-time,Sensor-0 Maximum amplitude,Sensor-1 Maximum amplitude,P score\n");
+    const char* scores[] = {"0.9", "0.92", "0.88", "0.91", "0.89", "0.9", "0.91", "0.2", ""};
+    for (int i = 0; i < 9; ++i) {
+        file.write(QStringLiteral("r%1.txt,2024-07-0%1T10:00:00,%2,%3,%4\n")
+                       .arg(i + 1)
+                       .arg(10 + i)
+                       .arg(i == 0 ? QStringLiteral("3") : QString())
+                       .arg(QString::fromUtf8(scores[i]))
+                       .toUtf8());
+    }
+    return path;
+}
+
 // The line number (from 1) of the line of `text` that begins at `at`.
 int lineAt(const std::string& text, std::size_t at) {
     return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) +
@@ -172,6 +208,7 @@ class CoreTextTest : public QObject {
     void knownSentencesAreWordedInGerman();
     void unknownTextPassesUnchanged();
     void decimalNumbersTakeTheWindowsSeparator();
+    void theTrendsWindowSaysWhyInGerman();
 };
 
 // The rows of knownSentencesAreWordedInGerman, by where the sentences come from.
@@ -641,6 +678,89 @@ static void systemReasonRows() {
         << QStringLiteral("„/o/a.xlsx“ kann nicht gespeichert werden: Datei existiert bereits");
 }
 
+// Summaries that cannot be read, columns they lack, references that name no run, and the rules.
+static void trendRows() {
+    const auto row = [](const char* name, const std::string& english, const QString& german) {
+        QTest::newRow(name) << QString::fromStdString(english) << german;
+    };
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::string dir = folder.path().toStdString();
+    const QString at = folder.path();
+    row("summary missing", summaryError(dir + "/gone.csv"),
+        QStringLiteral("„%1/gone.csv“ kann nicht geöffnet werden: die Datei existiert nicht")
+            .arg(at));
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), at + QStringLiteral("/device.csv")));
+    row("summary a device", summaryError(dir + "/device.csv"),
+        QStringLiteral("„%1/device.csv“ kann nicht geöffnet werden: es ist ein Gerät, keine "
+                       "gewöhnliche Datei")
+            .arg(at));
+    const auto written = [&dir](const char* name, const QByteArray& bytes) {
+        QFile file(QString::fromStdString(dir + "/" + name));
+        if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+        return dir + "/" + name;
+    };
+    row("summary empty", summaryError(written("empty.csv", "")),
+        QStringLiteral("„%1/empty.csv“ enthält keine Zusammenfassung: Ihr fehlt die Kopfzeile")
+            .arg(at));
+    row("summary without files", summaryError(written("nofile.csv", "Name,P score\na,0.5\n")),
+        QStringLiteral("„%1/nofile.csv“ enthält keine Zusammenfassung: Ihr fehlt die Spalte "
+                       "„File“")
+            .arg(at));
+    row("summary not a workbook", summaryError(written("text.xlsx", "hello")),
+        QStringLiteral("„%1/text.xlsx“ ist keine Arbeitsmappe: zu kurz für ein ZIP-Archiv")
+            .arg(at));
+
+    // A column the summary lacks: its columns for a trend are listed.
+    const orvane::trend::SummaryTable summary = orvane::trend::readSummary(writeTrendSummary(dir));
+    std::string noColumn;
+    try {
+        orvane::trend::computeTrend(summary, "Humidity", {});
+    } catch (const orvane::trend::TrendError& e) {
+        noColumn = e.what();
+    }
+    row("no such column", noColumn,
+        QStringLiteral("die Zusammenfassung hat keine Spalte „Humidity“; ihre Spalten für einen "
+                       "Trend sind „Sensor-0 Maximum amplitude“ bis „Sensor-1 Maximum "
+                       "amplitude“ und „P score“"));
+
+    // A network as the reference whose card does not name its training reports.
+    const std::string weights = dir + "/net.nn";
+    QVERIFY(orvane::NeuralNetwork(2, 3, 5, 1).save_weights(weights).error.empty());
+    const auto referenceError = [&weights] {
+        try {
+            orvane::trend::networkReference(weights);
+        } catch (const orvane::trend::TrendError& e) {
+            return std::string(e.what());
+        }
+        return std::string("a reference");
+    };
+    const QString card = QString::fromStdString(orvane::modelCardPath(weights));
+    row("network without its card", referenceError(),
+        QStringLiteral("Neben der Gewichtsdatei „%1/net.nn“ liegt keine Modellkarte „%2“: Die "
+                       "positiven Trainingsberichte des Netzes sind nicht bekannt")
+            .arg(at, card));
+    {
+        QFile file(card);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{");
+    }
+    const std::string unusable = referenceError();
+    const std::size_t reasonAt = unusable.find(" (") + 2;
+    const std::string reason = unusable.substr(reasonAt, unusable.find(") and") - reasonAt);
+    row("network with a card that cannot be used", unusable,
+        QStringLiteral("Die Modellkarte „%1“ ist nicht verwendbar (%2) und wird übergangen: Die "
+                       "positiven Trainingsberichte des Netzes sind nicht bekannt")
+            .arg(card, QString::fromStdString(reason)));
+
+    // The rules a point breaks, as a point's tooltip names them.
+    unsigned all = 0;
+    for (const orvane::trend::RunRule rule : orvane::trend::kAllRules) all |= rule;
+    row("rules broken", orvane::trend::flagText(all),
+        QStringLiteral("Außerhalb der Grenzen; 2 von 3 jenseits von 2 Sigma; 4 von 5 jenseits von "
+                       "1 Sigma; 7 in Folge auf einer Seite; 6 in Folge steigend oder fallend"));
+}
+
 void CoreTextTest::knownSentencesAreWordedInGerman_data() {
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("german");
@@ -650,6 +770,7 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
     fileRows();
     limitRows();
     systemReasonRows();
+    trendRows();
 }
 
 void CoreTextTest::knownSentencesAreWordedInGerman() {
@@ -703,6 +824,48 @@ void CoreTextTest::decimalNumbersTakeTheWindowsSeparator() {
     QCOMPARE(worded, QStringLiteral("Balancierte Genauigkeit: 87,5 % (positiv 3 von 4, negativ 2 "
                                     "von 2)"));
     QCOMPARE(name, QStringLiteral("Bericht: Pos-1.5.xlsx umgewandelt"));
+}
+
+void CoreTextTest::theTrendsWindowSaysWhyInGerman() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Language language{QLocale(QStringLiteral("de_DE"))};
+    orvane::ui::ScriptedDialogs dialogs;
+    TrendChartWindow window(dialogs);
+    window.openSummary(QString::fromStdString(writeTrendSummary(folder.path().toStdString())));
+    // The limits from every run: seven in a row lie above the centre, and the point that makes
+    // them seven says so.
+    const QString rule = QStringLiteral("7 in Folge auf einer Seite");
+    QVERIFY2(window.rulesText().contains(rule + QStringLiteral(": 1")),
+             qPrintable(window.rulesText()));
+    int flagged = 0;
+    for (std::size_t i = 0; i < window.trend()->points.size(); ++i) {
+        flagged += window.pointText(i).endsWith(rule) ? 1 : 0;
+    }
+    QCOMPARE(flagged, 1);
+    // References too small for limits, each as the window describes it.
+    const QString limits = QStringLiteral("; Kontrollgrenzen brauchen mindestens 2.");
+    window.setColumn(QStringLiteral("Sensor-1 Maximum amplitude"));
+    window.setReference(TrendChartWindow::Reference::First);
+    window.setFirstRuns(5);
+    QCOMPARE(window.rulesText().section(QStringLiteral("\n\n"), 0, 0),
+             QStringLiteral("Keine Grenzen: Läufe mit einem Wert in „Sensor-1 Maximum amplitude“ "
+                            "unter den ersten 5 Läufen: 1") +
+                 limits);
+    window.setReference(TrendChartWindow::Reference::Selected);
+    QCOMPARE(window.rulesText().section(QStringLiteral("\n\n"), 0, 0),
+             QStringLiteral("Keine Grenzen: Läufe mit einem Wert in „Sensor-1 Maximum amplitude“ "
+                            "unter den ausgewählten Läufen: 0") +
+                 limits);
+    const QString weights = folder.filePath(QStringLiteral("net.nn"));
+    QVERIFY(orvane::NeuralNetwork(2, 3, 5, 1).save_weights(weights.toStdString()).error.empty());
+    window.setNetwork(weights);
+    window.setReference(TrendChartWindow::Reference::Network);
+    QCOMPARE(window.rulesText().section(QStringLiteral("\n\n"), 0, 0),
+             QStringLiteral("Keine Grenzen: Neben der Gewichtsdatei „%1“ liegt keine Modellkarte "
+                            "„%1.json“: Die positiven Trainingsberichte des Netzes sind nicht "
+                            "bekannt.")
+                 .arg(weights));
 }
 
 QTEST_MAIN(CoreTextTest)

@@ -34,6 +34,7 @@
 #include "plot/ExampleReport.h"
 #include "plot/Ticks.h"
 #include "report/measurements.h"
+#include "ui/CoreText.h"
 #include "ui/Settings.h"
 #include "ui/chart/CurveChartView.h"
 #include "ui/chart/CurveLayer.h"
@@ -191,7 +192,7 @@ bool CurveChartWindow::addReport(const QString& path) {
         dialogs_.error(this, tr("%1 does not have the sensors these curves show.").arg(name));
         return false;
     } catch (const std::exception& e) {
-        dialogs_.error(this, QStringLiteral("%1: %2").arg(name, QString::fromStdString(e.what())));
+        dialogs_.error(this, QStringLiteral("%1: %2").arg(name, coreText(e.what())));
         return false;
     }
     differenceBox_->setEnabled(true);

@@ -24,6 +24,7 @@
 #include "export/ExcelWrapper.h"
 #include "io/FileIdentity.h"
 #include "map/MapTables.h"
+#include "ui/CoreText.h"
 #include "ui/Settings.h"
 #include "ui/Style.h"
 #include "ui/WorkbookCompressionSetting.h"
@@ -265,7 +266,7 @@ void MapChartWindow::saveTableBtn_Click() {
     try {
         saveTable(path);
     } catch (const std::exception& e) {
-        dialogs_.error(this, QString::fromStdString(e.what()));
+        dialogs_.error(this, coreText(e.what()));
     }
 }
 

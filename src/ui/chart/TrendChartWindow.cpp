@@ -29,6 +29,7 @@
 #include "export/CsvFile.h"
 #include "export/ExcelWrapper.h"
 #include "table/NumberText.h"
+#include "ui/CoreText.h"
 #include "ui/Settings.h"
 #include "ui/Style.h"
 #include "ui/chart/CurveChartView.h"
@@ -367,7 +368,7 @@ void TrendChartWindow::recompute() {
         }
         trend_ = trend::computeTrend(summary_, column, reference);
     } catch (const trend::TrendError& e) {
-        message_ = text(e.what());
+        message_ = coreText(e.what());
         // The points are still drawn (so that runs can be selected), without limits or flags.
         try {
             trend_ = trend::computeTrend(summary_, column, {});
@@ -432,7 +433,7 @@ QString TrendChartWindow::rulesText() const {
                               [rule](const trend::TrendPoint& p) { return (p.flags & rule) != 0; });
             if (n > 0)
                 lines << QStringLiteral("%1: %2")
-                             .arg(text(std::string(trend::ruleName(rule))))
+                             .arg(coreText(std::string(trend::ruleName(rule))))
                              .arg(n);
         }
         if (trend_->flagged() == 0) lines << tr("No point breaks a rule.");
@@ -496,7 +497,7 @@ QString TrendChartWindow::pointText(std::size_t index) const {
     tip += QStringLiteral("\n") + text(trend_->column) + QStringLiteral(": ") + text(p.valueText);
     if (!p.verdict.empty()) tip += tr("\nVerdict: ") + text(p.verdict);
     if (message_.isEmpty() && p.flags != 0) {
-        tip += tr("\nBreaks: ") + text(trend::flagText(p.flags));
+        tip += tr("\nBreaks: ") + coreText(trend::flagText(p.flags));
     }
     return tip;
 }
@@ -573,7 +574,7 @@ void TrendChartWindow::openSummaryBtn_Click() {
     try {
         openSummary(path, reportsFolder_);
     } catch (const trend::TrendError& e) {
-        dialogs_.error(this, text(e.what()));
+        dialogs_.error(this, coreText(e.what()));
     }
 }
 
@@ -590,7 +591,7 @@ void TrendChartWindow::saveTableBtn_Click() {
     try {
         saveTable(path);
     } catch (const ExportError& e) {
-        dialogs_.error(this, text(e.what()));
+        dialogs_.error(this, coreText(e.what()));
     }
 }
 

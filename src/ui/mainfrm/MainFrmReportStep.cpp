@@ -246,7 +246,7 @@ void MainFrm::analyzeReport() {
         if (reportNormalizeCheckBox->isChecked()) {
             NormalizedReadings normalized = normalizedReadings(NN.get(), *copy, inputsOf(NNCard_));
             if (!normalized.rows) {
-                dialogs_.error(this, QString::fromStdString(normalized.error));
+                dialogs_.error(this, coreText(normalized.error));
             } else {
                 {
                     DataTableModel::Change change(*sensorValueModel_);

@@ -410,7 +410,7 @@ void MainFrm::loadNetworkFile(const QString& path) {
     } else {
         SizedNetwork sized = networkSizedFor(*report, GetEnabledSensorList());
         if (!sized.network) {
-            dialogs_.error(this, QString::fromStdString(sized.error));
+            dialogs_.error(this, coreText(sized.error));
             return;
         }
         candidate = std::move(sized.network);
@@ -421,8 +421,9 @@ void MainFrm::loadNetworkFile(const QString& path) {
     }
     const LoadWeightsResult loaded = candidate->load_weights(bytes);
     if (!loaded.opened) {
-        dialogs_.error(this, tr("The weights file '%1' could not be opened: %2")
-                                 .arg(path, QString::fromStdString(loaded.error)));
+        dialogs_.error(
+            this,
+            tr("The weights file '%1' could not be opened: %2").arg(path, coreText(loaded.error)));
         return;
     }
     if (!loaded.matches_shape()) {
