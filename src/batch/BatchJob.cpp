@@ -583,9 +583,9 @@ namespace {
 
 // Results of convertFiles whose files replace files, held in order until their files are
 // flushed and renamed together: one flush of the disk (syncfs) for up to `maxFiles` files or
-// kHeldSeconds of results instead of one per file. The flush runs on a thread of its own while
-// the next results come in; a result is handed on only once its files are in place, one whose
-// rename failed as failed at that file's stage.
+// kHeldSeconds of results instead of one per file. The flush and the renames run on a thread of
+// their own while the next results come in; a result is handed on only once its files are in place,
+// one whose rename failed as failed at that file's stage.
 class HeldResults {
   public:
     using Hand = std::function<void(std::size_t, ConvertResult&)>;
@@ -634,15 +634,18 @@ class HeldResults {
         ConvertResult result;
         std::string reportPath;
     };
-    // Results whose files are being flushed.
+    // Results whose files are being flushed and renamed.
     struct Group {
         std::vector<Held> results;
         io::StagedReplacements files;
         std::vector<std::pair<std::size_t, std::size_t>> owners;  // (result, its file) per file
-        std::future<void> flushed;                                // invalid: flushed already
+        // The flush and the renames after it, on a thread of their own: the conversions go on
+        // meanwhile, and only a full group waits for the one before it. Invalid: done already.
+        std::future<std::vector<io::StagedReplacements::Failure>> committed;
+        std::vector<io::StagedReplacements::Failure> failures;  // when committed here
         bool done() const {
-            return !flushed.valid() ||
-                   flushed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            return !committed.valid() ||
+                   committed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         }
     };
 
@@ -662,9 +665,9 @@ class HeldResults {
         }
         io::StagedReplacements* files = &group->files;
         try {
-            group->flushed = std::async(std::launch::async, [files] { files->flush(); });
+            group->committed = std::async(std::launch::async, [files] { return files->commit(); });
         } catch (const std::system_error&) {
-            files->flush();  // no thread to be had: here
+            group->failures = files->commit();  // no thread to be had: here
         }
         flushing_ = std::move(group);
     }
@@ -672,8 +675,8 @@ class HeldResults {
     void finishFlush() {
         if (!flushing_) return;
         std::unique_ptr<Group> group = std::move(flushing_);
-        if (group->flushed.valid()) group->flushed.get();
-        for (const io::StagedReplacements::Failure& f : group->files.replace()) {
+        if (group->committed.valid()) group->failures = group->committed.get();
+        for (const io::StagedReplacements::Failure& f : group->failures) {
             const auto [k, file] = group->owners[f.index];
             failed(group->results[k], group->results[k].result.stagedFiles[file], f.error);
         }
