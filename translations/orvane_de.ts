@@ -770,6 +770,134 @@
         <comment>before the last name of a list</comment>
         <translation> und </translation>
     </message>
+    <message>
+        <source>No sensor is selected: tick at least one sensor to train.</source>
+        <translation>Kein Sensor ist ausgewählt: Haken Sie mindestens einen Sensor an, um zu trainieren.</translation>
+    </message>
+    <message>
+        <source>There are no training reports.</source>
+        <translation>Es gibt keine Trainingsberichte.</translation>
+    </message>
+    <message>
+        <source>The report &quot;%1&quot; is in both the Positive and the Negative list: a report cannot teach the network both verdicts; remove it from one list.</source>
+        <translation>Der Bericht „%1“ steht sowohl in der Positiv- als auch in der Negativliste: Ein Bericht kann dem Netz nicht beide Urteile beibringen; entfernen Sie ihn aus einer Liste.</translation>
+    </message>
+    <message>
+        <source>The report &quot;%1&quot; is in both the Positive and the Negative list (as &quot;%2&quot;, the same bytes): a report cannot teach the network both verdicts; remove it from one list.</source>
+        <translation>Der Bericht „%1“ steht sowohl in der Positiv- als auch in der Negativliste (als „%2“, dieselben Bytes): Ein Bericht kann dem Netz nicht beide Urteile beibringen; entfernen Sie ihn aus einer Liste.</translation>
+    </message>
+    <message>
+        <source>Could not read the training report &quot;%1&quot; again for its model card entry: %2</source>
+        <translation>Der Trainingsbericht „%1“ konnte für seinen Eintrag in der Modellkarte nicht erneut gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Could not read the training report &quot;%1&quot;: %2</source>
+        <translation>Der Trainingsbericht „%1“ konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The training report &quot;%1&quot; has a reading that is not a number at data point %2, %3: a network cannot be trained on it; correct the report or untick that sensor.</source>
+        <translation>Der Trainingsbericht „%1“ hat bei Datenpunkt %2, %3, einen Messwert, der keine Zahl ist: Darauf lässt sich kein Netz trainieren; korrigieren Sie den Bericht oder entfernen Sie den Haken dieses Sensors.</translation>
+    </message>
+    <message>
+        <source>The training report &quot;%1&quot; has a reading that is infinite at data point %2, %3: a network cannot be trained on it; correct the report or untick that sensor.</source>
+        <translation>Der Trainingsbericht „%1“ hat bei Datenpunkt %2, %3, einen unendlichen Messwert: Darauf lässt sich kein Netz trainieren; korrigieren Sie den Bericht oder entfernen Sie den Haken dieses Sensors.</translation>
+    </message>
+    <message>
+        <source>The first training report &quot;%1&quot; has no data points, so no network can be sized from it.</source>
+        <translation>Der erste Trainingsbericht „%1“ hat keine Datenpunkte, daher lässt sich kein Netz danach bemessen.</translation>
+    </message>
+    <message>
+        <source>The training report &quot;%1&quot; has no sensor readings to train on.</source>
+        <translation>Der Trainingsbericht „%1“ hat keine Sensormesswerte, auf denen trainiert werden kann.</translation>
+    </message>
+    <message>
+        <source>The training report &quot;%1&quot; has %2 data points, the first report &quot;%3&quot; has %4: all training reports must have the same number of data points.</source>
+        <translation>Der Trainingsbericht „%1“ hat %2 Datenpunkte, der erste Bericht „%3“ hat %4: Alle Trainingsberichte müssen gleich viele Datenpunkte haben.</translation>
+    </message>
+    <message>
+        <source>The training report &quot;%1&quot; has %2 readings at data point %3, the first report &quot;%4&quot; has %5: all training reports must have the same sensors.</source>
+        <translation>Der Trainingsbericht „%1“ hat %2 Messwerte bei Datenpunkt %3, der erste Bericht „%4“ hat %5: Alle Trainingsberichte müssen dieselben Sensoren haben.</translation>
+    </message>
+    <message>
+        <source>%1 has the same reading at every data point of every training report, so the network cannot tell the reports apart by it: untick it to train.</source>
+        <translation>%1 hat an jedem Datenpunkt jedes Trainingsberichts denselben Messwert, daher kann das Netz die Berichte daran nicht unterscheiden: Entfernen Sie seinen Haken, um zu trainieren.</translation>
+    </message>
+    <message>
+        <source>%1 has readings whose mean or deviation is not a finite number (readings too large, or not numbers), so the network cannot be trained on it; untick it to train.</source>
+        <translation>%1 hat Messwerte, deren Mittelwert oder Abweichung keine endliche Zahl ist (zu große Messwerte oder keine Zahlen), daher lässt sich das Netz darauf nicht trainieren; entfernen Sie seinen Haken, um zu trainieren.</translation>
+    </message>
+    <message>
+        <source>%1 varies too little over the training reports (its deviation is 0 or too small to divide by), so the network cannot tell the reports apart by it: untick it to train.</source>
+        <translation>%1 ändert sich über die Trainingsberichte zu wenig (seine Abweichung ist 0 oder zu klein, um dadurch zu teilen), daher kann das Netz die Berichte daran nicht unterscheiden: Entfernen Sie seinen Haken, um zu trainieren.</translation>
+    </message>
+    <message>
+        <source>The sensor in column %1</source>
+        <translation>Der Sensor in Spalte %1</translation>
+    </message>
+    <message>
+        <source>the sensor in column %1</source>
+        <translation>den Sensor in Spalte %1</translation>
+    </message>
+    <message>
+        <source>The report &quot;%1&quot; has %2 data points, the network was trained on reports of %3.</source>
+        <translation>Der Bericht „%1“ hat %2 Datenpunkte, das Netz wurde mit Berichten aus %3 trainiert.</translation>
+    </message>
+    <message>
+        <source>The report has %1 data points, the network was trained on reports of %2.</source>
+        <translation>Der Bericht hat %1 Datenpunkte, das Netz wurde mit Berichten aus %2 trainiert.</translation>
+    </message>
+    <message>
+        <source>The report &quot;%1&quot; has no BaseLine phase in its header, so its readings cannot be taken relative to their baseline; train with raw inputs to use such reports.</source>
+        <translation>Der Bericht „%1“ hat keine BaseLine-Phase in seinem Kopf, daher lassen sich seine Messwerte nicht auf ihre Grundlinie beziehen; trainieren Sie mit Rohwerten als Eingaben, um solche Berichte zu verwenden.</translation>
+    </message>
+    <message>
+        <source>The report &quot;%1&quot; has no humidity column, which the network takes as an input.</source>
+        <translation>Der Bericht „%1“ hat keine Feuchtespalte, die das Netz als Eingabe nimmt.</translation>
+    </message>
+    <message>
+        <source>The report &quot;%1&quot; has %2 readings at data point %3 and %4 at the first: its data points must have the same sensors.</source>
+        <translation>Der Bericht „%1“ hat %2 Messwerte bei Datenpunkt %3 und %4 beim ersten: Seine Datenpunkte müssen dieselben Sensoren haben.</translation>
+    </message>
+    <message>
+        <source>The report has %1 readings at data point %2 and %3 at the first: its data points must have the same sensors.</source>
+        <translation>Der Bericht hat %1 Messwerte bei Datenpunkt %2 und %3 beim ersten: Seine Datenpunkte müssen dieselben Sensoren haben.</translation>
+    </message>
+    <message>
+        <source>The report &quot;%1&quot; has a BaseLine-phase mean of 0 for %2, so its readings cannot be taken relative to it; untick that sensor or train with raw inputs.</source>
+        <translation>Der Bericht „%1“ hat für %2 einen Mittelwert von 0 in der BaseLine-Phase, daher lassen sich seine Messwerte nicht darauf beziehen; entfernen Sie den Haken dieses Sensors oder trainieren Sie mit Rohwerten als Eingaben.</translation>
+    </message>
+    <message>
+        <source>The report &quot;%1&quot; has a BaseLine-phase mean of no finite value for %2, so its readings cannot be taken relative to it; untick that sensor or train with raw inputs.</source>
+        <translation>Der Bericht „%1“ hat für %2 keinen endlichen Mittelwert in der BaseLine-Phase, daher lassen sich seine Messwerte nicht darauf beziehen; entfernen Sie den Haken dieses Sensors oder trainieren Sie mit Rohwerten als Eingaben.</translation>
+    </message>
+    <message>
+        <source>The report has a BaseLine-phase mean of 0 for %1, so its readings cannot be taken relative to it; untick that sensor or train with raw inputs.</source>
+        <translation>Der Bericht hat für %1 einen Mittelwert von 0 in der BaseLine-Phase, daher lassen sich seine Messwerte nicht darauf beziehen; entfernen Sie den Haken dieses Sensors oder trainieren Sie mit Rohwerten als Eingaben.</translation>
+    </message>
+    <message>
+        <source>The report has a BaseLine-phase mean of no finite value for %1, so its readings cannot be taken relative to it; untick that sensor or train with raw inputs.</source>
+        <translation>Der Bericht hat für %1 keinen endlichen Mittelwert in der BaseLine-Phase, daher lassen sich seine Messwerte nicht darauf beziehen; entfernen Sie den Haken dieses Sensors oder trainieren Sie mit Rohwerten als Eingaben.</translation>
+    </message>
+    <message>
+        <source>The network was trained on reports with %1 data points and %2 selected sensors; this report has %3 data points and %4 selected sensors.</source>
+        <translation>Das Netz wurde mit Berichten aus %1 Datenpunkten und %2 ausgewählten Sensoren trainiert; dieser Bericht hat %3 Datenpunkte und %4 ausgewählte Sensoren.</translation>
+    </message>
+    <message>
+        <source>The network holds normalisation values for %1 sensors; this report has %2 selected sensors.</source>
+        <translation>Das Netz enthält Normalisierungswerte für %1 Sensoren; dieser Bericht hat %2 ausgewählte Sensoren.</translation>
+    </message>
+    <message>
+        <source>The network was trained with %1 sensors, but %2 sensors are ticked. Tick the sensors the network was trained with to normalise the readings.</source>
+        <translation>Das Netz wurde mit %1 Sensoren trainiert, angehakt sind aber %2. Haken Sie die Sensoren an, mit denen das Netz trainiert wurde, um die Messwerte zu normalisieren.</translation>
+    </message>
+    <message>
+        <source>Model is not trained yet, can&apos;t normalize data</source>
+        <translation>Das Modell ist noch nicht trainiert, die Daten lassen sich nicht normalisieren</translation>
+    </message>
+    <message>
+        <source>The sensor selection does not fit this report: sensor %1 is not in the report: data point %2 has %3 readings.</source>
+        <translation>Die Sensorauswahl passt nicht zu diesem Bericht: Sensor %1 ist nicht im Bericht: Datenpunkt %2 hat %3 Messwerte.</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "nn/InputPreparation.h"
 #include "nn/ModelCard.h"
 #include "nn/NeuralNetwork.h"
+#include "nn/ReportNetwork.h"
 #include "nn/Training.h"
 #include "nn/TrainingRun.h"
 #include "nn/WeightsFile.h"
@@ -158,6 +160,24 @@ std::string writeTrendSummary(const std::string& dir) {
                        .toUtf8());
     }
     return path;
+}
+
+// The refusal of reading `positive` and `negative` as a training set (through `reader` when one
+// is given).
+std::string trainingSetError(const std::vector<std::string>& positive,
+                             const std::vector<std::string>& negative,
+                             const std::optional<std::vector<std::int32_t>>& sensors = std::nullopt,
+                             const orvane::ReportOpener& reader = {}) {
+    try {
+        if (reader) {
+            orvane::readTrainingSet(positive, negative, sensors, {}, reader);
+        } else {
+            orvane::readTrainingSet(positive, negative, sensors);
+        }
+    } catch (const orvane::TrainingSetError& e) {
+        return e.what();
+    }
+    return "read";
 }
 
 // The line number (from 1) of the line of `text` that begins at `at`.
@@ -761,6 +781,141 @@ static void trendRows() {
                        "1 Sigma; 7 in Folge auf einer Seite; 6 in Folge steigend oder fallend"));
 }
 
+// Training sets that cannot be trained on, and reports that do not fit the network's inputs.
+static void trainingSetRows() {
+    const auto row = [](const char* name, const std::string& english, const QString& german) {
+        QTest::newRow(name) << QString::fromStdString(english) << german;
+    };
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::string dir = folder.path().toStdString();
+    const QString at = folder.path();
+    const auto written = [&dir](const char* name, const std::string& text) {
+        QFile file(QString::fromStdString(dir + "/" + name));
+        if (file.open(QIODevice::WriteOnly)) file.write(text.data(), qint64(text.size()));
+        return dir + "/" + name;
+    };
+    const std::string a = written("a.txt", orvane::test::reportText({{1, 2}, {2, 3}, {3, 5}}));
+    const std::string b = written("b.txt", orvane::test::reportText({{1, 2}, {2, 3}, {3, 5}}));
+    const std::string shorter = written("short.txt", orvane::test::reportText({{1, 2}, {2, 3}}));
+
+    row("no sensor ticked", trainingSetError({a}, {b}, std::vector<std::int32_t>{}),
+        QStringLiteral("Kein Sensor ist ausgewählt: Haken Sie mindestens einen Sensor an, um zu "
+                       "trainieren."));
+    row("no training reports", trainingSetError({}, {}),
+        QStringLiteral("Es gibt keine Trainingsberichte."));
+    row("report in both lists", trainingSetError({a}, {a}),
+        QStringLiteral("Der Bericht „%1/a.txt“ steht sowohl in der Positiv- als auch in der "
+                       "Negativliste: Ein Bericht kann dem Netz nicht beide Urteile beibringen; "
+                       "entfernen Sie ihn aus einer Liste.")
+            .arg(at));
+    row("same bytes in both lists", trainingSetError({a}, {b}),
+        QStringLiteral("Der Bericht „%1/b.txt“ steht sowohl in der Positiv- als auch in der "
+                       "Negativliste (als „%1/a.txt“, dieselben Bytes): Ein Bericht kann dem Netz "
+                       "nicht beide Urteile beibringen; entfernen Sie ihn aus einer Liste.")
+            .arg(at));
+    // The reader's reason, worded in its turn.
+    row("training report missing", trainingSetError({dir + "/gone.txt"}, {}),
+        QStringLiteral("Der Trainingsbericht „%1/gone.txt“ konnte nicht gelesen werden: "
+                       "Berichtsdatei „%1/gone.txt“ nicht gefunden")
+            .arg(at));
+    row("other number of data points", trainingSetError({a}, {shorter}),
+        QStringLiteral("Der Trainingsbericht „%1/short.txt“ hat 2 Datenpunkte, der erste Bericht "
+                       "„%1/a.txt“ hat 3: Alle Trainingsberichte müssen gleich viele Datenpunkte "
+                       "haben.")
+            .arg(at));
+    const orvane::ReportOpener withNaN = [](const std::string& path) {
+        auto record = orvane::openReport(path);
+        record->tbl_rows[1].readings[1] = std::nan("");
+        return record;
+    };
+    row("reading not a number", trainingSetError({a}, {}, std::nullopt, withNaN),
+        QStringLiteral("Der Trainingsbericht „%1/a.txt“ hat bei Datenpunkt 2, Sensor-1, einen "
+                       "Messwert, der keine Zahl ist: Darauf lässt sich kein Netz trainieren; "
+                       "korrigieren Sie den Bericht oder entfernen Sie den Haken dieses Sensors.")
+            .arg(at));
+
+    // A sensor the network cannot be trained on, by its report index or, unnamed, its column.
+    using Rows = std::vector<std::vector<double>>;
+    const std::vector<NNReport> constant{NNReport(1, Rows{{1.0, 2.0}, {1.0, 3.0}}),
+                                         NNReport(0, Rows{{1.0, 4.0}, {1.0, 5.0}})};
+    row("constant sensor", orvane::findConstantSensor(constant, {4, 7}).value_or("none"),
+        QStringLiteral("Sensor-4 hat an jedem Datenpunkt jedes Trainingsberichts denselben "
+                       "Messwert, daher kann das Netz die Berichte daran nicht unterscheiden: "
+                       "Entfernen Sie seinen Haken, um zu trainieren."));
+    row("constant column", orvane::findConstantSensor(constant, {}).value_or("none"),
+        QStringLiteral("Der Sensor in Spalte 1 hat an jedem Datenpunkt jedes Trainingsberichts "
+                       "denselben Messwert, daher kann das Netz die Berichte daran nicht "
+                       "unterscheiden: Entfernen Sie seinen Haken, um zu trainieren."));
+    orvane::NeuralNetwork network(2, 2, 5, 1);
+    network.norm_means = {0.5, 0.5};
+    network.norm_stddevs = {1.0, 1e-320};
+    row("deviation too small", orvane::findUnsoundNormalization(network, {2, 5}).value_or("none"),
+        QStringLiteral("Sensor-5 ändert sich über die Trainingsberichte zu wenig (seine "
+                       "Abweichung ist 0 oder zu klein, um dadurch zu teilen), daher kann das Netz "
+                       "die Berichte daran nicht unterscheiden: Entfernen Sie seinen Haken, um zu "
+                       "trainieren."));
+    network.norm_means = {HUGE_VAL, 0.5};
+    row("mean not finite", orvane::findUnsoundNormalization(network, {}).value_or("none"),
+        QStringLiteral("Der Sensor in Spalte 1 hat Messwerte, deren Mittelwert oder Abweichung "
+                       "keine endliche Zahl ist (zu große Messwerte oder keine Zahlen), daher "
+                       "lässt sich das Netz darauf nicht trainieren; entfernen Sie seinen Haken, "
+                       "um zu trainieren."));
+
+    // A report that the inputs relative to the baseline cannot be made of.
+    orvane::InputSpec spec;
+    spec.kind = orvane::InputKind::RelativeToBaseline;
+    spec.data_points = 3;
+    orvane::ReportProfile profile;
+    profile.points_per_second = 1;
+    const NNReport raw(1, Rows{{1.0, 2.0}, {0.0, 3.0}, {1.0, 4.0}});
+    row("no baseline phase", orvane::prepareSample(spec, raw, profile, {0, 1}, "r.txt").error,
+        QStringLiteral(
+            "Der Bericht „r.txt“ hat keine BaseLine-Phase in seinem Kopf, daher lassen "
+            "sich seine Messwerte nicht auf ihre Grundlinie beziehen; trainieren Sie mit "
+            "Rohwerten als Eingaben, um solche Berichte zu verwenden."));
+    profile.phases[0] = 2;
+    const NNReport zero(1, Rows{{0.0, 2.0}, {0.0, 3.0}, {1.0, 4.0}});
+    row("baseline mean 0", orvane::prepareSample(spec, zero, profile, {3, 6}, "").error,
+        QStringLiteral("Der Bericht hat für Sensor-3 einen Mittelwert von 0 in der BaseLine-Phase, "
+                       "daher lassen sich seine Messwerte nicht darauf beziehen; entfernen Sie den "
+                       "Haken dieses Sensors oder trainieren Sie mit Rohwerten als Eingaben."));
+    spec.data_points = 4;
+    row("other number of points", orvane::prepareSample(spec, raw, profile, {0, 1}, "").error,
+        QStringLiteral("Der Bericht hat 3 Datenpunkte, das Netz wurde mit Berichten aus 4 "
+                       "trainiert."));
+
+    // A report that does not fit the network that classifies or normalises it.
+    const auto record =
+        orvane::measurements_t::parse_results(orvane::test::reportText({{1, 2, 3}, {2, 3, 4}}));
+    orvane::NeuralNetwork trained(2, 3, 5, 1);
+    trained.norm_means = {0.0, 0.0};
+    trained.norm_stddevs = {1.0, 1.0};
+    row("not trained", orvane::normalizedReadings(nullptr, *record).error,
+        QStringLiteral("Das Modell ist noch nicht trainiert, die Daten lassen sich nicht "
+                       "normalisieren"));
+    row("other ticks to normalise", orvane::normalizedReadings(&trained, *record).error,
+        QStringLiteral("Das Netz wurde mit 2 Sensoren trainiert, angehakt sind aber 3. Haken Sie "
+                       "die Sensoren an, mit denen das Netz trainiert wurde, um die Messwerte zu "
+                       "normalisieren."));
+    row("selection not in the report",
+        orvane::classifyReport(trained, *record, std::vector<std::int32_t>{0, 5}).error,
+        QStringLiteral("Die Sensorauswahl passt nicht zu diesem Bericht: Sensor 5 ist nicht im "
+                       "Bericht: Datenpunkt 1 hat 3 Messwerte."));
+    row("report of another shape",
+        orvane::classifyReport(trained, *record, std::vector<std::int32_t>{0, 1}).error,
+        QStringLiteral("Das Netz wurde mit Berichten aus 3 Datenpunkten und 2 ausgewählten "
+                       "Sensoren trainiert; dieser Bericht hat 2 Datenpunkte und 2 ausgewählte "
+                       "Sensoren."));
+    orvane::NeuralNetwork fewValues(3, 2, 5, 1);
+    fewValues.norm_means = {0.0, 0.0};
+    fewValues.norm_stddevs = {1.0, 1.0};
+    row("too few normalisation values",
+        orvane::classifyReport(fewValues, *record, std::vector<std::int32_t>{0, 1, 2}).error,
+        QStringLiteral("Das Netz enthält Normalisierungswerte für 2 Sensoren; dieser Bericht hat "
+                       "3 ausgewählte Sensoren."));
+}
+
 void CoreTextTest::knownSentencesAreWordedInGerman_data() {
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("german");
@@ -771,6 +926,7 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
     limitRows();
     systemReasonRows();
     trendRows();
+    trainingSetRows();
 }
 
 void CoreTextTest::knownSentencesAreWordedInGerman() {
