@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <memory>
@@ -135,8 +136,18 @@ const isal_hufftables& sheetHuffmanCode() {
 bool isalDeflate(const std::string& input, bool last, std::string& output) {
     if (input.size() > (std::size_t{1} << 30)) return false;
     // Output that would not fit this is written as stored blocks by the library: 5 bytes of
-    // header per block of at most 64 KiB.
-    output.resize(input.size() + input.size() / 16000 * 5 + 32);
+    // header per block of at most 64 KiB. The room is this thread's, never zero-filled; the
+    // output is copied out at its size, so that a chunk waiting for its turn holds only its
+    // deflated bytes and not room for its whole input.
+    const std::size_t room = input.size() + input.size() / 16000 * 5 + 32;
+    thread_local std::unique_ptr<char[]> scratch;
+    thread_local std::size_t scratchSize = 0;
+    if (scratchSize < room) {
+        scratch.reset();
+        scratchSize = 0;
+        scratch = std::make_unique_for_overwrite<char[]>(room);
+        scratchSize = room;
+    }
     thread_local std::unique_ptr<isal_zstream> stream = std::make_unique<isal_zstream>();
     thread_local std::unique_ptr<isal_hufftables> ownCode = std::make_unique<isal_hufftables>();
     thread_local std::unique_ptr<isal_huff_histogram> histogram =
@@ -156,20 +167,65 @@ bool isalDeflate(const std::string& input, bool last, std::string& output) {
     stream->end_of_stream = last ? 1 : 0;
     stream->next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(input.data()));
     stream->avail_in = static_cast<std::uint32_t>(input.size());
-    stream->next_out = reinterpret_cast<std::uint8_t*>(output.data());
-    stream->avail_out = static_cast<std::uint32_t>(output.size());
+    stream->next_out = reinterpret_cast<std::uint8_t*>(scratch.get());
+    stream->avail_out = static_cast<std::uint32_t>(room);
     if (isal_deflate_stateless(stream.get()) != COMP_OK || stream->avail_in != 0) return false;
-    output.resize(stream->total_out);
+    output.assign(scratch.get(), stream->total_out);
     return true;
 }
 #endif
 
-bool deflateChunk(const std::string& input, bool last, int level, std::string& output) {
+bool deflateAny(const std::string& input, bool last, int level, std::string& output) {
 #if ORVANE_HAVE_ISAL
     if (level == kFastLevel && isalDeflate(input, last, output)) return true;
 #endif
     thread_local ThreadDeflater deflater;
     return deflater.run(input, last, level, output);
+}
+
+// The small parts of a workbook (its styles, relationships, content types, ...) are mostly the
+// same bytes in every workbook of a run, and making the Huffman code of a small part costs more
+// than deflating it. The last few small inputs deflated on a thread are kept with their output:
+// the same input at the same level gives the same bytes again, so a repeated one is copied.
+class RecentSmallParts {
+  public:
+    static constexpr std::size_t kMostBytes = 4096;
+
+    const std::string* find(const std::string& input, bool last, int level) const {
+        for (const Entry& e : entries_) {
+            if (e.level == level && e.last == last && e.input == input) return &e.output;
+        }
+        return nullptr;
+    }
+    void keep(const std::string& input, bool last, int level, const std::string& output) {
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % entries_.size();
+        e.input = input;
+        e.output = output;
+        e.last = last;
+        e.level = level;
+    }
+
+  private:
+    struct Entry {
+        std::string input, output;
+        bool last = false;
+        int level = -1;
+    };
+    std::array<Entry, 16> entries_;
+    std::size_t next_ = 0;
+};
+
+bool deflateChunk(const std::string& input, bool last, int level, std::string& output) {
+    if (input.size() > RecentSmallParts::kMostBytes) return deflateAny(input, last, level, output);
+    thread_local RecentSmallParts recent;
+    if (const std::string* known = recent.find(input, last, level)) {
+        output = *known;
+        return true;
+    }
+    if (!deflateAny(input, last, level, output)) return false;
+    recent.keep(input, last, level, output);
+    return true;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <random>
@@ -193,6 +194,64 @@ TEST(ChunkedDeflate, GivesTheSameBytesForTheSameInputOnEveryThread) {
         }
         for (std::thread& t : threads) t.join();
         EXPECT_EQ(differing.load(), 0) << "level " << level;
+    }
+}
+
+TEST(ChunkedDeflate, ARepeatedSmallPartGivesTheBytesOfItsFirstDeflate) {
+    // The small parts that every workbook repeats are deflated once per thread and then copied.
+    // A copy must be what deflating that part afresh gives: at its level, and as a chunk that
+    // ends the stream or not, whatever was deflated between. Each expected stream is made on a
+    // thread of its own, where nothing was deflated before.
+    const std::string text = sampleInput(20000);
+    std::vector<std::string> parts;
+    for (const std::size_t len :
+         {std::size_t{1}, std::size_t{2}, std::size_t{300}, std::size_t{1115}, std::size_t{4095},
+          std::size_t{4096}, std::size_t{4097}, std::size_t{9000}}) {
+        parts.push_back(text.substr(len % 7, len));
+    }
+    parts.push_back(parts[3]);
+    parts.back()[500] ^= 1;  // one bit from a part kept
+    const auto deflated = [](const std::string& first, const std::string& last, int level) {
+        std::string out;
+        ChunkedDeflater d(DeflateSettings{level, 1 << 20, nullptr},
+                          [&](std::string_view b) { out += b; });
+        if (!first.empty()) d.add(std::string(first));
+        d.finish(std::string(last));
+        return out;
+    };
+    struct Case {
+        std::size_t part;
+        int level;
+        bool alone;  // the part is the whole stream (its last chunk), else its first chunk
+    };
+    std::vector<Case> cases;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        for (const int level : {kFastLevel, kSmallLevel}) {
+            cases.push_back({p, level, true});
+            cases.push_back({p, level, false});
+        }
+    }
+    const std::string tail = "</sheetData></worksheet>";
+    const auto run = [&](const Case& c) {
+        return c.alone ? deflated({}, parts[c.part], c.level)
+                       : deflated(parts[c.part], tail, c.level);
+    };
+    std::vector<std::string> expected(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::thread([&, i] { expected[i] = run(cases[i]); }).join();
+    }
+    EXPECT_EQ(inflateRaw(expected[0]), parts[0]);
+    EXPECT_EQ(inflateRaw(expected[3]), parts[0] + tail);
+    // Three rounds on one thread, in orders that repeat parts soon and late.
+    std::mt19937 rng(3);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::size_t> order(cases.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        if (round > 0) std::shuffle(order.begin(), order.end(), rng);
+        for (const std::size_t i : order) {
+            EXPECT_EQ(run(cases[i]), expected[i])
+                << "part " << cases[i].part << ", level " << cases[i].level << ", round " << round;
+        }
     }
 }
 
