@@ -898,6 +898,94 @@
         <source>The sensor selection does not fit this report: sensor %1 is not in the report: data point %2 has %3 readings.</source>
         <translation>Die Sensorauswahl passt nicht zu diesem Bericht: Sensor %1 ist nicht im Bericht: Datenpunkt %2 hat %3 Messwerte.</translation>
     </message>
+    <message>
+        <source>it is not JSON (%1)</source>
+        <translation>sie ist kein JSON (%1)</translation>
+    </message>
+    <message>
+        <source>it is not a model card</source>
+        <translation>sie ist keine Modellkarte</translation>
+    </message>
+    <message>
+        <source>its format version %1 is not known to this program</source>
+        <translation>ihre Formatversion %1 kennt dieses Programm nicht</translation>
+    </message>
+    <message>
+        <source>an object was expected</source>
+        <translation>ein Objekt wurde erwartet</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is missing</source>
+        <translation>„%1“ fehlt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a count</source>
+        <translation>„%1“ ist keine Anzahl</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a text</source>
+        <translation>„%1“ ist kein Text</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a list</source>
+        <translation>„%1“ ist keine Liste</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an object</source>
+        <translation>„%1“ ist kein Objekt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number</source>
+        <translation>„%1“ ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a whole number</source>
+        <translation>„%1“ ist keine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not true or false</source>
+        <translation>„%1“ ist weder true noch false</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a value that is not a number</source>
+        <translation>„%1“ enthält einen Wert, der keine Zahl ist</translation>
+    </message>
+    <message>
+        <source>&quot;inputs&quot; has a kind that is not known to this program</source>
+        <translation>„inputs“ hat eine Art, die dieses Programm nicht kennt</translation>
+    </message>
+    <message>
+        <source>&quot;inputs&quot; has blocks that do not add up to its data points</source>
+        <translation>die Blöcke von „inputs“ ergeben nicht seine Datenpunkte</translation>
+    </message>
+    <message>
+        <source>&quot;input_min&quot; and &quot;input_max&quot; differ in length</source>
+        <translation>„input_min“ und „input_max“ sind verschieden lang</translation>
+    </message>
+    <message>
+        <source>&quot;sensors&quot; is not a list of sensors</source>
+        <translation>„sensors“ ist keine Liste von Sensoren</translation>
+    </message>
+    <message>
+        <source>&quot;sensors&quot; is not an ascending list of sensor indexes</source>
+        <translation>„sensors“ ist keine aufsteigende Liste von Sensorindizes</translation>
+    </message>
+    <message>
+        <source>&quot;label_smoothing&quot; is not a number from 0 to below 0.5</source>
+        <translation>„label_smoothing“ ist keine Zahl von 0 bis unter 0,5</translation>
+    </message>
+    <message>
+        <source>a training file&apos;s class is neither Positive nor Negative</source>
+        <translation>die Klasse einer Trainingsdatei ist weder Positive noch Negative</translation>
+    </message>
+    <message>
+        <source>&quot;start&quot; is neither &quot;linear fit&quot; nor &quot;random&quot;</source>
+        <translation>„start“ ist weder „linear fit“ noch „random“</translation>
+    </message>
+    <message>
+        <source>&quot;linear_penalty&quot; is not a number above 0</source>
+        <translation>„linear_penalty“ ist keine Zahl über 0</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -178,6 +179,25 @@ std::string trainingSetError(const std::vector<std::string>& positive,
         return e.what();
     }
     return "read";
+}
+
+// Why parseModelCard refuses `text`.
+std::string cardRefusal(const std::string& text) {
+    try {
+        orvane::parseModelCard(text);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "parsed";
+}
+
+// A card's JSON with the value of `key` (a number, a text or a list) replaced by `value`.
+std::string withValue(const std::string& json, const char* key, const char* value) {
+    QString text = QString::fromStdString(json);
+    const QRegularExpression member(
+        QStringLiteral(R"x(("%1": )(\[[^\]]*\]|[^,\n]*))x").arg(QLatin1String(key)));
+    text.replace(member, QStringLiteral("\\1") + QLatin1String(value));
+    return text.toStdString();
 }
 
 // The line number (from 1) of the line of `text` that begins at `at`.
@@ -372,14 +392,16 @@ static void weightsSaveAndRunRows(const std::string& dir, const QString& folderP
         QVERIFY(card.open(QIODevice::WriteOnly));
         card.write("{");
     }
+    // The reason is worded too; the JSON reader's own words stay as they are.
     const std::string unusable = orvane::loadModelCard(weights).warning;
-    const std::size_t reasonAt = unusable.find(" (") + 2;
-    const std::string reason = unusable.substr(reasonAt, unusable.find(") and") - reasonAt);
+    const std::size_t reasonAt = unusable.find("(it is not JSON (") + 17;
+    const std::string reason = unusable.substr(reasonAt, unusable.find(")) and") - reasonAt);
     QTest::newRow("model card unusable")
         << QString::fromStdString(unusable)
         << QStringLiteral(
-               "Die Modellkarte „%1“ ist nicht verwendbar (%2) und wird übergangen: Die "
-               "Sensoren, mit denen das Netz trainiert wurde, lassen sich nicht prüfen.")
+               "Die Modellkarte „%1“ ist nicht verwendbar (sie ist kein JSON (%2)) und wird "
+               "übergangen: Die Sensoren, mit denen das Netz trainiert wurde, lassen sich nicht "
+               "prüfen.")
                .arg(cardText, QString::fromStdString(reason));
     QTest::newRow("weights of another shape")
         << QString::fromStdString(*orvane::weightsFileRefusal(weights, "net.nn", {3, 3, 5}))
@@ -766,11 +788,12 @@ static void trendRows() {
         file.write("{");
     }
     const std::string unusable = referenceError();
-    const std::size_t reasonAt = unusable.find(" (") + 2;
-    const std::string reason = unusable.substr(reasonAt, unusable.find(") and") - reasonAt);
+    const std::size_t reasonAt = unusable.find("(it is not JSON (") + 17;
+    const std::string reason = unusable.substr(reasonAt, unusable.find(")) and") - reasonAt);
     row("network with a card that cannot be used", unusable,
-        QStringLiteral("Die Modellkarte „%1“ ist nicht verwendbar (%2) und wird übergangen: Die "
-                       "positiven Trainingsberichte des Netzes sind nicht bekannt")
+        QStringLiteral("Die Modellkarte „%1“ ist nicht verwendbar (sie ist kein JSON (%2)) und "
+                       "wird übergangen: Die positiven Trainingsberichte des Netzes sind nicht "
+                       "bekannt")
             .arg(card, QString::fromStdString(reason)));
 
     // The rules a point breaks, as a point's tooltip names them.
@@ -916,6 +939,59 @@ static void trainingSetRows() {
                        "3 ausgewählte Sensoren."));
 }
 
+// Why a model card cannot be used, as parseModelCard says it.
+static void modelCardRows() {
+    const auto row = [](const char* name, const std::string& english, const char* german) {
+        QTest::newRow(name) << QString::fromStdString(english) << QString::fromUtf8(german);
+    };
+    orvane::ModelCard card;
+    card.sensors = {0, 2, 5};
+    card.data_points = 4;
+    card.hidden_neurons = 5;
+    card.start = "linear fit";
+    card.linear_penalty = 0.1;
+    card.training_files = {{"p1.txt", true, "00"}, {"n1.txt", false, "11"}};
+    orvane::InputSpec inputs;
+    inputs.kind = orvane::InputKind::RelativeToBaseline;
+    inputs.data_points = 4;
+    inputs.block_size = 2;
+    inputs.blocks = 2;
+    inputs.profile.input_min = {0.0};
+    inputs.profile.input_max = {1.0};
+    card.inputs = inputs;
+    const std::string json = orvane::modelCardJson(card);
+    QCOMPARE(cardRefusal(json), std::string("parsed"));
+    row("not a card", cardRefusal(R"({"format": "a list"})"), "sie ist keine Modellkarte");
+    row("member missing", cardRefusal("{}"), "„format“ fehlt");
+    row("not a card at all", cardRefusal("[]"), "sie ist keine Modellkarte");
+    row("object expected", cardRefusal(withValue(json, "phases", "5")),
+        "ein Objekt wurde erwartet");
+    row("unknown format version", cardRefusal(withValue(json, "format_version", "99")),
+        "ihre Formatversion 99 kennt dieses Programm nicht");
+    row("not a count", cardRefusal(withValue(json, "data_points", "-1")),
+        "„data_points“ ist keine Anzahl");
+    row("not a text", cardRefusal(withValue(json, "weights_file", "1")),
+        "„weights_file“ ist kein Text");
+    row("not a number", cardRefusal(withValue(json, "learning_rate", "\"fast\"")),
+        "„learning_rate“ ist keine Zahl");
+    row("not true or false", cardRefusal(withValue(json, "humidity", "1")),
+        "„humidity“ ist weder true noch false");
+    row("not a list of sensors", cardRefusal(withValue(json, "sensors", "7")),
+        "„sensors“ ist keine Liste von Sensoren");
+    row("label smoothing out of range", cardRefusal(withValue(json, "label_smoothing", "0.7")),
+        "„label_smoothing“ ist keine Zahl von 0 bis unter 0,5");
+    row("start not known", cardRefusal(withValue(json, "start", "\"guess\"")),
+        "„start“ ist weder „linear fit“ noch „random“");
+    row("penalty not above 0", cardRefusal(withValue(json, "linear_penalty", "0")),
+        "„linear_penalty“ ist keine Zahl über 0");
+    row("class not known", cardRefusal(withValue(json, "class", "\"Maybe\"")),
+        "die Klasse einer Trainingsdatei ist weder Positive noch Negative");
+    row("blocks do not add up", cardRefusal(withValue(json, "blocks", "3")),
+        "die Blöcke von „inputs“ ergeben nicht seine Datenpunkte");
+    row("inputs of another kind", cardRefusal(withValue(json, "kind", "\"cooked\"")),
+        "„inputs“ hat eine Art, die dieses Programm nicht kennt");
+}
+
 void CoreTextTest::knownSentencesAreWordedInGerman_data() {
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("german");
@@ -927,6 +1003,7 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
     systemReasonRows();
     trendRows();
     trainingSetRows();
+    modelCardRows();
 }
 
 void CoreTextTest::knownSentencesAreWordedInGerman() {
