@@ -18,7 +18,9 @@ constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 constexpr int kDigitBits = 11;
 constexpr int kPasses = (64 + kDigitBits - 1) / kDigitBits;
 constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
-constexpr std::size_t kRadixFrom = 512;  // below this a comparison sort is faster
+// Below this a comparison sort is faster: the radix sort's counts (a pass per varying digit,
+// 2048 buckets each) cost more than a few thousand comparisons.
+constexpr std::size_t kRadixFrom = 2048;
 
 // Maps a non-NaN double to an unsigned key with the same order: negative numbers have all bits
 // flipped (a larger magnitude gives a smaller key), others only the sign bit set. -0.0 maps just

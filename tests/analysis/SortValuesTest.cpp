@@ -75,7 +75,7 @@ TEST_P(SortAscending, MatchesLessThanOrderWithNegativeZeroFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SortAscending,
-                         testing::Values(0, 1, 2, 17, 511, 512, 513, 4096, 100000),
+                         testing::Values(0, 1, 2, 17, 512, 2047, 2048, 2049, 4096, 100000),
                          [](const auto& info) { return std::to_string(info.param) + "_readings"; });
 
 TEST(SortAscendingEdges, SameLeadingBitsStillSorted) {
