@@ -7,7 +7,6 @@
 #include <iostream>
 #include <map>
 #include <new>
-#include <thread>
 
 #include "Commands.h"
 #include "Options.h"
@@ -18,6 +17,7 @@
 #include "io/Allocator.h"
 #include "io/Temporaries.h"
 #include "orvane/Version.h"
+#include "run/Cores.h"
 #include "xlsx/Deflate.h"
 
 namespace {
@@ -260,8 +260,7 @@ void addConvertOptions(ConvertInput& in, bool watch) {
 }
 
 void addConvert(CLI::App& app, ConvertInput& in) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    in.jobs = std::to_string(cores);
+    in.jobs = std::to_string(orvane::run::usableCores());
     in.cmd = app.add_subcommand(
         "convert",
         "Convert report files and every *.txt report of folders (not their subfolders unless "
@@ -281,8 +280,7 @@ void addConvert(CLI::App& app, ConvertInput& in) {
 }
 
 void addWatch(CLI::App& app, ConvertInput& in) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    in.jobs = std::to_string(cores);
+    in.jobs = std::to_string(orvane::run::usableCores());
     in.cmd = app.add_subcommand(
         "watch",
         "Convert (and with --network classify) every report of INPUT_DIR that is not up to "

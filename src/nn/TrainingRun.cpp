@@ -7,11 +7,11 @@
 #include <exception>
 #include <limits>
 #include <mutex>
-#include <thread>
 
 #include "nn/LinearStart.h"
 #include "nn/MessageText.h"
 #include "nn/Training.h"
+#include "run/Cores.h"
 #include "run/OrderedPipeline.h"
 #include "run/WorkerPool.h"
 
@@ -529,7 +529,7 @@ std::optional<CrossValidation> crossValidate(const std::vector<NNReport>& sample
         if (!progress(done, std::max(done, total))) stop.store(true);
         return !stop.load();
     };
-    const unsigned threads = jobs != 0 ? jobs : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = jobs != 0 ? jobs : run::usableCores();
     runTasks(k, threads, stop, [&](std::size_t f) {
         results[f] = runFold(samples, profiles, sensors, settings, f, folds, epochDone);
         if (!results[f]) stop.store(true);

@@ -5,6 +5,8 @@
 #include <new>
 #include <system_error>
 
+#include "Cores.h"
+
 namespace orvane::run {
 
 bool PoolTask::tryRun() {
@@ -86,7 +88,7 @@ WorkerPool::~WorkerPool() {
 }
 
 WorkerPool& WorkerPool::shared() {
-    static WorkerPool pool(std::max(1u, std::thread::hardware_concurrency()));
+    static WorkerPool pool(usableCores());
     return pool;
 }
 

@@ -53,7 +53,8 @@ class WorkerPool {
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // The pool of the process: one thread per core (started on first use, ended at exit).
+    // The pool of the process: one thread per core it may use (usableCores(); started on first
+    // use, ended at exit).
     static WorkerPool& shared();
 
     std::size_t threadCount() const { return threads_.size(); }

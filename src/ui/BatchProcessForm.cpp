@@ -13,7 +13,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iostream>
@@ -27,6 +26,7 @@
 #include "batch/ReportInputs.h"
 #include "batch/Summary.h"
 #include "nn/NetworkLoad.h"
+#include "run/Cores.h"
 #include "table/NumberText.h"
 #include "ui/Application.h"
 #include "ui/BackgroundWork.h"
@@ -305,7 +305,7 @@ void BatchProcessForm::ProcessBtn_Click() {
 
     const ConvertSettings& settings = run_->settings();
     ConvertFilesOptions options;
-    options.jobs = std::max(1, QThread::idealThreadCount());
+    options.jobs = run::usableCores();
     options.captureDiagnostics = true;
     options.tagDiagnostics = true;
     QStringList failures;
