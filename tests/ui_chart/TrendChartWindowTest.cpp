@@ -173,6 +173,28 @@ class TrendChartWindowTest : public QObject {
         QVERIFY(svg.readAll().contains("<svg"));
     }
 
+    void aColumnWithoutATrendKeepsNoOtherColumnsLimits() {
+        QTemporaryDir dir;
+        QFile csv(dir.filePath(QStringLiteral("summary.csv")));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("File,Sensor-1 Maximum amplitude,P score\n");
+        for (int i = 1; i <= 4; ++i) {
+            csv.write(QStringLiteral("r%1.txt,%2,0.9%1\n").arg(i).arg(i == 1 ? "3" : "").toUtf8());
+        }
+        csv.close();
+        ScriptedDialogs dialogs;
+        TrendChartWindow window(dialogs);
+        window.openSummary(csv.fileName());
+        QVERIFY(window.layer()->showLimits);
+        window.setColumn(QStringLiteral("Sensor-1 Maximum amplitude"));
+        QVERIFY(!window.trend());
+        QVERIFY(!window.layer()->showLimits);
+        QVERIFY(window.layer()->points.empty());
+        QVERIFY(window.rulesText().startsWith("No limits: the reference holds 1 run with a value"));
+        QCOMPARE(window.chart()->axes(Qt::Vertical).front()->titleText(),
+                 QStringLiteral("Sensor-1 Maximum amplitude"));
+    }
+
     void aSummaryThatDoesNotReadIsRefused() {
         QTemporaryDir dir;
         QFile bad(dir.filePath(QStringLiteral("bad.xlsx")));

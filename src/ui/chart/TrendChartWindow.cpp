@@ -385,6 +385,10 @@ void TrendChartWindow::fill() {
     layer_->points.clear();
     rulesLbl_->setText(rulesText());
     if (!trend_) {
+        // Nothing to draw in this column (fewer than two values): neither the last column's
+        // limits nor its name stay on the chart.
+        layer_->showLimits = false;
+        axisY_->setTitleText(columnBox_->currentText());
         layer_->update();
         return;
     }
