@@ -986,6 +986,38 @@
         <source>&quot;linear_penalty&quot; is not a number above 0</source>
         <translation>„linear_penalty“ ist keine Zahl über 0</translation>
     </message>
+    <message>
+        <source>No report to put on the map</source>
+        <translation>Kein Bericht für die Karte</translation>
+    </message>
+    <message>
+        <source>No sensor is selected: the map has no features</source>
+        <translation>Kein Sensor ist ausgewählt: Die Karte hat keine Merkmale</translation>
+    </message>
+    <message>
+        <source>%1: the report has no data points</source>
+        <translation>%1: Der Bericht hat keine Datenpunkte</translation>
+    </message>
+    <message>
+        <source>%1: the report has %2 sensors, the first one %3 sensors</source>
+        <translation>%1: Der Bericht hat %2 Sensoren, der erste %3 Sensoren</translation>
+    </message>
+    <message>
+        <source>%1: the report has no sensor %2 (it has %3 sensors, counted from 0)</source>
+        <translation>%1: Der Bericht hat keinen Sensor %2 (er hat %3 Sensoren, von 0 an gezählt)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: out of memory</source>
+        <translation>%1: nicht genug Speicher</translation>
+    </message>
+    <message>
+        <source>the principal components could not be computed</source>
+        <translation>die Hauptkomponenten ließen sich nicht berechnen</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

@@ -361,6 +361,16 @@ constexpr std::array kShapes{
     Shape{R"x('(.*)': a cell of sheet "(.*)" names a text that is not there)x", QT_TRANSLATE_NOOP("CoreText", "'%1': a cell of sheet \"%2\" names a text that is not there")},
     Shape{R"x('(.*)' has no sheet "(.*)")x", QT_TRANSLATE_NOOP("CoreText", "'%1' has no sheet \"%2\"")},
     Shape{R"x('(.*)': sheet "(.*)" is too sparse to read)x", QT_TRANSLATE_NOOP("CoreText", "'%1': sheet \"%2\" is too sparse to read")},
+    // Reports that cannot be put on the map.
+    Shape{R"(No report to put on the map)", QT_TRANSLATE_NOOP("CoreText", "No report to put on the map")},
+    Shape{R"(No sensor is selected: the map has no features)", QT_TRANSLATE_NOOP("CoreText", "No sensor is selected: the map has no features")},
+    Shape{R"((.+): the report has no data points)", QT_TRANSLATE_NOOP("CoreText", "%1: the report has no data points")},
+    Shape{R"((.+): the report has (\d+) sensors?, the first one (\d+) sensors?)", QT_TRANSLATE_NOOP("CoreText", "%1: the report has %2 sensors, the first one %3 sensors")},
+    Shape{R"((.+): the report has no sensor (-?\d+) \(it has (\d+) sensors?, counted from 0\))", QT_TRANSLATE_NOOP("CoreText", "%1: the report has no sensor %2 (it has %3 sensors, counted from 0)")},
+    Shape{R"x((.+?): ((?:cannot (?:open|read) )?report file ".*))x", QT_TRANSLATE_NOOP("CoreText", "%1: %2")},
+    Shape{R"((.+?): (line \d+: .+))", QT_TRANSLATE_NOOP("CoreText", "%1: %2")},
+    Shape{R"((.+): out of memory)", QT_TRANSLATE_NOOP("CoreText", "%1: out of memory")},
+    Shape{R"(the principal components could not be computed)", QT_TRANSLATE_NOOP("CoreText", "the principal components could not be computed")},
     // The decimal separator a number box expects.
     Shape{R"x(This computer uses a comma as decimal separator, as in "(.*)"\.)x",
           QT_TRANSLATE_NOOP("CoreText", "This computer uses a comma as decimal separator, as in \"%1\".")},
@@ -455,7 +465,9 @@ std::optional<QString> quotedList(const QString& part) {
 // `wording` with each %n (n = 1 ... 9) replaced by group n of `match` in one pass, so that a
 // group holding "%2" (a file name, say) stays as it is. A group that is itself a known sentence
 // (the reason after "Cannot save ...: ") is worded too, and a decimal number takes `decimal`.
-QString fill(const QString& wording, const QRegularExpressionMatch& match, const QString& decimal) {
+// `worded` (when given) says whether a group was worded anew.
+QString fill(const QString& wording, const QRegularExpressionMatch& match, const QString& decimal,
+             bool* worded = nullptr) {
     QString out;
     out.reserve(wording.size() + 32);
     for (qsizetype i = 0; i < wording.size(); ++i) {
@@ -465,9 +477,10 @@ QString fill(const QString& wording, const QRegularExpressionMatch& match, const
             const int group = wording[i + 1].digitValue();
             if (group <= match.lastCapturedIndex()) {
                 const QString part = match.captured(group);
-                std::optional<QString> worded = quotedList(part);
-                if (!worded) worded = known(part, decimal);
-                out += worded.value_or(numberPart(part, decimal));
+                std::optional<QString> anew = quotedList(part);
+                if (!anew) anew = known(part, decimal);
+                if (anew && worded) *worded = true;
+                out += anew.value_or(numberPart(part, decimal));
                 ++i;
                 continue;
             }
@@ -485,8 +498,12 @@ std::optional<QString> known(const QString& sentence, const QString& decimal) {
         const QRegularExpressionMatch match = shapes[i].match(sentence);
         if (!match.hasMatch()) continue;
         const QString wording = QCoreApplication::translate(kContext, kShapes[i].text);
-        if (wording == QString::fromUtf8(kShapes[i].text)) return std::nullopt;
-        return fill(wording, match, decimal);
+        if (wording != QString::fromUtf8(kShapes[i].text)) return fill(wording, match, decimal);
+        // Worded as the core words it ("%1: %2"): anew only when a part of it is.
+        bool partWorded = false;
+        const QString filled = fill(wording, match, decimal, &partWorded);
+        if (!partWorded) return std::nullopt;
+        return filled;
     }
     return std::nullopt;
 }

@@ -23,6 +23,7 @@
 #include "export/ExcelWrapper.h"
 #include "io/ErrnoText.h"
 #include "io/SaveFailure.h"
+#include "map/MapFeatures.h"
 #include "nn/InputPreparation.h"
 #include "nn/ModelCard.h"
 #include "nn/NeuralNetwork.h"
@@ -198,6 +199,21 @@ std::string withValue(const std::string& json, const char* key, const char* valu
         QStringLiteral(R"x(("%1": )(\[[^\]]*\]|[^,\n]*))x").arg(QLatin1String(key)));
     text.replace(member, QStringLiteral("\\1") + QLatin1String(value));
     return text.toStdString();
+}
+
+// The refusal of putting `paths` on a map (every report Positive) with `sensors` ticked.
+std::string mapError(const std::vector<std::string>& paths,
+                     const std::optional<std::vector<std::int32_t>>& sensors = std::nullopt) {
+    orvane::MapSettings settings;
+    settings.sensors = sensors;
+    try {
+        orvane::readMapFeatures(
+            paths, std::vector<orvane::MapClass>(paths.size(), orvane::MapClass::Positive),
+            settings);
+    } catch (const orvane::MapError& e) {
+        return e.what();
+    }
+    return "on the map";
 }
 
 // The line number (from 1) of the line of `text` that begins at `at`.
@@ -992,6 +1008,40 @@ static void modelCardRows() {
         "„inputs“ hat eine Art, die dieses Programm nicht kennt");
 }
 
+// Reports that cannot be put on the map.
+static void mapRows() {
+    const auto row = [](const char* name, const std::string& english, const QString& german) {
+        QTest::newRow(name) << QString::fromStdString(english) << german;
+    };
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::string dir = folder.path().toStdString();
+    const QString at = folder.path();
+    const auto written = [&dir](const char* name, const std::string& text) {
+        QFile file(QString::fromStdString(dir + "/" + name));
+        if (file.open(QIODevice::WriteOnly)) file.write(text.data(), qint64(text.size()));
+        return dir + "/" + name;
+    };
+    const std::string three =
+        written("three.txt", orvane::test::reportText({{1, 2, 3}, {2, 3, 4}}));
+    const std::string two = written("two.txt", orvane::test::reportText({{1, 2}, {2, 3}}));
+    const std::string none =
+        written("none.txt", orvane::test::reportText(std::vector<std::vector<double>>{}));
+    row("nothing to map", mapError({}), QStringLiteral("Kein Bericht für die Karte"));
+    row("no sensor for the map", mapError({three}, std::vector<std::int32_t>{}),
+        QStringLiteral("Kein Sensor ist ausgewählt: Die Karte hat keine Merkmale"));
+    row("map report missing", mapError({dir + "/gone.txt"}),
+        QStringLiteral("%1/gone.txt: Berichtsdatei „%1/gone.txt“ nicht gefunden").arg(at));
+    row("map report without data points", mapError({none}),
+        QStringLiteral("%1/none.txt: Der Bericht hat keine Datenpunkte").arg(at));
+    row("map reports of other sensors", mapError({three, two}),
+        QStringLiteral("%1/two.txt: Der Bericht hat 2 Sensoren, der erste 3 Sensoren").arg(at));
+    row("map sensor not in the report", mapError({two}, std::vector<std::int32_t>{0, 4}),
+        QStringLiteral("%1/two.txt: Der Bericht hat keinen Sensor 4 (er hat 2 Sensoren, von 0 an "
+                       "gezählt)")
+            .arg(at));
+}
+
 void CoreTextTest::knownSentencesAreWordedInGerman_data() {
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("german");
@@ -1004,6 +1054,7 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
     trendRows();
     trainingSetRows();
     modelCardRows();
+    mapRows();
 }
 
 void CoreTextTest::knownSentencesAreWordedInGerman() {
