@@ -1,13 +1,16 @@
 // Reading speed and peak memory of openReport on a big report.
 //
-//   bench_report [FILE] [--points N] [--sensors S] [--runs R] [--code-page NAME] [--keep]
+//   bench_report [FILE] [--points N] [--sensors S] [--runs R] [--code-page NAME] [--sizes]
+//                [--keep]
 //
 // Without FILE it first writes a report of N data points x S sensors (default 1,000,000 x 16,
 // about 140 MB) to a temporary file, streaming, so that writing it costs almost no memory. The
 // first read gives the peak memory of the process (getrusage ru_maxrss, taken right after it,
 // when the record and the reader's buffers are all alive); every run gives a speed, and the best
 // and the median are printed. MB are 10^6 bytes. --code-page reads with another ANSI code page than
-// UTF-8 (e.g. WINDOWS-1252), which converts the text through iconv.
+// UTF-8 (e.g. WINDOWS-1252), which converts the text through iconv. --sizes also finds the sizes
+// of the table's texts, as a conversion to workbooks reads. The reading thread's own processor
+// time is printed too: the part of the reading that the worker pool does not share.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -27,9 +30,9 @@ namespace {
 
 // Processor time (user and system) of this process so far, in seconds: unlike the wall clock it
 // does not count the time the process waits for a core on a busy machine.
-double cpuSeconds() {
+double cpuSeconds(int who = RUSAGE_SELF) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     const auto sec = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
     return sec(usage.ru_utime) + sec(usage.ru_stime);
 }
@@ -90,6 +93,7 @@ int main(int argc, char** argv) {
     int sensors = 16;
     int runs = 3;
     bool keep = false;
+    bool sizes = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--points" && i + 1 < argc) {
@@ -103,13 +107,15 @@ int main(int argc, char** argv) {
                 std::cerr << "unknown code page " << argv[i] << std::endl;
                 return 2;
             }
+        } else if (a == "--sizes") {
+            sizes = true;
         } else if (a == "--keep") {
             keep = true;
         } else if (!a.empty() && a[0] != '-') {
             path = a;
         } else {
             std::cerr << "usage: bench_report [FILE] [--points N] [--sensors S] [--runs R] "
-                         "[--code-page NAME] [--keep]"
+                         "[--code-page NAME] [--sizes] [--keep]"
                       << std::endl;
             return 2;
         }
@@ -131,15 +137,19 @@ int main(int argc, char** argv) {
     const long before = peakKiB();
     std::vector<double> seconds;
     std::vector<double> cpu;
+    std::vector<double> own;
     double fileMB = 0.0;
     long peak = 0;
     std::size_t rows = 0;
     try {
         for (int r = 0; r < runs; ++r) {
             const double c0 = cpuSeconds();
+            const double o0 = cpuSeconds(RUSAGE_THREAD);
             const auto t0 = std::chrono::steady_clock::now();
-            auto record = orvane::openReport(path);
+            auto record = sizes ? orvane::readReport(path, {}, orvane::TextSizes::measure).record
+                                : orvane::openReport(path);
             const auto t1 = std::chrono::steady_clock::now();
+            own.push_back(cpuSeconds(RUSAGE_THREAD) - o0);
             cpu.push_back(cpuSeconds() - c0);
             seconds.push_back(std::chrono::duration<double>(t1 - t0).count());
             rows = record->tbl_rows.size();
@@ -159,6 +169,7 @@ int main(int argc, char** argv) {
 
     std::sort(seconds.begin(), seconds.end());
     std::sort(cpu.begin(), cpu.end());
+    std::sort(own.begin(), own.end());
     const double best = seconds.front();
     const double median = seconds[seconds.size() / 2];
     const double peakMB = static_cast<double>(peak) * 1024.0 / 1e6;
@@ -169,6 +180,8 @@ int main(int argc, char** argv) {
                 best, fileMB / best, median, fileMB / median, runs);
     std::printf("processor time: best %.3f s (%.0f MB/s), median %.3f s (%.0f MB/s)\n", cpu.front(),
                 fileMB / cpu.front(), cpu[cpu.size() / 2], fileMB / cpu[cpu.size() / 2]);
+    std::printf("reading thread's own processor time: best %.3f s, median %.3f s\n", own.front(),
+                own[own.size() / 2]);
     std::printf("peak memory: %.1f MB (%.2f x file size); %.1f MB before the read\n", peakMB,
                 peakMB / fileMB, beforeMB);
     std::printf("goals: >= 300 MB/s %s, peak < 2.5 x file size %s\n",

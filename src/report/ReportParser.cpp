@@ -12,6 +12,10 @@
 #include <string_view>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ReportNumbers.h"
 #include "ReportReader.h"
 #include "measurements.h"
@@ -88,27 +92,43 @@ std::string_view stripped(std::string_view str, char ch) {
     return str.substr(first, last - first + 1);
 }
 
-// Lines separated by line feeds; a final line feed does not open a further, empty line.
-class Lines {
-  public:
-    explicit Lines(std::string_view data) : data_(data) {}
-    bool next(std::string_view& line) {
-        if (pos_ >= data_.size()) return false;
-        const char* start = data_.data() + pos_;
-        const std::size_t left = data_.size() - pos_;
-        const void* nl = std::memchr(start, '\n', left);
-        const std::size_t len =
-            nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : left;
-        line = std::string_view(start, len);
-        pos_ += len + 1;
-        return true;
-    }
-    std::size_t position() const { return pos_; }
-
-  private:
-    std::string_view data_;
-    std::size_t pos_ = 0;
+// What one pass over a run of data-point lines finds: its line feeds, and whether it holds an
+// "E" (without one it holds no end line).
+struct LineScan {
+    std::size_t lineFeeds = 0;
+    bool capitalE = false;
 };
+
+// 16 bytes at a time where the processor has SSE2.
+LineScan scanLines(std::string_view text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    LineScan scan;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i capitalE = _mm_set1_epi8('E');
+    __m128i seenE = _mm_setzero_si128();
+    while (left >= 16) {
+        // Byte counters: at most 255 steps before they are added up.
+        const std::size_t steps = std::min<std::size_t>(left / 16, 255);
+        __m128i counters = _mm_setzero_si128();
+        for (std::size_t i = 0; i < steps; ++i) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, lineFeed));
+            seenE = _mm_or_si128(seenE, _mm_cmpeq_epi8(bytes, capitalE));
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        scan.lineFeeds +=
+            static_cast<std::size_t>(_mm_extract_epi16(sums, 0) + _mm_extract_epi16(sums, 4));
+        p += 16 * steps;
+        left -= 16 * steps;
+    }
+    scan.capitalE = _mm_movemask_epi8(seenE) != 0;
+#endif
+    scan.lineFeeds += static_cast<std::size_t>(std::count(p, p + left, '\n'));
+    scan.capitalE = scan.capitalE || std::memchr(p, 'E', left) != nullptr;
+    return scan;
+}
 
 // Fields of one line, split at tabs: a tab at the very end of the line opens no further field,
 // an empty line has none.
@@ -408,23 +428,28 @@ std::string measurements_t::trim(std::string_view str, char ch) {
     return std::string(kept);
 }
 
-void measurements_t::parse_table(std::string_view data) {
-    ReportReader reader(*this, ReportReader::Start::table);
-    Lines lines(data);
-    std::string_view line;
-    while (lines.next(line) && reader.line(line)) {
+namespace {
+
+// Every line of `data`: a final line feed opens no further, empty line.
+void readText(ReportReader& reader, std::string_view data) {
+    const std::size_t complete = data.rfind('\n') + 1;  // 0 when there is no line feed
+    if (reader.lines(data.substr(0, complete)) && complete < data.size()) {
+        reader.line(data.substr(complete));
     }
     reader.finish();
+}
+
+}  // namespace
+
+void measurements_t::parse_table(std::string_view data) {
+    ReportReader reader(*this, ReportReader::Start::table);
+    readText(reader, data);
 }
 
 std::unique_ptr<measurements_t> measurements_t::parse_results(std::string_view data) {
     auto record = std::make_unique<measurements_t>();
     ReportReader reader(*record, ReportReader::Start::header);
-    Lines lines(data);
-    std::string_view line;
-    while (lines.next(line) && reader.line(line)) {
-    }
-    reader.finish();
+    readText(reader, data);
     return record;
 }
 
@@ -446,6 +471,7 @@ namespace {
 struct RowBlock {
     std::string text;
     std::size_t firstLine = 0;
+    std::size_t lines = 0;
 };
 
 struct ParsedBlock {
@@ -462,6 +488,7 @@ std::atomic<std::size_t> blockBytes{kBlockBytes};
 
 ParsedBlock parseBlock(const RowBlock& block, std::size_t sensors, bool measure) {
     ParsedBlock parsed;
+    parsed.rows.reserve(block.lines);
     std::optional<RowTextSizer> sizer;
     if (measure) {
         parsed.sizes.emplace();
@@ -504,6 +531,14 @@ struct ReportReader::Blocks {
               }
           }) {}
 
+    // Starts the next block with `text`, room made for a block's text unless it is one already.
+    void start(std::string_view text, std::size_t firstLine) {
+        gathered.firstLine = firstLine;
+        const std::size_t bytes = blockBytes.load(std::memory_order_relaxed);
+        if (text.size() < bytes) gathered.text.reserve(std::min(bytes, 4 * kBlockBytes) + 4096);
+        gathered.text.assign(text);
+    }
+
     // Hands the gathered lines to the pool; the last block of a table that fits in one is
     // parsed here, which costs a small report nothing more than a copy of its lines.
     void post(std::size_t sensors, bool measure, bool here) {
@@ -530,11 +565,29 @@ void ReportReader::takeRow(std::string_view text) {
     if (!blocks_) blocks_ = std::make_unique<Blocks>(*this);
     RowBlock& gathered = blocks_->gathered;
     if (gathered.firstLine == 0) {
-        gathered.firstLine = lineNo_;
+        blocks_->start(text, lineNo_);
     } else {
         gathered.text += '\n';
+        gathered.text.append(text);
     }
-    gathered.text.append(text);
+    ++gathered.lines;
+    if (gathered.text.size() >= blockBytes.load(std::memory_order_relaxed)) {
+        blocks_->post(sensors_, measure_, false);
+    }
+}
+
+// `text`: `lines` data-point lines joined by line feeds, the first one line after lineNo_.
+void ReportReader::takeRows(std::string_view text, std::size_t lines) {
+    if (!blocks_) blocks_ = std::make_unique<Blocks>(*this);
+    RowBlock& gathered = blocks_->gathered;
+    if (gathered.firstLine == 0) {
+        blocks_->start(text, lineNo_ + 1);
+    } else {
+        gathered.text += '\n';
+        gathered.text.append(text);
+    }
+    lineNo_ += lines;
+    gathered.lines += lines;
     if (gathered.text.size() >= blockBytes.load(std::memory_order_relaxed)) {
         blocks_->post(sensors_, measure_, false);
     }
@@ -643,6 +696,73 @@ bool ReportReader::line(std::string_view text) {
     return false;
 }
 
+bool ReportReader::lines(std::string_view text) {
+    while (!text.empty()) {
+        if (state_ == State::rows) return tableLines(text);
+        const std::size_t nl = std::min(text.find('\n'), text.size());
+        if (!line(text.substr(0, nl))) return false;
+        text.remove_prefix(std::min(nl + 1, text.size()));
+    }
+    return true;
+}
+
+bool ReportReader::eachLine(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t nl = std::min(text.find('\n'), text.size());
+        if (!line(text.substr(0, nl))) return false;
+        text.remove_prefix(std::min(nl + 1, text.size()));
+    }
+    return true;
+}
+
+// Whether `lines` more data-point lines can be taken without looking at them one by one: the
+// limit on data points leaves room for all, and the rule on held readings holds after the last
+// of them even if their text added nothing to the table's size, so it holds after each.
+bool ReportReader::takesInBulk(std::size_t lines) const {
+    const std::uint64_t rows = std::uint64_t{rowsTaken_} + lines;
+    if (limits_.maxDataPoints != 0 && rows > limits_.maxDataPoints) return false;
+    const std::uint64_t held = rows * sensors_ * sizeof(double);
+    return held <= kRecordFloorBytes || held <= kRecordPerTableByte * tableBytes_;
+}
+
+// The lines of the table from here on, in runs of up to a block's text: each run is taken at once
+// where no line of it can meet the limits, else line by line from its first line on, which stops
+// at the line that meets one as line() would. The table ends at the first line that begins with
+// the end text; a run stops before it.
+bool ReportReader::tableLines(std::string_view text) {
+    constexpr std::string_view kEndAfterLineFeed = "\nEnd of iteration."sv;
+    static_assert(kEndAfterLineFeed.substr(1) == kTableEnd);
+    const std::size_t bytes = blockBytes.load(std::memory_order_relaxed);
+    std::string_view rows = text;
+    while (!rows.empty()) {
+        if (rows.starts_with(kTableEnd)) return eachLine(rows);
+        // The run fills the block being gathered; it ends before a line feed, as every line
+        // of `rows` does.
+        std::size_t gathered = 0;
+        if (blocks_ && blocks_->gathered.firstLine != 0)
+            gathered = blocks_->gathered.text.size() + 1;
+        const std::size_t from = std::min(bytes > gathered ? bytes - gathered : 0, rows.size() - 1);
+        std::size_t cut = std::min(rows.find('\n', from), rows.size());
+        std::string_view run = rows.substr(0, cut);
+        LineScan scan = scanLines(run);
+        if (scan.capitalE) {
+            if (const void* hit = ::memmem(run.data(), run.size(), kEndAfterLineFeed.data(),
+                                           kEndAfterLineFeed.size())) {
+                cut = static_cast<std::size_t>(static_cast<const char*>(hit) - run.data());
+                run = run.substr(0, cut);
+                scan = scanLines(run);
+            }
+        }
+        const std::size_t count = scan.lineFeeds + 1;
+        if (!takesInBulk(count)) return eachLine(rows);
+        rowsTaken_ += count;
+        tableBytes_ += cut + 1;
+        takeRows(run, count);
+        rows.remove_prefix(std::min(cut + 1, rows.size()));
+    }
+    return true;
+}
+
 void ReportReader::finish() {
     drain();
     const std::uint64_t results = std::uint64_t{sensors_} * kResultsPerSensor;
@@ -664,7 +784,6 @@ void ReportReader::finish() {
 }
 
 bool LineSplitter::feed(std::string_view text, ReportReader& reader) {
-    std::size_t pos = 0;
     if (!pending_.empty()) {
         const std::size_t nl = text.find('\n');
         if (nl == std::string_view::npos) {
@@ -675,20 +794,12 @@ bool LineSplitter::feed(std::string_view text, ReportReader& reader) {
         const bool more = reader.line(pending_);
         pending_.clear();
         if (!more) return false;
-        pos = nl + 1;
+        text.remove_prefix(nl + 1);
     }
-    const char* const end = text.data() + text.size();
-    while (pos < text.size()) {
-        const char* start = text.data() + pos;
-        const void* nl = std::memchr(start, '\n', static_cast<std::size_t>(end - start));
-        if (!nl) {
-            pending_.assign(start, static_cast<std::size_t>(end - start));
-            return true;
-        }
-        const auto len = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
-        if (!reader.line(std::string_view(start, len))) return false;
-        pos += len + 1;
-    }
+    // The complete lines at once; the rest waits for the next piece.
+    const std::size_t complete = text.rfind('\n') + 1;  // 0 when there is no line feed
+    if (!reader.lines(text.substr(0, complete))) return false;
+    pending_.assign(text.substr(complete));
     return true;
 }
 

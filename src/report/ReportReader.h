@@ -38,6 +38,10 @@ class ReportReader {
 
     // Takes the next line. Returns false once the table has ended: later lines are not read.
     bool line(std::string_view text);
+    // Takes the lines of `text`, each ended by a line feed, as line() would one by one. In the
+    // data-point table a whole run of lines is looked at once: its end line found with one
+    // search, its lines counted, and copied into the blocks a block at a time.
+    bool lines(std::string_view text);
     // Parses every data-point line taken so far; throws the first one's error.
     void drain();
     // drain(), then appends the rows read to the record.
@@ -65,6 +69,10 @@ class ReportReader {
     struct Blocks;
 
     void takeRow(std::string_view text);
+    bool tableLines(std::string_view text);
+    bool eachLine(std::string_view text);
+    bool takesInBulk(std::size_t lines) const;
+    void takeRows(std::string_view text, std::size_t lines);
 
     measurements_t& record_;
     State state_;
