@@ -1018,6 +1018,70 @@
         <source>the principal components could not be computed</source>
         <translation>die Hauptkomponenten ließen sich nicht berechnen</translation>
     </message>
+    <message>
+        <source>it is the same file as the report &quot;%1&quot;, which is not replaced</source>
+        <translation>es ist dieselbe Datei wie der Bericht „%1“, der nicht ersetzt wird</translation>
+    </message>
+    <message>
+        <source>it is the same file as the summary &quot;%1&quot;, which is not replaced</source>
+        <translation>es ist dieselbe Datei wie die Zusammenfassung „%1“, die nicht ersetzt wird</translation>
+    </message>
+    <message>
+        <source>it is the same file as the weights file &quot;%1&quot;, which is not replaced</source>
+        <translation>es ist dieselbe Datei wie die Gewichtsdatei „%1“, die nicht ersetzt wird</translation>
+    </message>
+    <message>
+        <source>it is a device, not a regular file; nothing is written to it</source>
+        <translation>es ist ein Gerät, keine gewöhnliche Datei; es wird nichts hineingeschrieben</translation>
+    </message>
+    <message>
+        <source>it is a pipe (FIFO), not a regular file; nothing is written to it</source>
+        <translation>es ist eine Pipe (FIFO), keine gewöhnliche Datei; es wird nichts hineingeschrieben</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a regular file; nothing is written to it</source>
+        <translation>es ist ein Socket, keine gewöhnliche Datei; es wird nichts hineingeschrieben</translation>
+    </message>
+    <message>
+        <source>it is a link to a device, not to a regular file; nothing is written to it</source>
+        <translation>es ist eine Verknüpfung auf ein Gerät, nicht auf eine gewöhnliche Datei; es wird nichts hineingeschrieben</translation>
+    </message>
+    <message>
+        <source>it is a link to a pipe (FIFO), not to a regular file; nothing is written to it</source>
+        <translation>es ist eine Verknüpfung auf eine Pipe (FIFO), nicht auf eine gewöhnliche Datei; es wird nichts hineingeschrieben</translation>
+    </message>
+    <message>
+        <source>it is a link to a socket, not to a regular file; nothing is written to it</source>
+        <translation>es ist eine Verknüpfung auf einen Socket, nicht auf eine gewöhnliche Datei; es wird nichts hineingeschrieben</translation>
+    </message>
+    <message>
+        <source>the link cannot be followed (%1)</source>
+        <translation>der Verknüpfung kann nicht gefolgt werden (%1)</translation>
+    </message>
+    <message>
+        <source>no file name given</source>
+        <translation>kein Dateiname angegeben</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder</source>
+        <translation>„%1“ ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>the Summary sheet has no room for the features of the last %1 sensors (a worksheet holds 16,384 columns)</source>
+        <translation>das Blatt Summary hat keinen Platz für die Merkmale der letzten %1 Sensoren (ein Arbeitsblatt fasst 16.384 Spalten)</translation>
+    </message>
+    <message>
+        <source>the Features sheet holds every sensor</source>
+        <translation>das Blatt Features enthält jeden Sensor</translation>
+    </message>
+    <message>
+        <source>%1 header texts are longer than a worksheet cell holds (%2 characters) and cut to fit in the summary: %3</source>
+        <translation>%1 Kopftext(e) länger, als eine Zelle eines Arbeitsblatts fasst (%2 Zeichen), und in der Zusammenfassung gekürzt: %3</translation>
+    </message>
+    <message>
+        <source>%1 reports have a date and time that do not read as a date-time, kept as text in the summary&apos;s &quot;Date text&quot; column: %2</source>
+        <translation>%1 Bericht(e) mit Datum und Uhrzeit, die sich nicht als Datum mit Uhrzeit lesen lassen, als Text in der Spalte „Date text“ der Zusammenfassung behalten: %2</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

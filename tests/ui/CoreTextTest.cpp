@@ -22,6 +22,8 @@
 #include "batch/BatchRun.h"
 #include "export/ExcelWrapper.h"
 #include "io/ErrnoText.h"
+#include "io/FileIdentity.h"
+#include "io/OutputPolicy.h"
 #include "io/SaveFailure.h"
 #include "map/MapFeatures.h"
 #include "nn/InputPreparation.h"
@@ -1042,6 +1044,66 @@ static void mapRows() {
             .arg(at));
 }
 
+// Files the saves refuse to write, and what the summary could not hold.
+static void outputRows() {
+    const auto row = [](const char* name, const std::string& english, const QString& german) {
+        QTest::newRow(name) << QString::fromStdString(english) << german;
+    };
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::string dir = folder.path().toStdString();
+    const QString at = folder.path();
+    const auto saveError = [](const std::string& path) {
+        orvane::DataTable table("T");
+        table.addColumn("A");
+        try {
+            orvane::ExcelWrapper::SaveDataTable(table, path, "T");
+        } catch (const orvane::ExportError& e) {
+            return std::string(e.what());
+        }
+        return std::string("saved");
+    };
+    row("save to a device", saveError("/dev/null"),
+        QStringLiteral("„/dev/null“ kann nicht gespeichert werden: es ist ein Gerät, keine "
+                       "gewöhnliche Datei; es wird nichts hineingeschrieben"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), at + QStringLiteral("/null.xlsx")));
+    row("save through a link to a device", saveError(dir + "/null.xlsx"),
+        QStringLiteral("„%1/null.xlsx“ kann nicht gespeichert werden: es ist eine Verknüpfung auf "
+                       "ein Gerät, nicht auf eine gewöhnliche Datei; es wird nichts "
+                       "hineingeschrieben")
+            .arg(at));
+    const std::string report = dir + "/r.txt";
+    QVERIFY(sparseFile(report, 10));
+    for (const auto& [role, german] :
+         {std::pair<const char*, const char*>{"the report", "der Bericht „r.txt“, der"},
+          {"the summary", "die Zusammenfassung „r.txt“, die"},
+          {"the weights file", "die Gewichtsdatei „r.txt“, die"}}) {
+        orvane::io::OutputRules rules;
+        rules.protectedFiles.push_back({*orvane::io::identityOf(report), "r.txt", role});
+        QTest::newRow(role) << QString::fromStdString(orvane::io::replaceRefusal(report, rules))
+                            << QStringLiteral("es ist dieselbe Datei wie %1 nicht ersetzt wird")
+                                   .arg(QString::fromUtf8(german));
+    }
+
+    // A report whose date and time do not read, named once in the summary's warning.
+    orvane::test::ReportContent content;
+    content.date = "someday";
+    QFile undated(at + QStringLiteral("/undated.txt"));
+    QVERIFY(undated.open(QIODevice::WriteOnly));
+    undated.write(QByteArray::fromStdString(orvane::test::reportText(content)));
+    undated.close();
+    orvane::BatchRunOptions options;
+    options.summary = true;
+    orvane::BatchRun run(options);
+    orvane::ConvertResult converted =
+        orvane::convertReport(dir + "/undated.txt", dir, run.settings());
+    run.take(dir + "/undated.txt", converted);
+    row("undated report in the summary", run.writeSummary(dir + "/summary.xlsx"),
+        QStringLiteral("1 Bericht(e) mit Datum und Uhrzeit, die sich nicht als Datum mit Uhrzeit "
+                       "lesen lassen, als Text in der Spalte „Date text“ der Zusammenfassung "
+                       "behalten: undated.txt: \"someday 11:41:00\""));
+}
+
 void CoreTextTest::knownSentencesAreWordedInGerman_data() {
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("german");
@@ -1055,6 +1117,7 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
     trainingSetRows();
     modelCardRows();
     mapRows();
+    outputRows();
 }
 
 void CoreTextTest::knownSentencesAreWordedInGerman() {
