@@ -4,7 +4,7 @@
 # entry and the software-centre entry validate; lintian finds no error and no warning; the
 # package's own dependencies can be installed from the archive; and the programs unpacked from it
 # (dpkg -x into a scratch root) answer --version, start the window offscreen, open the user guide
-# installed with them and convert the example reports.
+# installed with them, hand `report` to the PDF program and convert the example reports.
 #
 #   scripts/check-package.sh [PRESET]      default: release (.ci/run uses ci)
 set -euo pipefail
@@ -108,6 +108,26 @@ if [ $rc -eq 124 ] && grep -qx "User guide: $tmp/root/usr/share/doc/orvane/workf
 else
   fail "orvane --guide ended with exit code $rc:"
   cat "$tmp/guide.txt" >&2
+fi
+
+# orvane-cli starts without Qt and hands `report` to the program installed to draw the PDF: a
+# network file that is not one is then that program's error, not a program left unfound.
+if objdump -p "$bin/orvane-cli" | grep -q 'NEEDED.*libQt'; then
+  fail "orvane-cli needs Qt's libraries"
+else
+  ok "orvane-cli needs none of Qt's libraries"
+fi
+set +e
+echo 0 >"$tmp/none.nn"
+"$bin/orvane-cli" report examples/Test-report-0107240915.txt --network "$tmp/none.nn" -o "$tmp/none.pdf" \
+  >"$tmp/report.txt" 2>&1
+rc=$?
+set -e
+if [ $rc -eq 1 ] && grep -q 'none.nn' "$tmp/report.txt" && ! grep -q 'cannot start' "$tmp/report.txt"; then
+  ok "orvane-cli report reaches the installed PDF program"
+else
+  fail "orvane-cli report ended with exit code $rc:"
+  cat "$tmp/report.txt" >&2
 fi
 
 if "$bin/orvane-cli" convert examples "$tmp/out" >"$tmp/convert.txt" 2>&1; then

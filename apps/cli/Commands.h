@@ -106,7 +106,13 @@ struct ReportArgs {
     std::int32_t stableCount = 5;
 };
 // Writes the one-page PDF of a report's verdict; refused (kExitUsage) in a build without Qt.
+// orvane-cli hands the whole command line to orvane-cli-pdf, which has Qt to draw it.
 int runReport(const ReportArgs& args);
+
+// The command line the program was started with (argv, ending in a null pointer), kept by main
+// for handing a command to another program.
+void keepCommandLine(char** argv);
+char** commandLine();
 
 // --reference of trend: "all", "first:N", "files:A.txt,B.txt" or "network:NET.nn"; nothing and
 // `error` set when the text is none of them or the network's card cannot be used.

@@ -12,12 +12,55 @@
 #include <QGuiApplication>
 
 #include "ui/pdf/VerdictPdf.h"
+#elif defined(ORVANE_CLI_PDF_PROGRAM)
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "io/ErrnoText.h"
 #endif
 
 namespace orvane::cli {
 
+namespace {
+char** startedWith = nullptr;
+}  // namespace
+
+void keepCommandLine(char** argv) { startedWith = argv; }
+char** commandLine() { return startedWith; }
+
+#if !defined(ORVANE_CLI_PDF) && defined(ORVANE_CLI_PDF_PROGRAM)
+namespace {
+
+// orvane-cli-pdf: beside this program in the build tree, else where the package puts it
+// (relative to the installed bin folder).
+std::filesystem::path pdfProgram() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return ORVANE_CLI_PDF_INSTALLED;
+    const std::filesystem::path beside = self.parent_path() / ORVANE_CLI_PDF_PROGRAM;
+    if (::access(beside.c_str(), X_OK) == 0) return beside;
+    return (self.parent_path() / ORVANE_CLI_PDF_INSTALLED).lexically_normal();
+}
+
+}  // namespace
+#endif
+
 int runReport(const ReportArgs& args) {
-#ifndef ORVANE_CLI_PDF
+#if !defined(ORVANE_CLI_PDF) && defined(ORVANE_CLI_PDF_PROGRAM)
+    (void)args;
+    // The same command line, read and checked again by the program that draws.
+    const std::filesystem::path program = pdfProgram();
+    std::cout.flush();
+    std::cerr.flush();
+    ::execv(program.c_str(), commandLine());
+    const int err = errno;
+    std::cerr << "report: cannot start \"" << printable(program.string())
+              << "\", which draws the PDF: " << io::errnoText(err) << std::endl;
+    return kExitFailed;
+#elif !defined(ORVANE_CLI_PDF)
     (void)args;
     std::cerr << "report: this orvane-cli was built without Qt (ORVANE_WITH_GUI=OFF), which draws "
                  "the PDF; build it with the window to write reports"

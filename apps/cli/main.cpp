@@ -710,6 +710,7 @@ int runCommand(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orvane::cli::keepCommandLine(argv);
     // A file size limit (ulimit -f) fails the write with EFBIG, which names the file, instead of
     // killing the process without a word.
     std::signal(SIGXFSZ, SIG_IGN);

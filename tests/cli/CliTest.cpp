@@ -543,6 +543,28 @@ TEST_F(Network, ReportWritesOnePageOfTextThatRenders) {
     const ProcessResult shortPage = test::runProcess({"pdftotext", path("s.pdf"), "-"});
     EXPECT_TRUE(contains(shortPage.out, "Not classified")) << shortPage.out;
 }
+
+// Only `report` draws with Qt, in a program of its own: orvane-cli starts without the libraries
+// of Qt, and a copy of it that cannot find the drawing program says so instead of failing
+// silently.
+TEST_F(Network, OnlyTheReportsProgramLoadsQt) {
+    const ProcessResult needed = test::runProcess({"objdump", "-p", ORVANE_CLI});
+    if (needed.exitCode != 0) GTEST_SKIP() << "objdump is not installed";
+    EXPECT_TRUE(contains(needed.out, "NEEDED")) << needed.out;
+    EXPECT_FALSE(contains(needed.out, "libQt")) << needed.out;
+
+    const fs::path alone = path("alone/bin/orvane-cli");
+    fs::create_directories(alone.parent_path());
+    fs::copy_file(ORVANE_CLI, alone);
+    writeFile(path("net.nn"), "0");
+    const ProcessResult r = test::runProcess({alone.string(), "report", path("p0.txt"), "--network",
+                                              path("net.nn"), "-o", path("p0.pdf")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(contains(r.err, "report: cannot start \"")) << r.err;
+    EXPECT_TRUE(contains(r.err, "orvane-cli-pdf\", which draws the PDF: No such file or directory"))
+        << r.err;
+    EXPECT_FALSE(fs::exists(path("p0.pdf")));
+}
 #else
 TEST_F(Network, ReportIsRefusedWithoutQt) {
     writeFile(path("net.nn"), "0");
