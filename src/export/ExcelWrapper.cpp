@@ -395,11 +395,12 @@ std::optional<std::vector<bool>> dateTimeColumns(const SheetRows& rows) {
 // Rows from which the XML of a sheet whose rows can be made in ranges is made in pieces on the
 // workbook pool (the sheet's bytes stay those of writing it row by row), and the rows per piece.
 constexpr std::size_t kParallelWriteRows = std::size_t{1} << 16;
-constexpr std::size_t kWritePieceRows = 2048;
+constexpr std::size_t kWritePieceRows = 1024;
 
 // Writes the rows below the header row in pieces made on the pool, one more in flight than the
-// pool has threads (enough to keep them busy; each holds its XML until it is appended); false,
-// writing nothing, when the rows are too few or can only be made in order.
+// pool has threads (enough to keep them busy; each holds its XML until it is appended, about
+// 0.6 MB for 1,024 rows of 18 numbers); false, writing nothing, when the rows are too few or can
+// only be made in order.
 bool writeInParallel(xlsx::Sheet& sheet, const SheetRows& rows) {
     const std::size_t n = rows.rowCount();
     if (n < kParallelWriteRows || dateTimeColumns(rows) ||

@@ -180,10 +180,21 @@ void Sheet::start() {
     put(head);
 }
 
-void CellWriter::grow(std::size_t n) {
-    // Doubling keeps the zero fill of resize() and the copies within twice the bytes written.
+void Sheet::grow(std::size_t n) {
+    // The room reserved for a chunk is filled at once; beyond it, doubling keeps the zero fill of
+    // resize() and the copies within twice the bytes written.
     constexpr std::size_t kFirstRoom = 16384;
-    xml_.resize(std::max({used_ + n, 2 * xml_.size(), kFirstRoom}));
+    xml_.resize(used_ + n <= xml_.capacity() ? xml_.capacity()
+                                             : std::max({used_ + n, 2 * xml_.size(), kFirstRoom}));
+    data_ = xml_.data();
+    capacity_ = xml_.size();
+}
+
+void Sheet::appendBytes(std::string_view bytes) {
+    xml_.resize(used_);
+    xml_.append(bytes);
+    data_ = xml_.data();
+    used_ = capacity_ = xml_.size();
 }
 
 void Sheet::checkpoint() {
@@ -193,9 +204,12 @@ void Sheet::checkpoint() {
 void Sheet::flush() {
     xml_.resize(used_);
     deflater_->add(std::move(xml_));
-    // More rows follow: the next chunk gets its full room at once.
+    // More rows follow: the next chunk gets its full room at once, filled only when cells are
+    // written into it here (pieces appended copy into it without).
     xml_ = std::string();
-    xml_.resize(deflater_->settings().chunkBytes + 65536);
+    xml_.reserve(deflater_->settings().chunkBytes + 65536);
+    data_ = xml_.data();
+    capacity_ = 0;
     used_ = 0;
 }
 
@@ -240,7 +254,7 @@ void CellWriter::beginRow(std::uint64_t skip) {
     p = writeLiteral(p, "<row r=\"");
     std::memcpy(p, rowDigits_, rowDigitsSize_);
     p = writeLiteral(p + rowDigitsSize_, ">");
-    used_ = static_cast<std::size_t>(p - xml_.data());
+    advance(p);
     rowOpen_ = true;
     checkpoint();
 }
@@ -253,7 +267,7 @@ void CellWriter::cellStart(std::string_view attributes) {
     // previous one, others do not place it at all.
     char* p = room(kMaxReference + 4);
     p = writeReference(writeLiteral(p, "<c"));
-    used_ = static_cast<std::size_t>(p - xml_.data());
+    advance(p);
     put(attributes);
     put(">");
     ++column_;
@@ -267,7 +281,7 @@ void CellWriter::inlineText(std::string_view text, CellStyle style) {
                             : writeLiteral(p, "<is><t>");
     p = writeXmlText(p, text);
     p = writeLiteral(p, "</t></is></c>");
-    used_ = static_cast<std::size_t>(p - xml_.data());
+    advance(p);
     checkpoint();
 }
 
@@ -281,7 +295,7 @@ void Sheet::text(std::string_view text, CellStyle style) {
     p = writeLiteral(p, "<v>");
     p = writeNumber(p, book_.sharedIndex(text));
     p = writeLiteral(p, "</v></c>");
-    used_ = static_cast<std::size_t>(p - xml_.data());
+    advance(p);
     checkpoint();
 }
 
@@ -295,7 +309,7 @@ void CellWriter::number(double value) {
     p = writeLiteral(p, "<v>");
     p = std::to_chars(p, p + 32, value == 0 ? 0.0 : value).ptr;
     p = writeLiteral(p, "</v></c>");
-    used_ = static_cast<std::size_t>(p - xml_.data());
+    advance(p);
     checkpoint();
 }
 
@@ -309,7 +323,7 @@ void CellWriter::dateTime(double serial) {
     p = writeLiteral(p, "<v>");
     p = std::to_chars(p, p + 32, serial).ptr;
     p = writeLiteral(p, "</v></c>");
-    used_ = static_cast<std::size_t>(p - xml_.data());
+    advance(p);
     checkpoint();
 }
 
@@ -329,7 +343,7 @@ void CellWriter::numberText(std::string_view text) {
     p = writeLiteral(p, "><v>");
     std::memcpy(p, text.data(), text.size());
     p = writeLiteral(p + text.size(), "</v></c>");
-    used_ = static_cast<std::size_t>(p - xml_.data());
+    advance(p);
     ++column_;
     if (column_ > maxColumns_) maxColumns_ = column_;
     checkpoint();
@@ -340,7 +354,35 @@ SheetPiece::SheetPiece(std::uint64_t rowsBefore, bool rowOpen)
 
 void SheetPiece::text(std::string_view text, CellStyle style) { inlineText(text, style); }
 
-void SheetPiece::checkpoint() { checkpoints_.push_back(used_); }
+void SheetPiece::checkpoint() { checkpoints_.push_back(before_ + used_); }
+
+void SheetPiece::grow(std::size_t n) {
+    // About a ninth of what 1,024 rows of 18 numbers take: little is left unused at the end,
+    // and a block is not so small that taking the next one costs.
+    constexpr std::size_t kBlockBytes = 64 * 1024;
+    if (!blocks_.empty()) {
+        blocks_.back().used = used_;
+        before_ += used_;
+    }
+    const std::size_t size = std::max(kBlockBytes, n);
+    blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(size), 0});
+    data_ = blocks_.back().bytes.get();
+    capacity_ = size;
+    used_ = 0;
+}
+
+template <class Out>
+void SheetPiece::forEachSpan(std::size_t from, std::size_t to, Out out) const {
+    std::size_t base = 0;
+    for (std::size_t b = 0; b < blocks_.size() && base < to; ++b) {
+        const std::size_t used = b + 1 == blocks_.size() ? used_ : blocks_[b].used;
+        const std::size_t first = std::max(from, base);
+        const std::size_t last = std::min(to, base + used);
+        if (first < last)
+            out(std::string_view(blocks_[b].bytes.get() + (first - base), last - first));
+        base += used;
+    }
+}
 
 void Sheet::append(const SheetPiece& piece) {
     if (book_.state_->options.strings != StringStorage::Inline) {
@@ -359,11 +401,12 @@ void Sheet::append(const SheetPiece& piece) {
         const std::size_t needed = used_ < chunkBytes ? chunkBytes - used_ : 1;
         next = std::lower_bound(next, marks.end(), at + needed);
         if (next == marks.end()) break;
-        put(std::string_view(piece.xml_.data() + at, *next - at));
+        piece.forEachSpan(at, *next, [this](std::string_view bytes) { appendBytes(bytes); });
         at = *next;
         flush();
     }
-    put(std::string_view(piece.xml_.data() + at, piece.used_ - at));
+    piece.forEachSpan(at, piece.before_ + piece.used_,
+                      [this](std::string_view bytes) { appendBytes(bytes); });
     rows_ = piece.rows_;
     column_ = piece.column_;
     setRowDigits();

@@ -110,12 +110,15 @@ class CellWriter {
     }
     // After each row start and cell: the places a sheet may end a deflate chunk.
     virtual void checkpoint() = 0;
-    // Room for `n` more bytes of XML at xml_.data() + used_.
+    // Room for `n` more bytes of XML at data_ + used_.
     char* room(std::size_t n) {
-        if (xml_.size() - used_ < n) grow(n);
-        return xml_.data() + used_;
+        if (capacity_ - used_ < n) grow(n);
+        return data_ + used_;
     }
-    void grow(std::size_t n);
+    // Makes data_ + used_ the start of at least `n` bytes of room, keeping what is written.
+    virtual void grow(std::size_t n) = 0;
+    // What room() gave is written up to `end`.
+    void advance(const char* end) { used_ = static_cast<std::size_t>(end - data_); }
     void put(std::string_view bytes) {
         std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
         used_ += bytes.size();
@@ -130,9 +133,10 @@ class CellWriter {
     // The longest reference attribute: ` r="`, the letters of any column, a row number, `"`.
     static constexpr std::size_t kMaxReference = 48;
 
-    // xml_[0, used_) is written, the rest room (sized ahead so that a cell is written with
-    // plain copies, without a check per piece).
-    std::string xml_;
+    // data_[0, used_) is written, up to data_[capacity_) room (sized ahead so that a cell is
+    // written with plain copies, without a check per piece).
+    char* data_ = nullptr;
+    std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     std::uint64_t rows_ = 0;  // rows begun
     std::size_t column_ = 0;  // next cell of the current row
@@ -156,7 +160,19 @@ class SheetPiece : public CellWriter {
   private:
     friend class Sheet;
     void checkpoint() override;
+    void grow(std::size_t n) override;
+    // Calls out(bytes) for the XML [from, to) of the piece, in order.
+    template <class Out>
+    void forEachSpan(std::size_t from, std::size_t to, Out out) const;
 
+    // The XML in blocks allocated as it grows, none filled ahead or copied when the next one
+    // is taken: a piece holds about what it wrote, however many rows it has.
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t used = 0;  // of the last block: used_
+    };
+    std::vector<Block> blocks_;
+    std::size_t before_ = 0;  // bytes in the blocks before the last
     std::uint64_t rowsBefore_;
     bool rowOpenBefore_;
     std::vector<std::size_t> checkpoints_;  // ends of the row starts and cells
@@ -177,8 +193,14 @@ class Sheet : public CellWriter {
     Sheet(Workbook& book, std::size_t index, SheetOptions options);
     void start();
     void checkpoint() override;
+    void grow(std::size_t n) override;
+    // Appends `bytes` after what is written, without filling room ahead.
+    void appendBytes(std::string_view bytes);
     void flush();
     void finish();
+
+    // The chunk being written: xml_ holds data_ (its first used_ bytes written).
+    std::string xml_;
 
     Workbook& book_;
     std::size_t index_;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -258,15 +259,19 @@ void fillRow(CellWriter& out, int r) {
     out.beginRow(r % 97 == 0 ? 2 : 0);
     out.numberText(std::to_string(r));
     if (r % 5 == 0) out.skipCells(2);
-    out.text(r % 11 == 0 ? std::string(300 + r % 700, 'w') : "row & " + std::to_string(r));
+    // Row 2000's text alone is longer than a piece's block of XML.
+    out.text(r == 2000     ? std::string(300000, 'x')
+             : r % 11 == 0 ? std::string(300 + r % 700, 'w')
+                           : "row & " + std::to_string(r));
     for (int c = 0; c < r % 7; ++c) out.number(r * 0.25 + c, std::to_string(r) + ".5");
     if (r % 13 == 0) out.number(std::numeric_limits<double>::quiet_NaN());
 }
 
 TEST(Workbook, SheetWrittenInPiecesIsByteForByteTheSheetWrittenWhole) {
-    // Pieces of every size against chunks small enough to end inside, at and across them.
+    // Pieces of every size against chunks small enough to end inside, at and across them, some
+    // of many blocks of XML; rows written into the sheet itself (negative counts) between them.
     TempDir dir;
-    const std::vector<int> pieceRows = {1, 2, 7, 50, 3, 400, 1, 137, 900, 1};
+    const std::vector<int> pieceRows = {1, 2, 7, 50, -20, 3, 400, 1, 137, -1, 900, 1, 1200, -60, 2};
     for (std::size_t chunk : {std::size_t{64}, std::size_t{1000}, std::size_t{1} << 20}) {
         SCOPED_TRACE(chunk);
         WorkerPool pool(2);
@@ -283,7 +288,7 @@ TEST(Workbook, SheetWrittenInPiecesIsByteForByteTheSheetWrittenWhole) {
             header(s);
             int r = 0;
             for (int rows : pieceRows) {
-                for (int i = 0; i < rows; ++i) fillRow(s, r++);
+                for (int i = 0; i < std::abs(rows); ++i) fillRow(s, r++);
             }
         });
         writeWorkbook(dir / "pieces.xlsx", o, [&](Workbook& b) {
@@ -291,6 +296,10 @@ TEST(Workbook, SheetWrittenInPiecesIsByteForByteTheSheetWrittenWhole) {
             header(s);
             int r = 0;
             for (int rows : pieceRows) {
+                if (rows < 0) {
+                    for (int i = 0; i < -rows; ++i) fillRow(s, r++);
+                    continue;
+                }
                 SheetPiece piece(s.rowsWritten(), true);
                 for (int i = 0; i < rows; ++i) fillRow(piece, r++);
                 s.append(piece);
