@@ -1082,6 +1082,62 @@
         <source>%1 reports have a date and time that do not read as a date-time, kept as text in the summary&apos;s &quot;Date text&quot; column: %2</source>
         <translation>%1 Bericht(e) mit Datum und Uhrzeit, die sich nicht als Datum mit Uhrzeit lesen lassen, als Text in der Spalte „Date text“ der Zusammenfassung behalten: %2</translation>
     </message>
+    <message>
+        <source>the table has %1 columns; a worksheet holds at most %2 columns</source>
+        <translation>die Tabelle hat %1 Spalten; ein Arbeitsblatt fasst höchstens %2 Spalten</translation>
+    </message>
+    <message>
+        <source>the table has %1 rows and a header row; a worksheet holds at most %2 rows (%3 below the header)</source>
+        <translation>die Tabelle hat %1 Zeilen und eine Kopfzeile; ein Arbeitsblatt fasst höchstens %2 Zeilen (%3 unter der Kopfzeile)</translation>
+    </message>
+    <message>
+        <source>the cell at row %1, column %2 holds %3 characters; a worksheet cell holds at most %4</source>
+        <translation>die Zelle in Zeile %1, Spalte %2 enthält %3 Zeichen; eine Zelle eines Arbeitsblatts fasst höchstens %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot create the file</source>
+        <translation>die Datei kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>cannot close the file</source>
+        <translation>die Datei kann nicht geschlossen werden</translation>
+    </message>
+    <message>
+        <source>cannot name the file</source>
+        <translation>die Datei kann nicht benannt werden</translation>
+    </message>
+    <message>
+        <source>cannot flush the file</source>
+        <translation>die Datei kann nicht auf die Platte geschrieben werden</translation>
+    </message>
+    <message>
+        <source>cannot replace the file</source>
+        <translation>die Datei kann nicht ersetzt werden</translation>
+    </message>
+    <message>
+        <source>cannot write the file</source>
+        <translation>die Datei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>could not create a temporary file in the folder</source>
+        <translation>im Ordner ließ sich keine vorläufige Datei anlegen</translation>
+    </message>
+    <message>
+        <source>could not start the workbook</source>
+        <translation>die Arbeitsmappe ließ sich nicht beginnen</translation>
+    </message>
+    <message>
+        <source>could not write the workbook</source>
+        <translation>die Arbeitsmappe ließ sich nicht schreiben</translation>
+    </message>
+    <message>
+        <source>the program is stopping</source>
+        <translation>das Programm wird beendet</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

@@ -1104,6 +1104,53 @@ static void outputRows() {
                        "behalten: undated.txt: \"someday 11:41:00\""));
 }
 
+// Tables no worksheet holds, and a failure the system words inside the program's words.
+static void worksheetRows() {
+    const auto row = [](const char* name, const std::string& english, const QString& german) {
+        QTest::newRow(name) << QString::fromStdString(english) << german;
+    };
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::string path = folder.path().toStdString() + "/t.xlsx";
+    const QString at = folder.path();
+    const auto saveError = [&path](const orvane::DataTable& table) {
+        try {
+            orvane::ExcelWrapper::SaveDataTable(table, path, "T");
+        } catch (const orvane::ExportError& e) {
+            return std::string(e.what());
+        }
+        return std::string("saved");
+    };
+    orvane::DataTable wide("T");
+    for (int c = 0; c < 16385; ++c) wide.addColumn(QStringLiteral("C%1").arg(c).toStdString());
+    row("table too wide", saveError(wide),
+        QStringLiteral("„%1/t.xlsx“ kann nicht gespeichert werden: die Tabelle hat 16,385 "
+                       "Spalten; ein Arbeitsblatt fasst höchstens 16,384 Spalten")
+            .arg(at));
+    orvane::DataTable tall("T");
+    tall.addColumn("A");
+    for (int r = 0; r < 1048576; ++r) tall.addRow(tall.newRow());
+    row("table too long", saveError(tall),
+        QStringLiteral("„%1/t.xlsx“ kann nicht gespeichert werden: die Tabelle hat 1,048,576 "
+                       "Zeilen und eine Kopfzeile; ein Arbeitsblatt fasst höchstens 1,048,576 "
+                       "Zeilen (1,048,575 unter der Kopfzeile)")
+            .arg(at));
+    orvane::DataTable longCell("T");
+    longCell.addColumn("A");
+    orvane::DataRow cell = longCell.newRow();
+    cell.set(0, std::string(32768, 'x'));
+    longCell.addRow(cell);
+    row("cell too long", saveError(longCell),
+        QStringLiteral("„%1/t.xlsx“ kann nicht gespeichert werden: die Zelle in Zeile 2, Spalte 1 "
+                       "enthält 32,768 Zeichen; eine Zelle eines Arbeitsblatts fasst höchstens "
+                       "32,767")
+            .arg(at));
+    row("workbook not started",
+        orvane::io::writeFailureText(EEXIST, folder.path().toStdString(),
+                                     "could not start the workbook"),
+        QStringLiteral("die Arbeitsmappe ließ sich nicht beginnen (Datei existiert bereits)"));
+}
+
 void CoreTextTest::knownSentencesAreWordedInGerman_data() {
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("german");
@@ -1118,6 +1165,7 @@ void CoreTextTest::knownSentencesAreWordedInGerman_data() {
     modelCardRows();
     mapRows();
     outputRows();
+    worksheetRows();
 }
 
 void CoreTextTest::knownSentencesAreWordedInGerman() {
