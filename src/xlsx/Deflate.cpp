@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include <isa-l/igzip_lib.h>
 #endif
 
+#include "SheetCode.h"
 #include "run/WorkerPool.h"
 
 namespace orvane::xlsx {
@@ -92,40 +94,17 @@ class ThreadDeflater {
 // to text. Every literal, length and distance has a code in both, so any input can be coded.
 constexpr std::size_t kSheetCodeBytes = std::size_t{64} << 10;
 
+// The sheet code, made when the library was built (make_sheet_code) from sheetCodeSample:
+// making it here took about 5 ms, which every program that saved a workbook paid once.
+constexpr unsigned char kBuiltInSheetCode[] = {
+#include "SheetCode.inc"
+};
+static_assert(sizeof kBuiltInSheetCode == sizeof(isal_hufftables));
+
 const isal_hufftables& sheetHuffmanCode() {
     static const std::unique_ptr<isal_hufftables> code = [] {
-        std::string sample;
-        std::uint32_t x = 12345;  // a fixed sequence: the same code in every process
-        const auto next = [&x] {
-            x = x * 1103515245U + 12345U;
-            return x >> 8;
-        };
-        char digits[16];
-        const auto append = [&](std::uint32_t v) {
-            const auto r = std::to_chars(digits, digits + sizeof digits, v);
-            sample.append(digits, r.ptr);
-        };
-        for (std::uint32_t row = 1; sample.size() < (std::size_t{1} << 20); ++row) {
-            sample += "<row r=\"";
-            append(row);
-            sample += "\">";
-            for (char column = 'A'; column < 'M'; ++column) {
-                sample += "<c r=\"";
-                sample += column;
-                append(row);
-                sample += "\"><v>";
-                append(next() % 100000);
-                sample += '.';
-                append(next() % 1000);
-                sample += "</v></c>";
-            }
-            sample += "</row>";
-        }
-        auto histogram = std::make_unique<isal_huff_histogram>();
-        isal_update_histogram(reinterpret_cast<std::uint8_t*>(sample.data()),
-                              static_cast<int>(sample.size()), histogram.get());
         auto made = std::make_unique<isal_hufftables>();
-        if (isal_create_hufftables(made.get(), histogram.get()) != 0) std::abort();
+        std::memcpy(made.get(), kBuiltInSheetCode, sizeof kBuiltInSheetCode);
         return made;
     }();
     return *code;
@@ -229,6 +208,23 @@ bool deflateChunk(const std::string& input, bool last, int level, std::string& o
 }
 
 }  // namespace
+
+bool builtInSheetCodeIsTheSamples() {
+#if ORVANE_HAVE_ISAL
+    std::string sample = sheetCodeSample();
+    auto histogram = std::make_unique<isal_huff_histogram>();
+    isal_update_histogram(reinterpret_cast<std::uint8_t*>(sample.data()),
+                          static_cast<int>(sample.size()), histogram.get());
+    auto made = std::make_unique<isal_hufftables>();
+    if (isal_create_hufftables(made.get(), histogram.get()) != 0) return false;
+    // Byte for byte, as make_sheet_code wrote it (both made from zeroed tables).
+    std::array<unsigned char, sizeof(isal_hufftables)> bytes{};
+    std::memcpy(bytes.data(), made.get(), bytes.size());
+    return std::equal(bytes.begin(), bytes.end(), std::begin(kBuiltInSheetCode));
+#else
+    return true;
+#endif
+}
 
 std::uint32_t crc32Of(const char* data, std::size_t size) {
 #if ORVANE_HAVE_ISAL

@@ -11,6 +11,7 @@
 
 #include "run/WorkerPool.h"
 #include "xlsx/Deflate.h"
+#include "xlsx/SheetCode.h"
 
 namespace orvane::xlsx {
 namespace {
@@ -253,6 +254,13 @@ TEST(ChunkedDeflate, ARepeatedSmallPartGivesTheBytesOfItsFirstDeflate) {
                 << "part " << cases[i].part << ", level " << cases[i].level << ", round " << round;
         }
     }
+}
+
+TEST(ChunkedDeflate, BuiltInSheetCodeIsTheOneItsSampleGives) {
+    // The big chunks' code is made when the library is built; it must be what the sample gives
+    // with the ISA-L run with, or the bytes of every big sheet would change with the build.
+    EXPECT_TRUE(builtInSheetCodeIsTheSamples());
+    EXPECT_GE(sheetCodeSample().size(), std::size_t{1} << 20);
 }
 
 TEST(ChunkedDeflate, KeepsAtMostTwiceThePoolsThreadsInFlight) {
