@@ -1,11 +1,15 @@
 // The report reader: a header pass over key=value lines up to the "Data Points" line, then a
 // table pass over the tab-separated data-point lines. It works on views of the lines; the only
 // copies made are the stored header texts and the rows themselves.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -467,18 +471,160 @@ ReportTooLarge::ReportTooLarge(Limit limit, std::size_t count, std::size_t maxim
 
 namespace {
 
-// Data-point lines joined by line feeds (a line never holds one), and the number of the first.
+using Row = measurements_t::tbl_row_t;
+
+// Room for rows in a chunk of RowChunks.
+struct RowRoom {
+    Row* first = nullptr;
+    std::size_t capacity = 0;
+    std::size_t chunk = 0;
+};
+
+// Rows made in place in room that RowChunks gave; they are destroyed with this unless handed over.
+class MadeRows {
+  public:
+    MadeRows() = default;
+    explicit MadeRows(const RowRoom& room) : room_(room) {}
+    MadeRows(MadeRows&& other) noexcept
+        : room_(other.room_), count_(std::exchange(other.count_, 0)) {}
+    MadeRows& operator=(MadeRows&& other) noexcept {
+        if (this != &other) {
+            std::destroy_n(room_.first, count_);
+            room_ = other.room_;
+            count_ = std::exchange(other.count_, 0);
+        }
+        return *this;
+    }
+    ~MadeRows() { std::destroy_n(room_.first, count_); }
+
+    void add(Row&& row) {
+        // The room is the block's line count; a block makes one row per line.
+        if (count_ == room_.capacity) throw std::logic_error("more data-point rows than lines");
+        std::construct_at(room_.first + count_, std::move(row));
+        ++count_;
+    }
+    const RowRoom& room() const { return room_; }
+    // The number of rows made; whoever takes them destroys them.
+    std::size_t release() { return std::exchange(count_, 0); }
+
+  private:
+    RowRoom room_;
+    std::size_t count_ = 0;
+};
+
+// The rows of a table being read, in chunks of memory of their own, each block's rows together
+// in the order the blocks were handed out; moveTo() then fills the record's rows once at their
+// final size, and each chunk goes back to the system as soon as its rows have moved, so that the
+// rows never take room twice over and leave no gaps in the allocator's heaps.
+class RowChunks {
+  public:
+    RowChunks() = default;
+    RowChunks(const RowChunks&) = delete;
+    RowChunks& operator=(const RowChunks&) = delete;
+    ~RowChunks() {
+        for (const Span& span : spans_) std::destroy_n(span.first, span.count);
+        for (const Chunk& chunk : chunks_) release(chunk);
+    }
+
+    bool empty() const { return chunks_.empty(); }
+    // Room for the next `count` rows. `only`: the table has no other block.
+    RowRoom room(std::size_t count, bool only) {
+        if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < count) {
+            const std::size_t capacity = only ? count : std::max(count, kChunkRows);
+            chunks_.push_back(allocate(capacity));
+        }
+        Chunk& chunk = chunks_.back();
+        const RowRoom room{chunk.rows + chunk.used, count, chunks_.size() - 1};
+        chunk.used += count;
+        return room;
+    }
+    // The rows of the next block, made in the room it was given.
+    void take(MadeRows& made) {
+        const RowRoom& room = made.room();
+        const std::size_t count = made.release();
+        spans_.push_back({room.first, count, room.chunk});
+        rows_ += count;
+    }
+    // Moves every row taken to the end of `out`, made room for once.
+    void moveTo(std::vector<Row>& out) {
+        out.reserve(out.size() + rows_);
+        for (std::size_t s = 0; s < spans_.size(); ++s) {
+            const Span& span = spans_[s];
+            out.insert(out.end(), std::make_move_iterator(span.first),
+                       std::make_move_iterator(span.first + span.count));
+            std::destroy_n(span.first, span.count);
+            if (s + 1 == spans_.size() || spans_[s + 1].chunk != span.chunk) {
+                release(chunks_[span.chunk]);
+                chunks_[span.chunk] = Chunk{};
+            }
+        }
+        spans_.clear();
+        chunks_.clear();
+        rows_ = 0;
+    }
+
+  private:
+    // Rows per chunk (2.5 MiB of rows), unless a block needs more.
+    static constexpr std::size_t kChunkRows = std::size_t{1} << 16;
+    // Smaller chunks come from the allocator.
+    static constexpr std::size_t kMappedBytes = std::size_t{1} << 20;
+
+    struct Chunk {
+        Row* rows = nullptr;
+        std::size_t capacity = 0;
+        std::size_t used = 0;
+        bool mapped = false;
+    };
+    struct Span {
+        Row* first;
+        std::size_t count;
+        std::size_t chunk;
+    };
+
+    static Chunk allocate(std::size_t capacity) {
+        Chunk chunk;
+        chunk.capacity = capacity;
+        const std::size_t bytes = std::max<std::size_t>(capacity, 1) * sizeof(Row);
+        if (bytes < kMappedBytes) {
+            chunk.rows = static_cast<Row*>(::operator new(bytes));
+            return chunk;
+        }
+        void* memory =
+            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) throw std::bad_alloc();
+        chunk.rows = static_cast<Row*>(memory);
+        chunk.mapped = true;
+        return chunk;
+    }
+    static void release(const Chunk& chunk) {
+        if (chunk.rows == nullptr) return;
+        if (chunk.mapped) {
+            ::munmap(chunk.rows, std::max<std::size_t>(chunk.capacity, 1) * sizeof(Row));
+        } else {
+            ::operator delete(chunk.rows);
+        }
+    }
+
+    std::vector<Chunk> chunks_;
+    std::vector<Span> spans_;
+    std::size_t rows_ = 0;
+};
+
+// Data-point lines joined by line feeds (a line never holds one), the number of the first, and
+// room for their rows.
 struct RowBlock {
     std::string text;
     std::size_t firstLine = 0;
     std::size_t lines = 0;
+    RowRoom room;
 };
 
 struct ParsedBlock {
-    std::vector<measurements_t::tbl_row_t> rows;
+    MadeRows rows;
     std::size_t withoutTab = 0;
     std::size_t firstWithoutTab = 0;
     std::optional<TableTextSizes> sizes;  // when measured
+    std::string text;                     // the block's text, handed back to be used again
 };
 
 // Text per block: large enough that parsing it outweighs handing it to a pool thread, small
@@ -486,9 +632,9 @@ struct ParsedBlock {
 constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
 std::atomic<std::size_t> blockBytes{kBlockBytes};
 
-ParsedBlock parseBlock(const RowBlock& block, std::size_t sensors, bool measure) {
+ParsedBlock parseBlock(RowBlock& block, std::size_t sensors, bool measure) {
     ParsedBlock parsed;
-    parsed.rows.reserve(block.lines);
+    parsed.rows = MadeRows(block.room);
     std::optional<RowTextSizer> sizer;
     if (measure) {
         parsed.sizes.emplace();
@@ -500,7 +646,7 @@ ParsedBlock parseBlock(const RowBlock& block, std::size_t sensors, bool measure)
     for (;;) {
         const std::size_t nl = rest.find('\n');
         const std::string_view text = rest.substr(0, nl);
-        parsed.rows.push_back(readRow(text, sensors, lineNo, sizer ? &*sizer : nullptr));
+        parsed.rows.add(readRow(text, sensors, lineNo, sizer ? &*sizer : nullptr));
         if (sensors > 0 && std::memchr(text.data(), '\t', text.size()) == nullptr) {
             if (parsed.withoutTab++ == 0) parsed.firstWithoutTab = lineNo;
         }
@@ -508,6 +654,7 @@ ParsedBlock parseBlock(const RowBlock& block, std::size_t sensors, bool measure)
         rest.remove_prefix(nl + 1);
         ++lineNo;
     }
+    parsed.text = std::move(block.text);
     return parsed;
 }
 
@@ -516,24 +663,24 @@ ParsedBlock parseBlock(const RowBlock& block, std::size_t sensors, bool measure)
 struct ReportReader::Blocks {
     explicit Blocks(ReportReader& reader)
         : pool(run::WorkerPool::shared()),
-          pipeline(&pool, pool.threadCount() + 1, [&reader](ParsedBlock&& parsed) {
+          pipeline(&pool, pool.threadCount() + 1, [this, &reader](ParsedBlock&& parsed) {
               if (parsed.withoutTab > 0 && reader.linesWithoutTab_ == 0) {
                   reader.firstLineWithoutTab_ = parsed.firstWithoutTab;
               }
               reader.linesWithoutTab_ += parsed.withoutTab;
               if (parsed.sizes) reader.sizes_.join(*parsed.sizes);
-              if (reader.rows_.empty()) {
-                  reader.rows_ = std::move(parsed.rows);
-              } else {
-                  reader.rows_.insert(reader.rows_.end(),
-                                      std::make_move_iterator(parsed.rows.begin()),
-                                      std::make_move_iterator(parsed.rows.end()));
-              }
+              rows.take(parsed.rows);
+              if (parsed.text.capacity() > 0) spareTexts.push_back(std::move(parsed.text));
           }) {}
 
-    // Starts the next block with `text`, room made for a block's text unless it is one already.
+    // Starts the next block with `text`, in the text of a block handed back if there is one,
+    // else with room made for a block's text unless it is one already.
     void start(std::string_view text, std::size_t firstLine) {
         gathered.firstLine = firstLine;
+        if (!spareTexts.empty()) {
+            gathered.text = std::move(spareTexts.back());
+            spareTexts.pop_back();
+        }
         const std::size_t bytes = blockBytes.load(std::memory_order_relaxed);
         if (text.size() < bytes) gathered.text.reserve(std::min(bytes, 4 * kBlockBytes) + 4096);
         gathered.text.assign(text);
@@ -543,6 +690,8 @@ struct ReportReader::Blocks {
     // parsed here, which costs a small report nothing more than a copy of its lines.
     void post(std::size_t sensors, bool measure, bool here) {
         if (gathered.text.empty() && gathered.firstLine == 0) return;
+        const bool only = here && rows.empty();
+        gathered.room = rows.room(gathered.lines, only);
         auto block = std::make_shared<RowBlock>(std::move(gathered));
         gathered = RowBlock{};
         pipeline.add([block, sensors, measure] { return parseBlock(*block, sensors, measure); },
@@ -550,8 +699,12 @@ struct ReportReader::Blocks {
     }
 
     run::WorkerPool& pool;
+    // Declared before the pipeline: the rows of blocks in flight are destroyed with it, before
+    // their room is.
+    RowChunks rows;
     run::OrderedPipeline<ParsedBlock> pipeline;
     RowBlock gathered;
+    std::vector<std::string> spareTexts;
 };
 
 ReportReader::ReportReader(measurements_t& record, Start start, const ReportLimits& limits)
@@ -774,13 +927,7 @@ void ReportReader::finish() {
                                 std::to_string(kRecordPerTableByte) +
                                 " times the table's size in memory");
     }
-    if (record_.tbl_rows.empty()) {
-        record_.tbl_rows = std::move(rows_);
-    } else {
-        record_.tbl_rows.insert(record_.tbl_rows.end(), std::make_move_iterator(rows_.begin()),
-                                std::make_move_iterator(rows_.end()));
-    }
-    rows_.clear();
+    if (blocks_) blocks_->rows.moveTo(record_.tbl_rows);
 }
 
 bool LineSplitter::feed(std::string_view text, ReportReader& reader) {

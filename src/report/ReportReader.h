@@ -84,7 +84,6 @@ class ReportReader {
     std::size_t rowsTaken_ = 0;
     // Of the "Data Points" line and the data-point lines taken, line ends included.
     std::uint64_t tableBytes_ = 0;
-    std::vector<measurements_t::tbl_row_t> rows_;
     bool measure_ = false;
     TableTextSizes sizes_;
     std::unique_ptr<Blocks> blocks_;
