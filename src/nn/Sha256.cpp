@@ -54,7 +54,8 @@ std::optional<std::string> sha256OfFile(const std::string& path, std::string* er
     io::BoundedFile file(path, maxBytes);
     Digest d;
     if (file.isOpen()) {
-        auto buffer = std::make_unique<char[]>(std::size_t{1} << 20);
+        // Not cleared: only what is read into it is touched.
+        auto buffer = std::make_unique_for_overwrite<char[]>(std::size_t{1} << 20);
         for (;;) {
             const std::optional<std::size_t> n = file.read(buffer.get(), std::size_t{1} << 20);
             if (!n || *n == 0) break;

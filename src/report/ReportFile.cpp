@@ -248,7 +248,10 @@ ReportRead readReportInPieces(const std::string& reportFilePath, std::size_t pie
     // and reading stops at "End of iteration." or at a NUL, after which nothing is read. Text that
     // turns out not to be UTF-8 is read once more from the report code page (mostly its header
     // shows it, and little has been read by then).
-    std::string piece(std::max<std::size_t>(pieceSize, 1), '\0');
+    // A piece no longer than the file (and one byte to see its end): a small report does not
+    // clear a megabyte to read a few kilobytes into.
+    const std::size_t room = size > 0 && size < pieceSize ? size + 1 : pieceSize;
+    std::string piece(std::max<std::size_t>(room, 1), '\0');
     ReportRead result;
     {
         ByteTextDecoder decoder;

@@ -76,7 +76,8 @@ char* DataTable::allocate(std::size_t bytes) {
     bytes = (bytes + 3) & ~std::size_t{3};  // keep row headers 4-byte aligned
     if (chunks_.empty() || chunkUsed_ + bytes > chunkSize_) {
         std::size_t size = bytes > kChunkBytes ? bytes : kChunkBytes;
-        chunks_.push_back(std::make_unique<char[]>(size));
+        // Not cleared: every byte handed out is written before it is read.
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
         chunkSize_ = size;
         chunkUsed_ = 0;
     }
