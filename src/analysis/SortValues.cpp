@@ -50,9 +50,82 @@ void store(unsigned char* words, std::size_t i, std::uint64_t w) {
     std::memcpy(words + 8 * i, &w, 8);
 }
 
-// Least-significant-digit radix sort of NaN-free readings; digits that are the same in every key
-// (typical for the sign and exponent bits of a sensor's readings) are skipped. The keys are made
-// in place, so only one spare buffer is allocated.
+// From this many readings the keys are sorted in place: a spare buffer would take as much memory
+// again as the series (8 MB for a million readings, per series being sorted at once). Below it
+// the sort with a spare buffer is the faster one.
+constexpr std::size_t kInPlaceFrom = std::size_t{1} << 16;
+constexpr int kFlagBits = 10;                // the widest digit: 1,024 buckets
+constexpr std::size_t kInsertionBelow = 32;  // a range this small is finished by insertion
+
+void insertionSort(unsigned char* words, std::size_t n) {
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::uint64_t k = load(words, i);
+        std::size_t j = i;
+        for (; j > 0 && load(words, j - 1) > k; --j) store(words, j, load(words, j - 1));
+        store(words, j, k);
+    }
+}
+
+// Most-significant-digit radix sort in place (American flag sort) of the keys words[0, n): the
+// keys are swapped into the buckets of their leading digit, then each bucket is sorted the same
+// way. The leading digit is the one that starts at the highest bit in which the keys differ, so
+// every pass splits the range and a run of equal keys ends the recursion at once; it has about a
+// quarter as many buckets as the range has keys, so small ranges stay cheap. The keys are
+// unsigned, so the order is the one of any other sort, bit for bit.
+void flagSort(unsigned char* words, std::size_t n) {
+    if (n < kInsertionBelow) {
+        insertionSort(words, n);
+        return;
+    }
+    std::uint64_t anySet = 0;
+    std::uint64_t allSet = ~std::uint64_t{0};
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t k = load(words, i);
+        anySet |= k;
+        allSet &= k;
+    }
+    if (anySet == allSet) return;
+    const int bits = std::clamp(static_cast<int>(std::bit_width(n)) - 3, 4, kFlagBits);
+    const int shift = std::max(63 - std::countl_zero(anySet ^ allSet) - (bits - 1), 0);
+    const std::size_t buckets = std::size_t{1} << bits;
+    const auto digitOf = [shift, buckets](std::uint64_t k) {
+        return static_cast<std::size_t>(k >> shift) & (buckets - 1);
+    };
+    std::array<std::size_t, std::size_t{1} << kFlagBits> next;
+    std::array<std::size_t, std::size_t{1} << kFlagBits> end;
+    std::fill_n(next.begin(), buckets, 0);
+    for (std::size_t i = 0; i < n; ++i) ++next[digitOf(load(words, i))];
+    std::size_t offset = 0;
+    for (std::size_t b = 0; b < buckets; ++b) {
+        const std::size_t here = next[b];
+        next[b] = offset;
+        offset += here;
+        end[b] = offset;
+    }
+    // Each bucket is filled from its start: the key taken from the next free place goes to its
+    // own bucket, whose key there goes on in turn, until one belongs where the first was taken.
+    for (std::size_t b = 0; b < buckets; ++b) {
+        while (next[b] < end[b]) {
+            std::uint64_t k = load(words, next[b]);
+            for (std::size_t d = digitOf(k); d != b; d = digitOf(k)) {
+                const std::uint64_t there = load(words, next[d]);
+                store(words, next[d]++, k);
+                k = there;
+            }
+            store(words, next[b]++, k);
+        }
+    }
+    std::size_t first = 0;
+    for (std::size_t b = 0; b < buckets; ++b) {
+        if (end[b] - first > 1) flagSort(words + 8 * first, end[b] - first);
+        first = end[b];
+    }
+}
+
+// Radix sort of NaN-free readings; digits that are the same in every key (typical for the sign
+// and exponent bits of a sensor's readings) are skipped. The keys are made in place; a series of
+// kInPlaceFrom readings or more is then sorted in place, a shorter one by least significant digit
+// first with one spare buffer.
 void radixSort(std::span<double> data) {
     const std::size_t n = data.size();
     auto* own = reinterpret_cast<unsigned char*>(data.data());
@@ -72,7 +145,8 @@ void radixSort(std::span<double> data) {
         varies[p] = digit(anySet ^ allSet, p) != 0;
         passes += varies[p] ? 1 : 0;
     }
-    if (passes == 0) {
+    if (passes == 0 || n >= kInPlaceFrom) {
+        if (passes > 0) flagSort(own, n);
         for (std::size_t i = 0; i < n; ++i) data[i] = fromKey(load(own, i));
         return;
     }

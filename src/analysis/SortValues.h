@@ -8,7 +8,7 @@ namespace orvane {
 // less-than gives (-0.0 before +0.0, which less-than treats as equal); NaN readings, which
 // less-than cannot place, go to the end in their original order with their bits kept. Large
 // series are sorted by a radix sort on the IEEE bits, which is several times faster than a
-// comparison sort.
+// comparison sort; from 65,536 readings on it takes no memory beyond the series.
 void sortAscending(std::vector<double>& data);
 
 }  // namespace orvane

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/SortValues.h"
@@ -77,6 +79,97 @@ TEST_P(SortAscending, MatchesLessThanOrderWithNegativeZeroFirst) {
 INSTANTIATE_TEST_SUITE_P(Sizes, SortAscending,
                          testing::Values(0, 1, 2, 17, 512, 2047, 2048, 2049, 4096, 100000),
                          [](const auto& info) { return std::to_string(info.param) + "_readings"; });
+
+// Series of the shapes that stress a radix sort's buckets, on both sides of the length from which
+// it sorts in place: all keys in one bucket of the leading digits, runs of equal readings (a
+// block of readings repeated), input already in order or reversed, few distinct values.
+struct ShapeCase {
+    const char* name;
+    double (*reading)(std::size_t i, std::size_t n);
+};
+
+class SortAscendingShapes : public testing::TestWithParam<std::tuple<ShapeCase, std::size_t>> {};
+
+TEST_P(SortAscendingShapes, MatchReferenceOrder) {
+    const auto& [shape, n] = GetParam();
+    std::vector<double> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = shape.reading(i, n);
+    const std::vector<double> expected = referenceSort(v);
+    sortAscending(v);
+    EXPECT_EQ(bits(v), bits(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SortAscendingShapes,
+                         testing::Combine(testing::
+                                              Values(
+                                                  ShapeCase{
+                                                      "curve",
+                                                      [](std::size_t i, std::size_t) {
+                                                          // A device's curve: repeating shape, six
+                                                          // decimals, noise from a hash.
+                                                          const double shape = std::sin(
+                                                              3.14159 *
+                                                              static_cast<double>(i % 997) / 996);
+                                                          const double noise =
+                                                              static_cast<double>(
+                                                                  (i * 2654435761u) % 4001) -
+                                                              2000;
+                                                          return std::round((0.5 +
+                                                                             1.2 * shape * shape +
+                                                                             noise * 1e-6) *
+                                                                            1e6) /
+                                                                 1e6;
+                                                      }},
+                                                  ShapeCase{"same_leading_bits",
+                                                            [](std::size_t i, std::size_t n) {
+                                                                return 1000.0 +
+                                                                       static_cast<double>(
+                                                                           (n - i) * 7919 % n) *
+                                                                           1e-12;
+                                                            }},
+                                                  ShapeCase{"repeated_block",
+                                                            [](std::size_t i, std::size_t) {
+                                                                return std::round(
+                                                                           std::sin(
+                                                                               static_cast<double>(
+                                                                                   i % 500)) *
+                                                                           1e6) /
+                                                                       1e6;
+                                                            }},
+                                                  ShapeCase{"ascending",
+                                                            [](std::size_t i, std::size_t) {
+                                                                return -50.0 + i * 0.001;
+                                                            }},
+                                                  ShapeCase{"descending",
+                                                            [](std::size_t i, std::size_t n) {
+                                                                return static_cast<double>(n - i) *
+                                                                       0.25;
+                                                            }},
+                                                  ShapeCase{
+                                                      "few_values_and_zeros",
+                                                      [](std::size_t i, std::size_t) {
+                                                          const std::size_t k = (i * 40503u) % 7;
+                                                          return k == 0 ? -0.0
+                                                                 : k == 1
+                                                                     ? 0.0
+                                                                     : (static_cast<double>(k) -
+                                                                        3.5) *
+                                                                           2;
+                                                      }},
+                                                  ShapeCase{"mixed",
+                                                            [](std::size_t i, std::size_t n) {
+                                                                static const std::vector<double>
+                                                                    mixed =
+                                                                        mixedReadings(300000, 3);
+                                                                return mixed[(i * 104729u + n) %
+                                                                             mixed.size()];
+                                                            }}),
+                                          testing::Values(std::size_t{5000}, std::size_t{65535},
+                                                          std::size_t{65536}, std::size_t{300000})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 TEST(SortAscendingEdges, SameLeadingBitsStillSorted) {
     // Readings that share sign, exponent and high mantissa bits: the radix sort skips those
