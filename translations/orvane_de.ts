@@ -1240,6 +1240,18 @@
         <source>NN dataset (*.nn)|*.nn</source>
         <translation>NN-Datensatz (*.nn)|*.nn</translation>
     </message>
+    <message>
+        <source>Positive</source>
+        <translation>positiv</translation>
+    </message>
+    <message>
+        <source>Negative</source>
+        <translation>negativ</translation>
+    </message>
+    <message>
+        <source>Unclassifiable</source>
+        <translation>nicht klassifizierbar</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::CurveChartWindow</name>

@@ -406,9 +406,11 @@ void BatchProcessForm::takeResult(const std::string& reportPath, ConvertResult& 
     const std::string reason = status == ConvertStatus::Failed ? result.reason : std::string();
     const std::optional<double> p = result.summary.pScore;
     if (const std::optional<Verdict> verdict = run_->take(reportPath, result)) {
+        const QString word = *verdict == Verdict::Positive   ? tr("Positive")
+                             : *verdict == Verdict::Negative ? tr("Negative")
+                                                             : tr("Unclassifiable");
         log(tr("Verdict: %1: %2 (P score %3)")
-                .arg(QString::fromStdString(printable(reportFileName(reportPath))),
-                     QString::fromStdString(verdictWord(*verdict)),
+                .arg(QString::fromStdString(printable(reportFileName(reportPath))), word,
                      QString::fromStdString(numberText(*p))));
     }
     if (status == ConvertStatus::NoDataPoints &&

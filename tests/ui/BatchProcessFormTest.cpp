@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 
 #include "Language.h"
 #include "TestSupport.h"
+#include "nn/NeuralNetwork.h"
 #include "table/RegionalFormat.h"
 #include "ui/Application.h"
 #include "ui/BatchProcessForm.h"
@@ -115,6 +117,7 @@ class BatchProcessFormTest : public QObject {
     void windowStartsWithTheFolderChain();
     void unattendedRunLogsReportsWithoutDataPoints();
     void aGermanRunLogsInGerman();
+    void aGermanRunWordsItsVerdicts();
     void sizePlaceAndFoldersAreRemembered();
     void longLinesWrapWithTheirTooltip();
     void foldersEnableTheNextStep();
@@ -213,6 +216,29 @@ void BatchProcessFormTest::aGermanRunLogsInGerman() {
         b.lines(),
         (QStringList{"Bericht: a.txt.xlsx umgewandelt", "Verarbeitung: a.txt.report.xlsx fertig",
                      "b.txt: Der geöffnete Bericht enthält keine Sensorwerte", done}));
+}
+
+void BatchProcessFormTest::aGermanRunWordsItsVerdicts() {
+    const orvane::test::Language german(QLocale(QStringLiteral("de_DE")));
+    QTemporaryDir in, out, nets;
+    writeReport(in.filePath(QStringLiteral("a.txt")));
+    // A network of the report's shape (8 sensors, 30 data points), without a model card.
+    const QString net = nets.filePath(QStringLiteral("net.nn"));
+    orvane::NeuralNetwork network(8, 30, 5, 1);
+    network.norm_means.assign(8, 0.0);
+    network.norm_stddevs.assign(8, 1.0);
+    QVERIFY(network.save_weights(net.toStdString()).error.empty());
+    Batch b;
+    b.child<QCheckBox>("WriteSummaryCheckBox")->setChecked(true);
+    b.dialogs.fileAnswers.push_back({net});
+    b.click("NetworkFileBtn");
+    b.choose(in.path(), out.path());
+    b.click("ProcessBtn");
+    const QStringList verdicts = b.lines().filter(QStringLiteral("a.txt: "));
+    const QRegularExpression line(
+        QStringLiteral(R"(^Urteil: a\.txt: (positiv|negativ) \(P-Wert )"));
+    QVERIFY2(verdicts.size() == 1 && line.match(verdicts.front()).hasMatch(),
+             qPrintable(b.lines().join('\n')));
 }
 
 void BatchProcessFormTest::sizePlaceAndFoldersAreRemembered() {
