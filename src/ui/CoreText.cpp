@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
-#include <array>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -21,7 +21,7 @@ struct Shape {
 constexpr const char* kContext = "CoreText";
 
 // clang-format off
-constexpr std::array kShapes{
+constexpr Shape kShapes[] = {
     // The training's evidence.
     Shape{R"(Training accuracy: (\S+) % \((\d+) of (\d+) reports?\))",
           QT_TRANSLATE_NOOP("CoreText", "Training accuracy: %1 % (%2 of %3 reports)")},
@@ -445,7 +445,7 @@ constexpr std::array kShapes{
 const std::vector<QRegularExpression>& expressions() {
     static const std::vector<QRegularExpression> compiled = [] {
         std::vector<QRegularExpression> out;
-        out.reserve(kShapes.size());
+        out.reserve(std::size(kShapes));
         for (const Shape& shape : kShapes) {
             out.emplace_back(QRegularExpression::anchoredPattern(QString::fromUtf8(shape.pattern)));
         }
