@@ -187,8 +187,10 @@ void addConvertPaths(ConvertInput& in, bool watch) {
 void addConvertOptions(ConvertInput& in, bool watch) {
     addStabilityOptions(*in.cmd, in.convertThreshold, in.stableCount);
     in.cmd
-        ->add_option("--jobs,-j", in.jobs,
-                     "Reports converted at the same time (default: the number of cores)")
+        ->add_option(
+            "--jobs,-j", in.jobs,
+            "Reports converted at the same time (default: the number of cores this process may "
+            "use, its CPU affinity within any cgroup CPU quota)")
         ->type_name("INTEGER")
         ->check(wholeNumber(1, 4096))
         ->capture_default_str();
