@@ -1138,6 +1138,10 @@
         <source>the program is stopping</source>
         <translation>das Programm wird beendet</translation>
     </message>
+    <message>
+        <source>%1 (none)</source>
+        <translation>%1 (keine)</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

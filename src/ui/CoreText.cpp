@@ -402,6 +402,7 @@ constexpr Shape kShapes[] = {
     Shape{R"x((.+?): ((?:cannot (?:open|read) )?report file ".*))x", QT_TRANSLATE_NOOP("CoreText", "%1: %2")},
     Shape{R"((.+?): (line \d+: .+))", QT_TRANSLATE_NOOP("CoreText", "%1: %2")},
     Shape{R"((.+): out of memory)", QT_TRANSLATE_NOOP("CoreText", "%1: out of memory")},
+    Shape{R"((PC\d+) \(none\))", QT_TRANSLATE_NOOP("CoreText", "%1 (none)")},
     Shape{R"(the principal components could not be computed)", QT_TRANSLATE_NOOP("CoreText", "the principal components could not be computed")},
     // The decimal separator a number box expects.
     Shape{R"x(This computer uses a comma as decimal separator, as in "(.*)"\.)x",

@@ -26,6 +26,7 @@
 #include "io/OutputPolicy.h"
 #include "io/SaveFailure.h"
 #include "map/MapFeatures.h"
+#include "map/MapTables.h"
 #include "nn/InputPreparation.h"
 #include "nn/ModelCard.h"
 #include "nn/NeuralNetwork.h"
@@ -1030,6 +1031,8 @@ static void mapRows() {
     const std::string none =
         written("none.txt", orvane::test::reportText(std::vector<std::vector<double>>{}));
     row("nothing to map", mapError({}), QStringLiteral("Kein Bericht für die Karte"));
+    row("axis of no component", orvane::componentTitle(orvane::ReportMap(), 1),
+        QStringLiteral("PC2 (keine)"));
     row("no sensor for the map", mapError({three}, std::vector<std::int32_t>{}),
         QStringLiteral("Kein Sensor ist ausgewählt: Die Karte hat keine Merkmale"));
     row("map report missing", mapError({dir + "/gone.txt"}),

@@ -154,8 +154,8 @@ void MapChartWindow::setMap(MapView view) {
         const QList<QLegendMarker*> markers = chart()->legend()->markers(series[s]);
         for (QLegendMarker* marker : markers) marker->setVisible(!points[s].isEmpty());
     }
-    axisX_->setTitleText(QString::fromStdString(componentTitle(view_.map, 0)));
-    axisY_->setTitleText(QString::fromStdString(componentTitle(view_.map, 1)));
+    axisX_->setTitleText(coreText(componentTitle(view_.map, 0)));
+    axisY_->setTitleText(coreText(componentTitle(view_.map, 1)));
     resetZoom();
 }
 
