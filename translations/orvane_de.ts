@@ -1142,6 +1142,18 @@
         <source>%1 (none)</source>
         <translation>%1 (keine)</translation>
     </message>
+    <message>
+        <source>The PDF could not be written to &apos;%1&apos;: %2</source>
+        <translation>Das PDF konnte nicht nach „%1“ geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>the PDF painter did not start</source>
+        <translation>der PDF-Zeichner ließ sich nicht starten</translation>
+    </message>
+    <message>
+        <source>the PDF painter did not finish</source>
+        <translation>der PDF-Zeichner ließ sich nicht abschließen</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::Application</name>

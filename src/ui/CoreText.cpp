@@ -325,6 +325,10 @@ constexpr Shape kShapes[] = {
     Shape{R"(the Features sheet holds every sensor)", QT_TRANSLATE_NOOP("CoreText", "the Features sheet holds every sensor")},
     Shape{R"((\d+) header texts? (?:is|are) longer than a worksheet cell holds \(([\d,]+) characters\) and cut to fit in the summary: (.+))", QT_TRANSLATE_NOOP("CoreText", "%1 header texts are longer than a worksheet cell holds (%2 characters) and cut to fit in the summary: %3")},
     Shape{R"x((\d+) reports? (?:has|have) a date and time that do not read as a date-time, kept as text in the summary's "Date text" column: (.+))x", QT_TRANSLATE_NOOP("CoreText", "%1 reports have a date and time that do not read as a date-time, kept as text in the summary's \"Date text\" column: %2")},
+    // A verdict's PDF that could not be written.
+    Shape{R"x(The PDF could not be written to '(.*)': (.+))x", QT_TRANSLATE_NOOP("CoreText", "The PDF could not be written to '%1': %2")},
+    Shape{R"(the PDF painter did not start)", QT_TRANSLATE_NOOP("CoreText", "the PDF painter did not start")},
+    Shape{R"(the PDF painter did not finish)", QT_TRANSLATE_NOOP("CoreText", "the PDF painter did not finish")},
     // The lines of a conversion run.
     Shape{R"(Report: (.+) converted)",
           QT_TRANSLATE_NOOP("CoreText", "Report: %1 converted")},

@@ -46,6 +46,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Translation.h"
 #include "ui/chart/TrendChartWindow.h"
+#include "ui/pdf/VerdictPdf.h"
 
 using orvane::Confusion;
 using orvane::CrossValidation;
@@ -268,6 +269,7 @@ class CoreTextTest : public QObject {
     void unknownTextPassesUnchanged();
     void decimalNumbersTakeTheWindowsSeparator();
     void theTrendsWindowSaysWhyInGerman();
+    void aPdfThatCannotBeWrittenSaysWhyInGerman();
 };
 
 // The rows of knownSentencesAreWordedInGerman, by where the sentences come from.
@@ -1264,6 +1266,22 @@ void CoreTextTest::theTrendsWindowSaysWhyInGerman() {
                             "„%1.json“: Die positiven Trainingsberichte des Netzes sind nicht "
                             "bekannt.")
                  .arg(weights));
+}
+
+void CoreTextTest::aPdfThatCannotBeWrittenSaysWhyInGerman() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("none/v.pdf"));
+    QString error;
+    QVERIFY(
+        !orvane::ui::writeVerdictPdf(orvane::VerdictSheet(), path, orvane::ui::Paper::A4, &error));
+    const QString reason = error.section(QStringLiteral("': "), 1);
+    QVERIFY2(!reason.isEmpty(), qPrintable(error));
+    const Language language{QLocale(QStringLiteral("de_DE"))};
+    // The reason is Qt's, worded by the window where it is the system's known one.
+    QCOMPARE(coreText(error.toStdString()),
+             QStringLiteral("Das PDF konnte nicht nach „%1“ geschrieben werden: %2")
+                 .arg(path, coreText(reason.toStdString())));
 }
 
 QTEST_MAIN(CoreTextTest)

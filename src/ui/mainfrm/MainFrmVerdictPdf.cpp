@@ -69,7 +69,8 @@ void MainFrm::NNResultsPdfBtn_Click() {
         }
     }
     QString error;
-    if (!writeVerdictPdf(sheet, path, paper, &error)) dialogs_.error(this, error);
+    if (!writeVerdictPdf(sheet, path, paper, &error))
+        dialogs_.error(this, coreText(error.toStdString()));
 }
 
 }  // namespace orvane::ui
