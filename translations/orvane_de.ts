@@ -3,13 +3,19 @@
 <TS version="2.1" language="de_DE">
 <context>
     <name>CoreText</name>
-    <message>
+    <message numerus="yes">
         <source>Training accuracy: %1 % (%2 of %3 reports)</source>
-        <translation>Trainingsgenauigkeit: %1 % (%2 von %3 Berichten)</translation>
+        <translation>
+            <numerusform>Trainingsgenauigkeit: %1 % (%2 von %3 Bericht)</numerusform>
+            <numerusform>Trainingsgenauigkeit: %1 % (%2 von %3 Berichten)</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Cross-validated accuracy: %1 % (%2 of %3 reports, %4-fold)</source>
-        <translation>Kreuzvalidierte Genauigkeit: %1 % (%2 von %3 Berichten, %4-fach)</translation>
+        <translation>
+            <numerusform>Kreuzvalidierte Genauigkeit: %1 % (%2 von %3 Bericht, %4-fach)</numerusform>
+            <numerusform>Kreuzvalidierte Genauigkeit: %1 % (%2 von %3 Berichten, %4-fach)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Confusion (true P: called P, N; true N: called P, N): %1 %2; %3 %4</source>
@@ -135,13 +141,19 @@
         <source>Process: %1 done</source>
         <translation>Verarbeitung: %1 fertig</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Done: %1 reports converted, %2 up to date, %3 skipped (no data points), %4 failed</source>
-        <translation>Fertig: %1 Berichte umgewandelt, %2 aktuell, %3 übersprungen (keine Datenpunkte), %4 fehlgeschlagen</translation>
+        <translation>
+            <numerusform>Fertig: %1 Bericht umgewandelt, %2 aktuell, %3 übersprungen (keine Datenpunkte), %4 fehlgeschlagen</numerusform>
+            <numerusform>Fertig: %1 Berichte umgewandelt, %2 aktuell, %3 übersprungen (keine Datenpunkte), %4 fehlgeschlagen</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Done: %1 reports converted, %2 skipped (no data points), %3 failed</source>
-        <translation>Fertig: %1 Berichte umgewandelt, %2 übersprungen (keine Datenpunkte), %3 fehlgeschlagen</translation>
+        <translation>
+            <numerusform>Fertig: %1 Bericht umgewandelt, %2 übersprungen (keine Datenpunkte), %3 fehlgeschlagen</numerusform>
+            <numerusform>Fertig: %1 Berichte umgewandelt, %2 übersprungen (keine Datenpunkte), %3 fehlgeschlagen</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1: Opened report doesn&apos;t contains a sensor values</source>

@@ -16,6 +16,9 @@ namespace {
 struct Shape {
     const char* pattern;
     const char* text;
+    // The group whose count chooses the wording's plural form (its text then a
+    // QT_TRANSLATE_N_NOOP); 0: one wording for every count.
+    int count = 0;
 };
 
 constexpr const char* kContext = "CoreText";
@@ -24,10 +27,11 @@ constexpr const char* kContext = "CoreText";
 constexpr Shape kShapes[] = {
     // The training's evidence.
     Shape{R"(Training accuracy: (\S+) % \((\d+) of (\d+) reports?\))",
-          QT_TRANSLATE_NOOP("CoreText", "Training accuracy: %1 % (%2 of %3 reports)")},
+          QT_TRANSLATE_N_NOOP("CoreText", "Training accuracy: %1 % (%2 of %3 reports)"), 3},
     Shape{R"(Cross-validated accuracy: (\S+) % \((\d+) of (\d+) reports?, (\d+)-fold\))",
-          QT_TRANSLATE_NOOP("CoreText",
-                            "Cross-validated accuracy: %1 % (%2 of %3 reports, %4-fold)")},
+          QT_TRANSLATE_N_NOOP("CoreText",
+                              "Cross-validated accuracy: %1 % (%2 of %3 reports, %4-fold)"),
+          3},
     Shape{R"(Confusion \(true P: called P, N; true N: called P, N\): (\d+) (\d+); (\d+) (\d+))",
           QT_TRANSLATE_NOOP("CoreText",
                             "Confusion (true P: called P, N; true N: called P, N): %1 %2; %3 %4")},
@@ -335,9 +339,9 @@ constexpr Shape kShapes[] = {
     Shape{R"(Process: (.+) done)",
           QT_TRANSLATE_NOOP("CoreText", "Process: %1 done")},
     Shape{R"(Done: (\d+) reports? converted, (\d+) up to date, (\d+) skipped \(no data points\), (\d+) failed)",
-          QT_TRANSLATE_NOOP("CoreText", "Done: %1 reports converted, %2 up to date, %3 skipped (no data points), %4 failed")},
+          QT_TRANSLATE_N_NOOP("CoreText", "Done: %1 reports converted, %2 up to date, %3 skipped (no data points), %4 failed"), 1},
     Shape{R"(Done: (\d+) reports? converted, (\d+) skipped \(no data points\), (\d+) failed)",
-          QT_TRANSLATE_NOOP("CoreText", "Done: %1 reports converted, %2 skipped (no data points), %3 failed")},
+          QT_TRANSLATE_N_NOOP("CoreText", "Done: %1 reports converted, %2 skipped (no data points), %3 failed"), 1},
     Shape{R"((.+): Opened report doesn't contains a sensor values)",
           QT_TRANSLATE_NOOP("CoreText", "%1: Opened report doesn't contains a sensor values")},
     Shape{R"x(Cannot list the folder "(.*)": (.+))x", QT_TRANSLATE_NOOP("CoreText", "Cannot list the folder \"%1\": %2")},
@@ -534,7 +538,9 @@ std::optional<QString> known(const QString& sentence, const QString& decimal) {
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const QRegularExpressionMatch match = shapes[i].match(sentence);
         if (!match.hasMatch()) continue;
-        const QString wording = QCoreApplication::translate(kContext, kShapes[i].text);
+        const int count = kShapes[i].count;
+        const QString wording = QCoreApplication::translate(
+            kContext, kShapes[i].text, nullptr, count > 0 ? match.captured(count).toInt() : -1);
         if (wording != QString::fromUtf8(kShapes[i].text)) return fill(wording, match, decimal);
         // Worded as the core words it ("%1: %2"): anew only when a part of it is.
         bool partWorded = false;

@@ -210,7 +210,7 @@ void BatchProcessFormTest::aGermanRunLogsInGerman() {
     b.choose(in.path(), out.path());
     b.click("ProcessBtn");
     const QString done = QStringLiteral(
-        "Fertig: 1 Berichte umgewandelt, 1 übersprungen (keine Datenpunkte), 0 fehlgeschlagen");
+        "Fertig: 1 Bericht umgewandelt, 1 übersprungen (keine Datenpunkte), 0 fehlgeschlagen");
     QCOMPARE(b.messageTexts(), QStringList{done + "."});
     QCOMPARE(
         b.lines(),

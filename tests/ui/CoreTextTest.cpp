@@ -284,7 +284,7 @@ static void evidenceRows() {
     row("training accuracy", orvane::trainingAccuracyLine(c),
         "Trainingsgenauigkeit: 83.3 % (5 von 6 Berichten)");
     row("one report", orvane::trainingAccuracyLine({1, 0, 0, 0}),
-        "Trainingsgenauigkeit: 100.0 % (1 von 1 Berichten)");
+        "Trainingsgenauigkeit: 100.0 % (1 von 1 Bericht)");
     row("cross-validated accuracy", orvane::crossValidatedAccuracyLine(cv),
         "Kreuzvalidierte Genauigkeit: 100.0 % (6 von 6 Berichten, 2-fach)");
     row("confusion", orvane::confusionLine(c),
