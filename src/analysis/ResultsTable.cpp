@@ -136,9 +136,9 @@ constexpr std::size_t kResultRows = 11;
 using SensorResults = std::array<double, kResultRows>;
 
 // Every value of one sensor, computed on its series itself, which the sensor then uses up: the
-// skewness, last, sorts the series in place, and the series is freed. A sensor so needs no copy of
-// its series, and its memory goes as soon as it is done. The ratio of standard deviations (row 4)
-// is left as its two deviations, for the calling thread to divide where its line belongs.
+// skewness, last, sorts the series in place. A sensor so needs no copy of its series. The ratio of
+// standard deviations (row 4) is left as its two deviations, for the calling thread to divide
+// where its line belongs.
 void computeSensor(std::vector<double>& series, double threshold, std::int32_t stableCount,
                    double ts, SensorResults& out, std::optional<SpikeFlushDeviations>& ratio) {
     out[0] = out[1] = 0.0;
@@ -153,7 +153,6 @@ void computeSensor(std::vector<double>& series, double threshold, std::int32_t s
     out[8] = curveLengthOf(series, ts);
     out[10] = surfaceOf(series, ts);
     out[9] = skewnessOf(series);
-    std::vector<double>().swap(series);
 }
 
 constexpr const char* kRowNames[kResultRows] = {
@@ -198,6 +197,9 @@ void appendResultRows(std::vector<SensorResults>& results,
 // once: a sensor sorting its series needs a buffer of the series' size, so these buffers never
 // take more than half of what the series do. `sensorSeries(s, buffer)` gives the series of
 // sensor s, used up by the sensor (moved out of the caller's series, or gathered into `buffer`).
+// A series of the caller's is freed as soon as its sensor is done; the lane's buffer is kept for
+// the lane's next sensor, which then gathers into memory already there (no allocation, no page
+// faults, no zero fill per sensor).
 struct SensorLanes {
     explicit SensorLanes(std::size_t sensorCount) : results(sensorCount), ratios(sensorCount) {}
 
@@ -212,6 +214,7 @@ struct SensorLanes {
             for (std::size_t s = next.fetch_add(1); s < sensors; s = next.fetch_add(1)) {
                 std::vector<double>& series = sensorSeries(s, buffer);
                 computeSensor(series, threshold, stableCount, ts, results[s], ratios[s]);
+                if (&series != &buffer) std::vector<double>().swap(series);
             }
         };
         run::WorkerPool& pool = run::WorkerPool::shared();
