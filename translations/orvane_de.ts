@@ -41,9 +41,12 @@
         <source>The network calls %1 of its %2 training reports wrongly: this start did not separate them.</source>
         <translation>Das Netz ordnet %1 seiner %2 Trainingsberichte falsch ein: Dieser Start hat sie nicht getrennt.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 of %2 folds could not be trained (a sensor does not vary within the other folds, or no start told their reports apart); their reports count as called wrongly.</source>
-        <translation>%1 von %2 Teilmengen konnten nicht trainiert werden (ein Sensor ändert sich in den anderen Teilmengen nicht, oder kein Start hat ihre Berichte unterschieden); ihre Berichte gelten als falsch eingeordnet.</translation>
+        <translation>
+            <numerusform>%1 von %2 Teilmengen konnte nicht trainiert werden (ein Sensor ändert sich in den anderen Teilmengen nicht, oder kein Start hat ihre Berichte unterschieden); ihre Berichte gelten als falsch eingeordnet.</numerusform>
+            <numerusform>%1 von %2 Teilmengen konnten nicht trainiert werden (ein Sensor ändert sich in den anderen Teilmengen nicht, oder kein Start hat ihre Berichte unterschieden); ihre Berichte gelten als falsch eingeordnet.</numerusform>
+        </translation>
     </message>
     <message>
         <source>The training accuracy (%1 %) is far below the cross-validated accuracy (%2 %): the kept network fits its own reports worse than the folds&apos; networks fitted theirs, so the cross-validated figure overstates it.</source>
@@ -211,9 +214,12 @@
         <source>The weights file &quot;%1&quot; holds %2 numbers before text that is not a number; a network of %3 sensors, %4 data points and %5 hidden neurons needs %6.</source>
         <translation>Die Gewichtsdatei „%1“ enthält %2 Zahlen vor einem Text, der keine Zahl ist; ein Netz aus %3 Sensoren, %4 Datenpunkten und %5 verdeckten Neuronen braucht %6.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>The last %1 values of the network were left as they were.</source>
-        <translation>Die letzten %1 Werte des Netzes blieben, wie sie waren.</translation>
+        <translation>
+            <numerusform>Der letzte Wert des Netzes blieb, wie er war.</numerusform>
+            <numerusform>Die letzten %1 Werte des Netzes blieben, wie sie waren.</numerusform>
+        </translation>
     </message>
     <message>
         <source>It was probably saved for another network.</source>
@@ -367,9 +373,12 @@
         <source>line %1 holds %2 numbers where %3 were expected</source>
         <translation>Zeile %1 enthält %2 Zahlen, wo %3 erwartet wurden</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>it has %1 lines of numbers, a weights file at least 4</source>
-        <translation>sie hat %1 Zeilen mit Zahlen, eine Gewichtsdatei mindestens 4</translation>
+        <translation>
+            <numerusform>sie hat %1 Zeile mit Zahlen, eine Gewichtsdatei mindestens 4</numerusform>
+            <numerusform>sie hat %1 Zeilen mit Zahlen, eine Gewichtsdatei mindestens 4</numerusform>
+        </translation>
     </message>
     <message>
         <source>its first line holds no normalisation values</source>
@@ -890,17 +899,26 @@
         <source>The report has a BaseLine-phase mean of no finite value for %1, so its readings cannot be taken relative to it; untick that sensor or train with raw inputs.</source>
         <translation>Der Bericht hat für %1 keinen endlichen Mittelwert in der BaseLine-Phase, daher lassen sich seine Messwerte nicht darauf beziehen; entfernen Sie den Haken dieses Sensors oder trainieren Sie mit Rohwerten als Eingaben.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>The network was trained on reports with %1 data points and %2 selected sensors; this report has %3 data points and %4 selected sensors.</source>
-        <translation>Das Netz wurde mit Berichten aus %1 Datenpunkten und %2 ausgewählten Sensoren trainiert; dieser Bericht hat %3 Datenpunkte und %4 ausgewählte Sensoren.</translation>
+        <translation>
+            <numerusform>Das Netz wurde mit Berichten aus %1 Datenpunkten und %2 ausgewählten Sensoren trainiert; dieser Bericht hat %3 Datenpunkte und %4 ausgewählten Sensor.</numerusform>
+            <numerusform>Das Netz wurde mit Berichten aus %1 Datenpunkten und %2 ausgewählten Sensoren trainiert; dieser Bericht hat %3 Datenpunkte und %4 ausgewählte Sensoren.</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>The network holds normalisation values for %1 sensors; this report has %2 selected sensors.</source>
-        <translation>Das Netz enthält Normalisierungswerte für %1 Sensoren; dieser Bericht hat %2 ausgewählte Sensoren.</translation>
+        <translation>
+            <numerusform>Das Netz enthält Normalisierungswerte für %1 Sensoren; dieser Bericht hat %2 ausgewählten Sensor.</numerusform>
+            <numerusform>Das Netz enthält Normalisierungswerte für %1 Sensoren; dieser Bericht hat %2 ausgewählte Sensoren.</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>The network was trained with %1 sensors, but %2 sensors are ticked. Tick the sensors the network was trained with to normalise the readings.</source>
-        <translation>Das Netz wurde mit %1 Sensoren trainiert, angehakt sind aber %2. Haken Sie die Sensoren an, mit denen das Netz trainiert wurde, um die Messwerte zu normalisieren.</translation>
+        <translation>
+            <numerusform>Das Netz wurde mit %1 Sensoren trainiert, angehakt ist aber %2. Haken Sie die Sensoren an, mit denen das Netz trainiert wurde, um die Messwerte zu normalisieren.</numerusform>
+            <numerusform>Das Netz wurde mit %1 Sensoren trainiert, angehakt sind aber %2. Haken Sie die Sensoren an, mit denen das Netz trainiert wurde, um die Messwerte zu normalisieren.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Model is not trained yet, can&apos;t normalize data</source>

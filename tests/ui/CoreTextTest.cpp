@@ -367,7 +367,7 @@ static void trainingRefusalRows() {
         if (w.find("folds could not be trained") != std::string::npos) failedFolds = w;
     }
     row("folds not trained", failedFolds,
-        "1 von 2 Teilmengen konnten nicht trainiert werden (ein Sensor ändert sich in den anderen "
+        "1 von 2 Teilmengen konnte nicht trainiert werden (ein Sensor ändert sich in den anderen "
         "Teilmengen nicht, oder kein Start hat ihre Berichte unterschieden); ihre Berichte gelten "
         "als falsch eingeordnet.");
 }
@@ -455,6 +455,13 @@ static void weightsSaveAndRunRows(const std::string& dir, const QString& folderP
         "Die Gewichtsdatei „net.nn“ enthält 40 Zahlen vor einem Text, der keine Zahl ist; ein "
         "Netz aus 2 Sensoren, 3 Datenpunkten und 5 verdeckten Neuronen braucht 60. Die letzten 20 "
         "Werte des Netzes blieben, wie sie waren.");
+    orvane::LoadWeightsResult oneShort = shortFile;
+    oneShort.numbers_read = 59;
+    oneShort.numbers_in_file = 59;
+    row("weights file one number short", oneShort.message("net.nn"),
+        "Die Gewichtsdatei „net.nn“ enthält 59 Zahlen vor einem Text, der keine Zahl ist; ein "
+        "Netz aus 2 Sensoren, 3 Datenpunkten und 5 verdeckten Neuronen braucht 60. Der letzte "
+        "Wert des Netzes blieb, wie er war.");
     orvane::LoadWeightsResult longFile = shortFile;
     longFile.numbers_read = 60;
     longFile.numbers_in_file = 70;
@@ -951,6 +958,18 @@ static void trainingSetRows() {
         QStringLiteral("Das Netz wurde mit Berichten aus 3 Datenpunkten und 2 ausgewählten "
                        "Sensoren trainiert; dieser Bericht hat 2 Datenpunkte und 2 ausgewählte "
                        "Sensoren."));
+    // One sensor: the singular.
+    const auto oneSensor =
+        orvane::measurements_t::parse_results(orvane::test::reportText({{1}, {2}}));
+    row("one sensor ticked to normalise", orvane::normalizedReadings(&trained, *oneSensor).error,
+        QStringLiteral("Das Netz wurde mit 2 Sensoren trainiert, angehakt ist aber 1. Haken Sie "
+                       "die Sensoren an, mit denen das Netz trainiert wurde, um die Messwerte zu "
+                       "normalisieren."));
+    row("report of one selected sensor",
+        orvane::classifyReport(trained, *record, std::vector<std::int32_t>{0}).error,
+        QStringLiteral("Das Netz wurde mit Berichten aus 3 Datenpunkten und 2 ausgewählten "
+                       "Sensoren trainiert; dieser Bericht hat 2 Datenpunkte und 1 ausgewählten "
+                       "Sensor."));
     orvane::NeuralNetwork fewValues(3, 2, 5, 1);
     fewValues.norm_means = {0.0, 0.0};
     fewValues.norm_stddevs = {1.0, 1.0};
