@@ -441,6 +441,9 @@ static void weightsSaveAndRunRows(const std::string& dir, const QString& folderP
     };
     row("weights file empty", refusedWeights("empty.nn", ""),
         "Die Gewichtsdatei „empty.nn“ kann nicht geladen werden: sie ist leer.");
+    row("weights file of one line", refusedWeights("one.nn", "1 2\n"),
+        "Die Gewichtsdatei „one.nn“ kann nicht geladen werden: sie hat 1 Zeile mit Zahlen, eine "
+        "Gewichtsdatei mindestens 4.");
     row("weights file of text", refusedWeights("text.nn", "hello\n"),
         "Die Gewichtsdatei „text.nn“ kann nicht geladen werden: sie enthält Text, keine Zahlen "
         "(Zeile 1 enthält \"hello\").");
