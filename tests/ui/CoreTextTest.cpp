@@ -272,6 +272,18 @@ class CoreTextTest : public QObject {
     void aPdfThatCannotBeWrittenSaysWhyInGerman();
 };
 
+// A row of knownSentencesAreWordedInGerman: the core's sentence and the window's German for it.
+static void germanRow(const char* name, const std::string& english, const QString& german) {
+    QTest::newRow(name) << QString::fromStdString(english) << german;
+}
+
+// Writes `text` as the file `name` in `dir`; its path.
+static std::string writtenIn(const std::string& dir, const char* name, const std::string& text) {
+    QFile file(QString::fromStdString(dir + "/" + name));
+    if (file.open(QIODevice::WriteOnly)) file.write(text.data(), qint64(text.size()));
+    return dir + "/" + name;
+}
+
 // The rows of knownSentencesAreWordedInGerman, by where the sentences come from.
 static void evidenceRows() {
     const auto row = [](const char* name, const std::string& english, const char* german) {
@@ -606,9 +618,7 @@ static void fileRows() {
 
 // Files that are not read, reports too large to read, and the system's own reasons.
 static void limitRows() {
-    const auto row = [](const char* name, const std::string& english, const QString& german) {
-        QTest::newRow(name) << QString::fromStdString(english) << german;
-    };
+    const auto& row = germanRow;
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const std::string dir = folder.path().toStdString();
@@ -753,9 +763,7 @@ static void systemReasonRows() {
 
 // Summaries that cannot be read, columns they lack, references that name no run, and the rules.
 static void trendRows() {
-    const auto row = [](const char* name, const std::string& english, const QString& german) {
-        QTest::newRow(name) << QString::fromStdString(english) << german;
-    };
+    const auto& row = germanRow;
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const std::string dir = folder.path().toStdString();
@@ -837,17 +845,13 @@ static void trendRows() {
 
 // Training sets that cannot be trained on, and reports that do not fit the network's inputs.
 static void trainingSetRows() {
-    const auto row = [](const char* name, const std::string& english, const QString& german) {
-        QTest::newRow(name) << QString::fromStdString(english) << german;
-    };
+    const auto& row = germanRow;
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const std::string dir = folder.path().toStdString();
     const QString at = folder.path();
     const auto written = [&dir](const char* name, const std::string& text) {
-        QFile file(QString::fromStdString(dir + "/" + name));
-        if (file.open(QIODevice::WriteOnly)) file.write(text.data(), qint64(text.size()));
-        return dir + "/" + name;
+        return writtenIn(dir, name, text);
     };
     const std::string a = written("a.txt", orvane::test::reportText({{1, 2}, {2, 3}, {3, 5}}));
     const std::string b = written("b.txt", orvane::test::reportText({{1, 2}, {2, 3}, {3, 5}}));
@@ -1037,17 +1041,13 @@ static void modelCardRows() {
 
 // Reports that cannot be put on the map.
 static void mapRows() {
-    const auto row = [](const char* name, const std::string& english, const QString& german) {
-        QTest::newRow(name) << QString::fromStdString(english) << german;
-    };
+    const auto& row = germanRow;
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const std::string dir = folder.path().toStdString();
     const QString at = folder.path();
     const auto written = [&dir](const char* name, const std::string& text) {
-        QFile file(QString::fromStdString(dir + "/" + name));
-        if (file.open(QIODevice::WriteOnly)) file.write(text.data(), qint64(text.size()));
-        return dir + "/" + name;
+        return writtenIn(dir, name, text);
     };
     const std::string three =
         written("three.txt", orvane::test::reportText({{1, 2, 3}, {2, 3, 4}}));
@@ -1073,9 +1073,7 @@ static void mapRows() {
 
 // Files the saves refuse to write, and what the summary could not hold.
 static void outputRows() {
-    const auto row = [](const char* name, const std::string& english, const QString& german) {
-        QTest::newRow(name) << QString::fromStdString(english) << german;
-    };
+    const auto& row = germanRow;
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const std::string dir = folder.path().toStdString();
@@ -1133,9 +1131,7 @@ static void outputRows() {
 
 // Tables no worksheet holds, and a failure the system words inside the program's words.
 static void worksheetRows() {
-    const auto row = [](const char* name, const std::string& english, const QString& german) {
-        QTest::newRow(name) << QString::fromStdString(english) << german;
-    };
+    const auto& row = germanRow;
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const std::string path = folder.path().toStdString() + "/t.xlsx";
