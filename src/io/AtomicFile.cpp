@@ -199,7 +199,9 @@ void AtomicFile::replaceTarget() {
 }
 
 void StagedReplacements::add(std::unique_ptr<AtomicFile> file) {
-    file->stage();
+    // An unnamed file stays unnamed until its rename: naming it here would put a link in the
+    // folder on the converting thread, beside the renames of the group before, and a killed
+    // process would leave it behind.
     files_.push_back(std::move(file));
 }
 
@@ -248,6 +250,7 @@ std::vector<StagedReplacements::Failure> StagedReplacements::replace() {
                 throw AtomicFileError(AtomicFileError::Step::Sync, errors[i],
                                       "cannot flush the file");
             }
+            files[i]->stage();
             files[i]->replaceTarget();
         } catch (const AtomicFileError& e) {
             failures.push_back({i, e});

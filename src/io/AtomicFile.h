@@ -118,11 +118,11 @@ class AtomicFile {
     int slot_ = -1;          // its entry in the registry of temporaries (io/Temporaries.h)
 };
 
-// Saves that replace files, each complete under its hidden name, waiting for one flush of their
-// file system and then their renames: a run that replaces many files waits for the disk once
-// instead of once per file, and still no name points to a file whose data is not on the disk.
-// Not thread-safe; a file added here is committed by commit() or, destroyed uncommitted, removed
-// with the target left as it was.
+// Saves that replace files, each complete (unnamed where the file system allows), waiting for one
+// flush of their file system and then their renames: a run that replaces many files waits for the
+// disk once instead of once per file, and still no name points to a file whose data is not on the
+// disk. Not thread-safe; a file added here is committed by commit() or, destroyed uncommitted,
+// removed with the target left as it was.
 class StagedReplacements {
   public:
     struct Failure {
@@ -130,8 +130,8 @@ class StagedReplacements {
         AtomicFileError error;
     };
 
-    // Stages `file` (AtomicFile::stage) and keeps it; throws what stage() throws, `file` then
-    // gone.
+    // Keeps the complete `file`, unnamed where the file system allows; it gets its hidden name
+    // (AtomicFile::stage) only in replace(), right before its rename.
     void add(std::unique_ptr<AtomicFile> file);
     // Moves the files of `other` after these.
     void append(StagedReplacements&& other);
@@ -143,7 +143,7 @@ class StagedReplacements {
     // where that fails). May run on another thread than the calls before and after it, as long
     // as they do not overlap.
     void flush();
-    // After flush(): closes each file and renames it over its target, in the order added.
+    // After flush(): names, closes and renames each file over its target, in the order added.
     // Returns the files that failed (their targets stay as they were): Sync when the flush
     // failed, else the step that failed. Leaves this empty.
     std::vector<Failure> replace();
