@@ -545,22 +545,25 @@ class RowChunks {
         spans_.push_back({room.first, count, room.chunk});
         rows_ += count;
     }
-    // Moves every row taken to the end of `out`, made room for once.
-    void moveTo(std::vector<Row>& out) {
+    // Moves every row taken to the end of `out`, made room for once. A mapped chunk whose rows
+    // have moved is handed back to the system on `pool` while the next chunk's rows move.
+    void moveTo(std::vector<Row>& out, run::WorkerPool& pool) {
         out.reserve(out.size() + rows_);
+        std::vector<std::shared_ptr<run::PoolTask>> releases;
         for (std::size_t s = 0; s < spans_.size(); ++s) {
             const Span& span = spans_[s];
             out.insert(out.end(), std::make_move_iterator(span.first),
                        std::make_move_iterator(span.first + span.count));
             std::destroy_n(span.first, span.count);
             if (s + 1 == spans_.size() || spans_[s + 1].chunk != span.chunk) {
-                release(chunks_[span.chunk]);
-                chunks_[span.chunk] = Chunk{};
+                const Chunk chunk = std::exchange(chunks_[span.chunk], Chunk{});
+                if (!chunk.mapped || !releaseOn(pool, chunk, releases)) release(chunk);
             }
         }
         spans_.clear();
         chunks_.clear();
         rows_ = 0;
+        run::waitForAll(releases);
     }
 
   private:
@@ -595,6 +598,17 @@ class RowChunks {
         chunk.rows = static_cast<Row*>(memory);
         chunk.mapped = true;
         return chunk;
+    }
+    // Posts the release of `chunk`; false when it could not be posted.
+    static bool releaseOn(run::WorkerPool& pool, const Chunk& chunk,
+                          std::vector<std::shared_ptr<run::PoolTask>>& releases) {
+        try {
+            releases.reserve(releases.size() + 1);
+            releases.push_back(pool.post([chunk] { release(chunk); }));
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
     }
     static void release(const Chunk& chunk) {
         if (chunk.rows == nullptr) return;
@@ -927,7 +941,7 @@ void ReportReader::finish() {
                                 std::to_string(kRecordPerTableByte) +
                                 " times the table's size in memory");
     }
-    if (blocks_) blocks_->rows.moveTo(record_.tbl_rows);
+    if (blocks_) blocks_->rows.moveTo(record_.tbl_rows, blocks_->pool);
 }
 
 bool LineSplitter::feed(std::string_view text, ReportReader& reader) {
