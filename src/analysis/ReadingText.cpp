@@ -60,9 +60,12 @@ int trailingZeroDigits(const char* p) {
 // and D lies on that digit grid: D is the unique nearest 15-digit decimal, the rounding itself.
 // Here D = m / 10^k with m the 15-digit integer nearest to a * 10^k; one exact division checks
 // that D rounds to a. Values that need 16 or 17 digits fail the check and take the general path.
-bool appendShortDecimal(std::string& out, double value) {
+//
+// Writes the text at `text` (room for kPlainReadingRoom bytes) and returns its end, or nullptr
+// for the values of the general path. `count` gets the number of digits the text holds.
+char* writeShortDecimal(char* text, double value, int& count) {
     const double a = std::fabs(value);
-    if (!(a >= 1e-4 && a < 1e15)) return false;
+    if (!(a >= 1e-4 && a < 1e15)) return nullptr;
 
     // Decimal exponent: floor(binary exponent * log10(2)), then at most one step up.
     const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
@@ -76,8 +79,8 @@ bool appendShortDecimal(std::string& out, double value) {
     // The exact a * 10^k is within 0.2 of an integer when D exists, so truncating after adding
     // a half finds that integer; for other values the check below fails anyway.
     const auto m = static_cast<std::int64_t>(scaled + 0.5);
-    if (m < kLowest15 || m >= kBeyond15) return false;
-    if (static_cast<double>(m) / kScale[k] != a) return false;
+    if (m < kLowest15 || m >= kBeyond15) return nullptr;
+    if (static_cast<double>(m) / kScale[k] != a) return nullptr;
 
     // The 15 digits at d[0..15), followed by '0's so that 16-character copies stay inside.
     char digits[32];
@@ -91,25 +94,35 @@ bool appendShortDecimal(std::string& out, double value) {
     const int last = zerosAtEnd < 8 ? kDigits - zerosAtEnd : 7 - trailingZeroDigits(digits);
 
     // Fixed 16-character copies, then the end pointer moves by the length actually wanted.
-    char text[40];
     char* p = text;
     if (value < 0) *p++ = '-';
     if (e >= 0) {
         const int whole = e + 1;
         std::memcpy(p, d, 16);
         p += whole;
+        count = whole;
         if (last > whole) {
             *p = '.';
             std::memcpy(p + 1, d + whole, 16);
             p += 1 + last - whole;
+            count = last;
         }
     } else {
         std::memcpy(p, "0.000", 5);
         p += 1 - e;  // "0." and -e-1 zeros
         std::memcpy(p, d, 16);
         p += last;
+        count = last - e;  // the "0", the zeros after the point, the significant digits
     }
-    out.append(text, static_cast<std::size_t>(p - text));
+    return p;
+}
+
+bool appendShortDecimal(std::string& out, double value) {
+    char text[kPlainReadingRoom];
+    int count = 0;
+    const char* end = writeShortDecimal(text, value, count);
+    if (end == nullptr) return false;
+    out.append(text, static_cast<std::size_t>(end - text));
     return true;
 }
 
@@ -117,6 +130,12 @@ bool appendShortDecimal(std::string& out, double value) {
 
 void appendReadingText(std::string& out, double value) {
     if (!appendShortDecimal(out, value)) appendNumberText(out, value);
+}
+
+char* writePlainReadingText(char* out, double value) {
+    int count = 0;
+    char* end = writeShortDecimal(out, value, count);
+    return end != nullptr && count <= kDigits ? end : nullptr;
 }
 
 }  // namespace orvane

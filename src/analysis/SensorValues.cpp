@@ -33,6 +33,17 @@ void forEachSensorValueRow(const measurements_t& record, std::size_t sensorColum
                             readings);
 }
 
+void appendHumidityText(std::string& out, double humidity, const RegionalFormat& format) {
+    if (std::isfinite(humidity)) {
+        // The reading's fast text, then the format's separator and sign.
+        const std::size_t from = out.size();
+        appendReadingText(out, humidity);
+        format.localizeNumberText(out, from);
+    } else {
+        format.appendNumber(out, humidity);
+    }
+}
+
 void forEachSensorValueRowIn(const measurements_t& record, std::size_t first, std::size_t last,
                              std::size_t sensorColumns, const RegionalFormat& format,
                              const std::function<void(const std::vector<std::string_view>&)>& visit,
@@ -61,13 +72,7 @@ void forEachSensorValueRowIn(const measurements_t& record, std::size_t first, st
         for (std::size_t s = shown; s < sensorColumns; ++s) cells[s + 1] = std::string_view();
         std::string& humidity = texts[sensorColumns + 1];
         humidity.clear();
-        if (std::isfinite(point.humidity)) {
-            // The reading's fast text, then the format's separator and sign.
-            appendReadingText(humidity, point.humidity);
-            format.localizeNumberText(humidity, 0);
-        } else {
-            format.appendNumber(humidity, point.humidity);
-        }
+        appendHumidityText(humidity, point.humidity, format);
         cells[sensorColumns + 1] = humidity;
         visit(cells);
     }

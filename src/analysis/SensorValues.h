@@ -45,4 +45,7 @@ void forEachSensorValueRowIn(const measurements_t& record, std::size_t first, st
                              const std::function<void(const std::vector<std::string_view>&)>& visit,
                              const std::vector<std::vector<double>>* readings = nullptr);
 
+// Appends the humidity's text as the sensor-values rows hold it: its number text in `format`.
+void appendHumidityText(std::string& out, double humidity, const RegionalFormat& format);
+
 }  // namespace orvane

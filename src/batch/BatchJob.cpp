@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -15,6 +17,7 @@
 
 #include "DiagnosticsCapture.h"
 #include "Provenance.h"
+#include "analysis/ReadingText.h"
 #include "analysis/ResultsTable.h"
 #include "analysis/SensorValues.h"
 #include "export/CsvFile.h"
@@ -140,6 +143,37 @@ class RecordSensorRows : public SheetRows {
     }
     bool forEachRowIn(std::size_t first, std::size_t last, const Visit& visit) const override {
         forEachSensorValueRowIn(record_, first, last, sensors_, format_, visit);
+        return true;
+    }
+    // The cells of forEachSensorValueRowIn written straight from the record: a reading whose
+    // text is a plain decimal is written into the sheet in place, with no text made first.
+    bool writeRowsIn(std::size_t first, std::size_t last, xlsx::CellWriter& out) const override {
+        std::string text;  // the cells off that path
+        std::array<char, 16> id{};
+        last = std::min(last, record_.tbl_rows.size());
+        for (std::size_t r = first; r < last; ++r) {
+            const measurements_t::tbl_row_t& point = record_.tbl_rows[r];
+            out.beginRow();
+            const char* idEnd = std::to_chars(id.data(), id.data() + id.size(), point.id).ptr;
+            writeSheetCell(out,
+                           std::string_view(id.data(), static_cast<std::size_t>(idEnd - id.data())),
+                           format_);
+            const std::size_t shown = std::min(point.readings.size(), sensors_);
+            for (std::size_t s = 0; s < shown; ++s) {
+                const double value = point.readings[s];
+                if (!out.numberTextWith(kPlainReadingRoom, [value](char* at) {
+                        return writePlainReadingText(at, value);
+                    })) {
+                    text.clear();
+                    appendReadingText(text, value);
+                    writeSheetCell(out, text, format_);
+                }
+            }
+            if (shown < sensors_) out.skipCells(sensors_ - shown);
+            text.clear();
+            appendHumidityText(text, point.humidity, format_);
+            writeSheetCell(out, text, format_);
+        }
         return true;
     }
 

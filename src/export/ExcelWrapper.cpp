@@ -365,16 +365,10 @@ void writeRow(xlsx::CellWriter& out, const SheetRows::Row& row, std::size_t colu
     for (std::size_t c = 0; c < width; ++c) {
         std::string_view text = row[c];
         std::optional<double> serial;
-        if (text.empty()) {
-            out.skipCells();
-        } else if (dateTimes && (*dateTimes)[c] && (serial = isoDateTimeSerial(text))) {
+        if (!text.empty() && dateTimes && (*dateTimes)[c] && (serial = isoDateTimeSerial(text))) {
             out.dateTime(*serial);
-        } else if (isPlainNumberText(text)) {
-            out.numberText(text);
-        } else if (std::optional<double> number = cellNumber(text, format)) {
-            out.number(*number, text);
         } else {
-            out.text(text);
+            writeSheetCell(out, text, format);
         }
     }
 }
@@ -418,9 +412,11 @@ bool writeInParallel(xlsx::Sheet& sheet, const SheetRows& rows) {
             const std::size_t first = p * kWritePieceRows;
             const std::size_t last = std::min(n, first + kWritePieceRows);
             auto piece = std::make_unique<xlsx::SheetPiece>(headerRows + first, true);
-            rows.forEachRowIn(first, last, [&](const SheetRows::Row& row) {
-                writeRow(*piece, row, columns, format);
-            });
+            if (!rows.writeRowsIn(first, last, *piece)) {
+                rows.forEachRowIn(first, last, [&](const SheetRows::Row& row) {
+                    writeRow(*piece, row, columns, format);
+                });
+            }
             return piece;
         },
         [&](std::size_t, std::unique_ptr<xlsx::SheetPiece>&& piece) { sheet.append(*piece); });
@@ -467,6 +463,7 @@ class WorkbookWriter {
             const RegionalFormat& format = rows.numberFormat();
             if (writeInParallel(sheet, rows)) return;
             const std::optional<std::vector<bool>> dates = dateTimeColumns(rows);
+            if (!dates && rows.writeRowsIn(0, rows.rowCount(), sheet)) return;
             rows.forEachRow([&](const SheetRows::Row& row) {
                 writeRow(sheet, row, columns, format, dates ? &*dates : nullptr);
             });
@@ -503,6 +500,18 @@ class WorkbookWriter {
 };
 
 }  // namespace
+
+void writeSheetCell(xlsx::CellWriter& out, std::string_view text, const RegionalFormat& format) {
+    if (text.empty()) {
+        out.skipCells();
+    } else if (isPlainNumberText(text)) {
+        out.numberText(text);
+    } else if (std::optional<double> number = cellNumber(text, format)) {
+        out.number(*number, text);
+    } else {
+        out.text(text);
+    }
+}
 
 ExportError::ExportError(const std::string& path, const std::string& reason)
     : std::runtime_error("Cannot save \"" + path + "\": " + reason), path_(path), reason_(reason) {}

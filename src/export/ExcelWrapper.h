@@ -119,6 +119,16 @@ class SheetRows {
         (void)visit;
         return false;
     }
+    // Writes the rows [first, last) into `out` as the rows forEachRowIn hands over would be
+    // written (beginRow, then each cell as writeSheetCell writes its text), and returns true;
+    // may be called for different ranges on several threads at once. Returns false, writing
+    // nothing, when the rows are only handed over as texts (the default).
+    virtual bool writeRowsIn(std::size_t first, std::size_t last, xlsx::CellWriter& out) const {
+        (void)first;
+        (void)last;
+        (void)out;
+        return false;
+    }
     // The sizes of the cells forEachRow hands over, when they are known without making the
     // cells: the column widths then need no pass over them, and each cell is made once. Nothing
     // (the default) has the cells made and measured before they are written.
@@ -130,6 +140,11 @@ class SheetRows {
         return false;
     }
 };
+
+// Writes one cell of a row as the rows of a SheetRows are written: an empty text leaves the cell
+// blank, number text (isPlainNumberText, or cellNumber in `format`) becomes a number cell that
+// shows it, any other text a text cell.
+void writeSheetCell(xlsx::CellWriter& out, std::string_view text, const RegionalFormat& format);
 
 // One worksheet of a workbook of several: the table and the sheet's name.
 struct SheetTable {

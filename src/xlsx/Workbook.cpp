@@ -335,18 +335,25 @@ void CellWriter::number(double value, std::string_view text) {
     numberText(text);
 }
 
-void CellWriter::numberText(std::string_view text) {
+char* CellWriter::numberStart(std::size_t maxText) {
     if (!rowOpen_) beginRow();
     // The common cell, in one piece.
-    char* p = room(text.size() + kMaxReference + 16);
+    char* p = room(maxText + kMaxReference + 16);
     p = writeReference(writeLiteral(p, "<c"));
-    p = writeLiteral(p, "><v>");
-    std::memcpy(p, text.data(), text.size());
-    p = writeLiteral(p + text.size(), "</v></c>");
-    advance(p);
+    return writeLiteral(p, "><v>");
+}
+
+void CellWriter::numberEnd(char* valueEnd) {
+    advance(writeLiteral(valueEnd, "</v></c>"));
     ++column_;
     if (column_ > maxColumns_) maxColumns_ = column_;
     checkpoint();
+}
+
+void CellWriter::numberText(std::string_view text) {
+    char* p = numberStart(text.size());
+    std::memcpy(p, text.data(), text.size());
+    numberEnd(p + text.size());
 }
 
 SheetPiece::SheetPiece(std::uint64_t rowsBefore, bool rowOpen)

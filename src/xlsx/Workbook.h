@@ -100,6 +100,16 @@ class CellWriter {
     // A number cell that shows `text`, which the caller has found to be a finite value in
     // xsd:double form (not checked again here; ExcelWrapper tests it with isPlainNumberText).
     void numberText(std::string_view text);
+    // The same for the text that `write(at)` writes at `at` (room for `maxText` bytes) and
+    // returns the end of, written in place with no copy; when `write` returns nullptr instead,
+    // no cell is written and false is returned (a row not begun yet is begun either way).
+    template <class Write>
+    bool numberTextWith(std::size_t maxText, Write write) {
+        char* const end = write(numberStart(maxText));
+        if (end == nullptr) return false;
+        numberEnd(end);
+        return true;
+    }
 
     std::uint64_t rowsWritten() const { return rows_; }
 
@@ -124,6 +134,10 @@ class CellWriter {
         used_ += bytes.size();
     }
     void cellStart(std::string_view attributes);
+    // A number cell up to its value, with room for `maxText` bytes of it after the returned
+    // place; numberEnd(end of the value) completes it. Nothing is counted as written between.
+    char* numberStart(std::size_t maxText);
+    void numberEnd(char* valueEnd);
     void inlineText(std::string_view text, CellStyle style);
     // Writes ` r="C12"`, the reference of the next cell, at `out` (room for kMaxReference bytes);
     // returns its end.

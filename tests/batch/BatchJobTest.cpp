@@ -3,14 +3,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "analysis/ReadingText.h"
 #include "analysis/SensorValues.h"
 #include "batch/BatchJob.h"
 #include "batch/Provenance.h"
+#include "export/CellNumber.h"
 #include "export/ExcelWrapper.h"
 #include "report/ReportReader.h"
 #include "report/measurements.h"
@@ -482,6 +488,58 @@ TEST(ConvertReport, SensorValuesSheetIsTheSheetOfTheTable) {
 // making the cells: for fields of every kind, under formats whose separator, sign and symbols
 // are longer than one byte or one character, and read in one block or in many, the sheet must be
 // the one the table of the same record gives.
+// The sensor-values rows write a reading's text in place when writePlainReadingText gives it:
+// it must be the reading's text, and one that the sheet writes as plain number text.
+TEST(PlainReadingText, IsTheReadingsTextWhenThatIsPlainNumberText) {
+    std::vector<double> values = {0.5,
+                                  -0.5,
+                                  245.37,
+                                  0.0001,
+                                  -0.0001,
+                                  0.00012345678901,    // 15 digits with the zeros
+                                  0.000123456789012,   // 16
+                                  0.0012345678901234,  // 17
+                                  0.001234567890123,   // 16
+                                  0.01234567890123,    // 15
+                                  123456789012345,
+                                  999999999999999,
+                                  1e15,
+                                  9.99999999999999e-5,
+                                  0.1234567890123456,
+                                  1e-5,
+                                  100,
+                                  0.0,
+                                  -0.0,
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  1e300};
+    std::mt19937_64 gen(30);
+    std::uniform_int_distribution<int> digits(1, 17);
+    std::uniform_int_distribution<int> exponent(-7, 16);
+    for (int i = 0; i < 100000; ++i) {
+        const int d = digits(gen);
+        std::uniform_int_distribution<std::int64_t> mantissa(
+            1, static_cast<std::int64_t>(std::pow(10.0, d)) - 1);
+        const double v = static_cast<double>(mantissa(gen)) * std::pow(10.0, exponent(gen) - d);
+        values.push_back(i % 2 == 0 ? v : -v);
+    }
+    std::size_t wrong = 0;
+    for (const double v : values) {
+        std::string text;
+        appendReadingText(text, v);
+        char room[kPlainReadingRoom];
+        const char* end = writePlainReadingText(room, v);
+        if (end != nullptr) {
+            const std::string_view written(room, static_cast<std::size_t>(end - room));
+            if ((written != text || !isPlainNumberText(text)) && ++wrong <= 10) {
+                ADD_FAILURE() << v << ": wrote " << written << ", the reading's text is " << text;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
 TEST(ConvertReport, SensorValuesSheetSizedFromTheReportsTextsIsTheSheetOfTheTable) {
     const std::string lines =
         "1\t1.50\t-0\t1e3\t45.2\n"
