@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "SyntheticSamples.h"
 #include "nn/TrainingRun.h"
+#include "run/Cores.h"
 
 int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         "%zu reports of %zu sensors x %zu data points, 100 epochs, %u cores: one training "
         "%.1f ms, 5-fold cross-validation %.1f ms (%.2f x one training; goal at most 3 x); "
         "cross-validated %zu of %zu right\n",
-        kReports, kSensors, kPoints, std::max(1u, std::thread::hardware_concurrency()), train, cv,
-        cv / train, cv_correct, kReports);
+        kReports, kSensors, kPoints, orvane::run::usableCores(), train, cv, cv / train, cv_correct,
+        kReports);
     return 0;
 }
