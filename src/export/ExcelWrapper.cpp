@@ -390,11 +390,14 @@ std::optional<std::vector<bool>> dateTimeColumns(const SheetRows& rows) {
 // workbook pool (the sheet's bytes stay those of writing it row by row), and the rows per piece.
 constexpr std::size_t kParallelWriteRows = std::size_t{1} << 16;
 constexpr std::size_t kWritePieceRows = 1024;
+// Cells per piece at most: a wide sheet's pieces have fewer rows, so that what the pieces in
+// flight hold stays about the same whatever the width (1,024 rows of 18 cells fit).
+constexpr std::size_t kWritePieceCells = std::size_t{1} << 15;
 
 // Writes the rows below the header row in pieces made on the pool, one more in flight than the
 // pool has threads (enough to keep them busy; each holds its XML until it is appended, about
-// 0.6 MB for 1,024 rows of 18 numbers); false, writing nothing, when the rows are too few or can
-// only be made in order.
+// 0.6 MB for 1,024 rows of 18 numbers, about as much for fewer rows of more cells); false,
+// writing nothing, when the rows are too few or can only be made in order.
 bool writeInParallel(xlsx::Sheet& sheet, const SheetRows& rows) {
     const std::size_t n = rows.rowCount();
     if (n < kParallelWriteRows || dateTimeColumns(rows) ||
@@ -405,12 +408,14 @@ bool writeInParallel(xlsx::Sheet& sheet, const SheetRows& rows) {
     const std::size_t columns = rows.columnCount();
     const RegionalFormat& format = rows.numberFormat();
     const std::uint64_t headerRows = sheet.rowsWritten();
-    const std::size_t pieces = (n + kWritePieceRows - 1) / kWritePieceRows;
+    const std::size_t pieceRows = std::clamp<std::size_t>(
+        kWritePieceCells / std::max<std::size_t>(columns, 1), 1, kWritePieceRows);
+    const std::size_t pieces = (n + pieceRows - 1) / pieceRows;
     run::orderedParallel(
         &pool, pieces, pool.threadCount() + 1,
         [&](std::size_t p) {
-            const std::size_t first = p * kWritePieceRows;
-            const std::size_t last = std::min(n, first + kWritePieceRows);
+            const std::size_t first = p * pieceRows;
+            const std::size_t last = std::min(n, first + pieceRows);
             auto piece = std::make_unique<xlsx::SheetPiece>(headerRows + first, true);
             if (!rows.writeRowsIn(first, last, *piece)) {
                 rows.forEachRowIn(first, last, [&](const SheetRows::Row& row) {
