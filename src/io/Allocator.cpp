@@ -26,7 +26,7 @@ void boundAllocatorArenas() {
         return;
     }
     const unsigned cores = std::thread::hardware_concurrency();
-    ::mallopt(M_ARENA_MAX, static_cast<int>(std::max(4u, cores / 4)));
+    ::mallopt(M_ARENA_MAX, static_cast<int>(std::max(4u, cores / 2)));
 #endif
 }
 
