@@ -284,6 +284,18 @@ static std::string writtenIn(const std::string& dir, const char* name, const std
     return dir + "/" + name;
 }
 
+// A scratch folder for the files that a group of rows reads, and the way to write them.
+struct RowFiles {
+    QTemporaryDir folder;
+    std::string dir = folder.path().toStdString();
+    QString at = folder.path();
+    auto writer() const {
+        return [this](const char* name, const std::string& text) {
+            return writtenIn(dir, name, text);
+        };
+    }
+};
+
 // The rows of knownSentencesAreWordedInGerman, by where the sentences come from.
 static void evidenceRows() {
     const auto row = [](const char* name, const std::string& english, const char* german) {
@@ -846,13 +858,11 @@ static void trendRows() {
 // Training sets that cannot be trained on, and reports that do not fit the network's inputs.
 static void trainingSetRows() {
     const auto& row = germanRow;
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const std::string dir = folder.path().toStdString();
-    const QString at = folder.path();
-    const auto written = [&dir](const char* name, const std::string& text) {
-        return writtenIn(dir, name, text);
-    };
+    const RowFiles files;
+    QVERIFY(files.folder.isValid());
+    const std::string& dir = files.dir;
+    const QString& at = files.at;
+    const auto written = files.writer();
     const std::string a = written("a.txt", orvane::test::reportText({{1, 2}, {2, 3}, {3, 5}}));
     const std::string b = written("b.txt", orvane::test::reportText({{1, 2}, {2, 3}, {3, 5}}));
     const std::string shorter = written("short.txt", orvane::test::reportText({{1, 2}, {2, 3}}));
@@ -1042,13 +1052,11 @@ static void modelCardRows() {
 // Reports that cannot be put on the map.
 static void mapRows() {
     const auto& row = germanRow;
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const std::string dir = folder.path().toStdString();
-    const QString at = folder.path();
-    const auto written = [&dir](const char* name, const std::string& text) {
-        return writtenIn(dir, name, text);
-    };
+    const RowFiles files;
+    QVERIFY(files.folder.isValid());
+    const std::string& dir = files.dir;
+    const QString& at = files.at;
+    const auto written = files.writer();
     const std::string three =
         written("three.txt", orvane::test::reportText({{1, 2, 3}, {2, 3, 4}}));
     const std::string two = written("two.txt", orvane::test::reportText({{1, 2}, {2, 3}}));
