@@ -18,9 +18,11 @@ constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 constexpr int kDigitBits = 11;
 constexpr int kPasses = (64 + kDigitBits - 1) / kDigitBits;
 constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
-// Below this a comparison sort is faster: the radix sort's counts (a pass per varying digit,
-// 2048 buckets each) cost more than a few thousand comparisons.
-constexpr std::size_t kRadixFrom = 2048;
+// Below this a comparison sort is faster. Measured on readings sorted once each, as the features
+// sort them (a comparison sort run again and again on the same readings learns their branches and
+// looks several times faster than it is): 160 readings take about 5 us either way, 600 readings
+// 7.3 us by radix and 25 us by comparison.
+constexpr std::size_t kRadixFrom = 160;
 
 // Maps a non-NaN double to an unsigned key with the same order: negative numbers have all bits
 // flipped (a larger magnitude gives a smaller key), others only the sign bit set. -0.0 maps just

@@ -88,9 +88,9 @@ class AtomicFile {
     void commit(bool sync);
 
     // For a file that replacesExisting(): gives the complete file its hidden name beside the
-    // target and keeps it open (and locked against sweeps) for StagedReplacements, which flushes
-    // it with others and then renames it. Throws AtomicFileError(Commit) when no name can be
-    // made. Called at most once, instead of commit().
+    // target and keeps it open (and locked against sweeps). StagedReplacements calls it after
+    // flushing the file with others, right before its rename. Throws AtomicFileError(Commit)
+    // when no name can be made. Called at most once, instead of commit().
     void stage();
 
   private:

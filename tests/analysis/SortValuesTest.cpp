@@ -77,7 +77,7 @@ TEST_P(SortAscending, MatchesLessThanOrderWithNegativeZeroFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SortAscending,
-                         testing::Values(0, 1, 2, 17, 512, 2047, 2048, 2049, 4096, 100000),
+                         testing::Values(0, 1, 2, 17, 159, 160, 161, 512, 2048, 4096, 100000),
                          [](const auto& info) { return std::to_string(info.param) + "_readings"; });
 
 // Series of the shapes that stress a radix sort's buckets, on both sides of the length from which
