@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -390,22 +391,23 @@ TEST(ConvertFiles, AFileRefusedAtItsDelayedRenameFailsItsReportThere) {
     settings.sync = DiskSync::WhenReplacing;
     std::vector<ConvertResult> results;
     // A staged workbook is unnamed until its rename (or, where the file system cannot make
-    // unnamed files, under its hidden name): r1's sensor-values workbook is staged once both of
-    // r1's workbooks are open, the results one being made after it.
+    // unnamed files, under its hidden name): r1's sensor-values workbook is staged once two of
+    // r1's workbooks are open, the results one being made after it. A file being written is open
+    // twice (its write descriptor beside it), so the files are told apart by what they are.
     const auto stagedSensorValues = [&] {
         for (const std::string& name : listFolder(out)) {
             if (name.starts_with(".r1.txt.xlsx.") && name.ends_with(".tmp")) return true;
         }
-        int unnamed = 0;
+        std::set<std::string> unnamed;
         for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
             std::error_code ec;
             const std::string to = fs::read_symlink(fd.path(), ec).string();
             if (!ec && to.starts_with(fs::canonical(out).string() + "/#") &&
                 to.ends_with(" (deleted)")) {
-                ++unnamed;
+                unnamed.insert(to);
             }
         }
-        return unnamed >= 2;
+        return unnamed.size() >= 2;
     };
     convertFiles(listReportFiles(in), out, settings, ConvertFilesOptions{},
                  [&](std::size_t i, const std::string&, ConvertResult& r) {
