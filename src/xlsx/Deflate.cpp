@@ -211,12 +211,8 @@ bool deflateChunk(const std::string& input, bool last, int level, std::string& o
 
 bool builtInSheetCodeIsTheSamples() {
 #if ORVANE_HAVE_ISAL
-    std::string sample = sheetCodeSample();
-    auto histogram = std::make_unique<isal_huff_histogram>();
-    isal_update_histogram(reinterpret_cast<std::uint8_t*>(sample.data()),
-                          static_cast<int>(sample.size()), histogram.get());
     auto made = std::make_unique<isal_hufftables>();
-    if (isal_create_hufftables(made.get(), histogram.get()) != 0) return false;
+    if (!makeSheetCode(*made)) return false;
     // Byte for byte, as make_sheet_code wrote it (both made from zeroed tables).
     std::array<unsigned char, sizeof(isal_hufftables)> bytes{};
     std::memcpy(bytes.data(), made.get(), bytes.size());

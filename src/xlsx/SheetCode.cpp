@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <memory>
 
 namespace orvane::xlsx {
 
@@ -35,5 +36,15 @@ std::string sheetCodeSample() {
     }
     return sample;
 }
+
+#if ORVANE_HAVE_ISAL
+bool makeSheetCode(isal_hufftables& code) {
+    std::string sample = sheetCodeSample();
+    auto histogram = std::make_unique<isal_huff_histogram>();
+    isal_update_histogram(reinterpret_cast<std::uint8_t*>(sample.data()),
+                          static_cast<int>(sample.size()), histogram.get());
+    return isal_create_hufftables(&code, histogram.get()) == 0;
+}
+#endif
 
 }  // namespace orvane::xlsx

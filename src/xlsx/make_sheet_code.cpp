@@ -16,12 +16,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_sheet_code OUTPUT\n");
         return 2;
     }
-    std::string sample = orvane::xlsx::sheetCodeSample();
-    auto histogram = std::make_unique<isal_huff_histogram>();
-    isal_update_histogram(reinterpret_cast<std::uint8_t*>(sample.data()),
-                          static_cast<int>(sample.size()), histogram.get());
     auto code = std::make_unique<isal_hufftables>();
-    if (isal_create_hufftables(code.get(), histogram.get()) != 0) {
+    if (!orvane::xlsx::makeSheetCode(*code)) {
         std::fprintf(stderr, "make_sheet_code: ISA-L made no code\n");
         return 1;
     }
